@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite.
+# Usage: scripts/test.sh [--sanitize] [ctest args, e.g. -R Decimal]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/deps.sh"
+build_args=()
+ctest_args=()
+for a in "$@"; do
+  if [ "$a" = "--sanitize" ]; then build_args+=("$a"); else ctest_args+=("$a"); fi
+done
+dir=$(bash "$root/scripts/build.sh" "${build_args[@]}" | tail -n 1)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$dir"
+ctest --output-on-failure -j "$(nproc)" --timeout 300 "${ctest_args[@]}"
