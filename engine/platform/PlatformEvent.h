@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+// What the platform tells the game, already in design pixels.
+enum class PlatformEventType {
+    // A finger or the left mouse button went down / moved while down / went up.
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    // The back key (Escape, or the Android back button).
+    Back,
+    // The app lost focus or was minimised / came back.
+    Pause,
+    Resume,
+    // The window was closed or the process asked to end.
+    Quit,
+    // The window changed size; the letterbox was recomputed.
+    Resize,
+};
+
+struct PlatformEvent {
+    PlatformEventType type = PlatformEventType::Quit;
+    // Pointer position in design pixels (pointer events only).
+    Vector2 position;
+    // 0 for the mouse; 1 + finger index order for touches.
+    int pointer = 0;
+    // Milliseconds from SDL's event timestamp (for diagnostics; game time comes from the clock).
+    uint32_t timestamp = 0;
+};
+
+}  // namespace engine
