@@ -23,6 +23,8 @@ struct FontFile {
 struct GlyphImage {
     TexturePtr texture;
     float advance = 0.0f;
+    // Top of the image to its baseline; the renderer lines this up with the line's ascent.
+    float ascent = 0.0f;
 };
 
 // Fonts for every language of the game. Finds faces with fontconfig by family, by language or by
@@ -59,6 +61,7 @@ public:
     // IGlyphMetrics over the selected font and its fallbacks.
     GlyphMetrics Measure(std::string_view cluster, char32_t base, int fontSize) override;
     float LineHeight(int fontSize) override;
+    float Ascent(int fontSize) override;
     float Kerning(int face, char32_t left, char32_t right, int fontSize) override;
 
     // The cached rendering of cluster in face at fontSize; empty texture for blanks or failure.

@@ -53,6 +53,8 @@ public:
     virtual GlyphMetrics Measure(std::string_view cluster, char32_t base, int fontSize) = 0;
     // Distance in pixels between baselines at line spacing 1.
     virtual float LineHeight(int fontSize) = 0;
+    // Pixels from a line box's top to its baseline.
+    virtual float Ascent(int fontSize) { return LineHeight(fontSize) * 0.8f; }
     // Pixels added between two base characters drawn from the same face (usually <= 0).
     virtual float Kerning(int face, char32_t left, char32_t right, int fontSize) {
         (void)face; (void)left; (void)right; (void)fontSize;
@@ -86,7 +88,9 @@ struct TextLayoutResult {
     std::vector<TextLine> lines;
     // The font size used (differs from the style's under best fit).
     int fontSize = 0;
+    // Line box height and its baseline offset at that size (line spacing not applied).
     float lineHeight = 0.0f;
+    float ascent = 0.0f;
     // Width of the widest line and height of all kept lines.
     Vector2 extent;
     // True when lines were dropped by VerticalWrapMode::Truncate.
