@@ -1,0 +1,97 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+Vector2 g_screen{1080.0f, 1920.0f};
+
+void FitPass(Node* n) {
+    for (size_t i = 0; i < n->childCount(); ++i) {
+        Node* ch = n->GetChild(i);
+        if (ch->activeSelf()) FitPass(ch);
+    }
+    for (auto* f : n->GetComponents<ContentSizeFitter>())
+        if (f->enabled()) f->Fit();
+}
+
+void ArrangePass(Node* n) {
+    if (auto* rt = n->GetComponent<RectTransform>()) rt->SyncPosition();
+    for (auto* g : n->GetComponents<LayoutGroup>())
+        if (g->enabled()) g->Arrange();
+    for (size_t i = 0; i < n->childCount(); ++i) {
+        Node* ch = n->GetChild(i);
+        if (ch->activeSelf()) ArrangePass(ch);
+    }
+}
+}  // namespace
+
+void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
+Vector2 Canvas::ScreenSize() { return g_screen; }
+void Canvas::Reset() { g_screen = {1080.0f, 1920.0f}; }
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Node* p = node()->parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+float Canvas::ScaleFactor() const {
+    if (!isRootCanvas()) {
+        if (auto* root = node()->parent()->GetComponentInParent<Canvas>()) return root->ScaleFactor();
+    }
+    Vector2 s = g_screen;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
+    float rw = s.x / referenceResolution.x;
+    float rh = s.y / referenceResolution.y;
+    switch (scaleMode) {
+        case CanvasScaleMode::ConstantPixelSize: return scaleFactor > 0 ? scaleFactor : 1.0f;
+        case CanvasScaleMode::MatchWidthOrHeight: {
+            float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+            return std::exp2(std::log2(rw) * (1 - t) + std::log2(rh) * t);
+        }
+        case CanvasScaleMode::Expand: return std::min(rw, rh);
+        case CanvasScaleMode::Shrink: return std::max(rw, rh);
+    }
+    return 1.0f;
+}
+
+Vector2 Canvas::CanvasSize() const {
+    float f = ScaleFactor();
+    return {g_screen.x / f, g_screen.y / f};
+}
+
+Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
+    float f = ScaleFactor();
+    return {(screen.x - g_screen.x * 0.5f) / f, (g_screen.y * 0.5f - screen.y) / f};
+}
+
+Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
+    float f = ScaleFactor();
+    return {g_screen.x * 0.5f + canvas.x * f, g_screen.y * 0.5f - canvas.y * f};
+}
+
+void Canvas::UpdateLayout() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) rt = node()->AddComponent<RectTransform>();
+    if (isRootCanvas()) {
+        Vector2 size = CanvasSize();
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetPivot({0.5f, 0.5f});
+        rt->SetSizeDelta(size);
+    }
+    FitPass(node());
+    ArrangePass(node());
+}
+
+}  // namespace engine
