@@ -1,0 +1,48 @@
+#include "engine/core/Component.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/time/RoutineScheduler.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+const std::string& Component::name() const { return _node->name(); }
+const std::string& Component::tag() const { return _node->tag(); }
+bool Component::CompareTag(const std::string& tag) const { return _node->CompareTag(tag); }
+
+bool Component::isActiveAndEnabled() const { return _enabled && _node->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (!_node->activeInHierarchy() || !_awake || _destroying) return;
+    Engine& e = Engine::Get();
+    if (enabled)
+        e.ActivateComponent(this);
+    else
+        e.DeactivateComponent(this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!_node->activeInHierarchy() || _destroying) {
+        Log::Warning("StartRoutine: '" + _node->name() + "' is inactive or destroyed; routine not started");
+        return {};
+    }
+    return Engine::Get().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (Engine* e = Engine::Current()) e->routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (_routines == 0) return;
+    if (Engine* e = Engine::Current()) e->routines().StopAll(this);
+}
+
+void Component::RequestDestroy() { Engine::Get().QueueDestroy(this); }
+
+}  // namespace engine

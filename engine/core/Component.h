@@ -1,0 +1,104 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Node;
+class Collider2D;
+class Engine;
+struct PointerEvent;
+class Routine;
+class RoutineHandle;
+
+// A behaviour attached to a Node. The node owns it; the engine calls its protected hooks:
+//   Awake      once, when the component first exists on an active node (at AddComponent time)
+//   OnEnable   each time it becomes enabled and its node active in the hierarchy
+//   Start      once, before its first FixedUpdate/Update (at the start of the next frame)
+//   FixedUpdate each physics step, Update and LateUpdate each frame, while started and enabled
+//   OnDisable  when it stops being enabled or its node leaves the active hierarchy (and before destroy)
+//   OnDestroy  once, at the end of the frame in which Destroy was requested (only if it was awake)
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    // The node this component lives on (never null while the component exists).
+    Node* node() const { return _node; }
+    // Shorthands for the node's name, tag and lookup.
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // The own enabled flag; disabling calls OnDisable, enabling calls OnEnable (when the node is active).
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // True when enabled and the node is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component's node; it runs at once until its first wait.
+    // Returns a non-owning handle for StopRoutine. Routines end when the node is deactivated or
+    // destroyed (and on StopRoutine/StopAllRoutines); disabling the component alone does not stop them.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Pointer press/drag/release on a collider of this node (drag and release follow the press).
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerDrag(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    // Trigger contacts: once when a crossing begins, once when it ends.
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+    // Solid contacts: enter once, stay on every physics step while touching, exit once.
+    virtual void OnCollisionEnter2D(Collider2D*) {}
+    virtual void OnCollisionStay2D(Collider2D*) {}
+    virtual void OnCollisionExit2D(Collider2D*) {}
+    // Application notifications, delivered to every active and enabled component.
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+
+    // Engine-internal: called right after construction on the node, before Awake (Singleton uses it).
+    virtual void OnAttached() {}
+    // Engine-internal: called after OnDestroy, just before deletion.
+    virtual void OnDetaching() {}
+
+private:
+    friend class Node;
+    friend class Engine;
+    friend struct ComponentAccess;
+    void RequestDestroy() override;
+
+    Node* _node = nullptr;
+    bool _enabled = true;
+    bool _awake = false;
+    bool _started = false;
+    bool _live = false;  // OnEnable delivered and OnDisable not yet
+    bool _startQueued = false;
+    bool _pendingAwake = false;
+    int _updateSlot = -1;
+    int _routines = 0;
+};
+
+}  // namespace engine
+
+#include "engine/core/Node.h"
