@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes the game's SVG art and atlas files under assets/ (standard library only).
+
+Usage: python3 tools/art/gen_art.py [--out ASSETS_DIR]
+Output is deterministic: running it twice gives identical files.
+"""
+
+import argparse
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import planes  # noqa: E402
+import sprites  # noqa: E402
+
+
+def write(root, rel, text):
+    full = os.path.join(root, rel)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def atlas_json(entries):
+    lines = ",\n".join("  " + json.dumps(e, separators=(", ", ": ")) for e in entries)
+    return '{"sprites": [\n' + lines + "\n]}\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
+    args = ap.parse_args()
+    root = args.out
+    manifest = []
+    for atlas, prefix, make in (("SidePlane", "plane", planes.side_svg),
+                                ("UpPlane", "planetop", planes.top_svg)):
+        entries = []
+        for i in range(planes.LEVELS):
+            name = f"{prefix}{i:02d}"
+            rel = f"Atlas/{atlas}/{name}.svg"
+            svg, w, h = make(i)
+            write(root, rel, svg)
+            entries.append({"name": name, "file": rel, "pivot": [0.5, 0.5], "border": [0, 0, 0, 0]})
+            manifest.append((rel, w, h, 0))
+        write(root, f"Atlas/{atlas}.atlas.json", atlas_json(entries))
+    ui_entries = []
+    for rel, (svg, w, h, border) in sprites.all_sprites().items():
+        write(root, rel, svg)
+        manifest.append((rel, w, h, border))
+        if border != [0, 0, 0, 0]:
+            ui_entries.append({"name": os.path.splitext(os.path.basename(rel))[0], "file": rel,
+                               "pivot": [0.5, 0.5], "border": border})
+    write(root, "Atlas/UISlices.atlas.json", atlas_json(ui_entries))
+    for rel, data in sprites.data_files().items():
+        write(root, rel, data)
+    total = sum(os.path.getsize(os.path.join(root, m[0])) for m in manifest)
+    print(f"wrote {len(manifest)} SVG files, {total} bytes, under {root}")
+
+
+if __name__ == "__main__":
+    main()
