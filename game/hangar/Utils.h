@@ -1,0 +1,107 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Vector3.h"
+#include "engine/decimal/decimal.h"
+
+namespace engine {
+class Node;
+class Text;
+class Component;
+}  // namespace engine
+
+namespace game {
+
+// Progress values and economy rules over the protected store, with a cache in front of it that
+// lives for the whole run (Reset() empties it for tests). Main thread only.
+class Utils {
+public:
+    // Hangar places ("num_of_places", default 4).
+    static int32_t GetNumOfPlaces();
+    static void SetNumOfPlaces(int32_t n);
+    // Highest plane level reached ("unlocked_plane", default 1); setting it also unlocks the
+    // level below it in the shop (GameData::RefreshPlaneInfo).
+    static int32_t GetUnlockedPlaneLevel();
+    static void SetUnlockedPlaneLevel(int32_t level);
+    // Index offered by the buy button ("curr_plane_index", default 0).
+    static int32_t GetCurrentPlaneIndex();
+    static void SetCurrentPlaneIndex(int32_t index);
+    // Runway level ("unlocked_airline", default 0), an index into Const::AirlineIncreasePercent.
+    static int32_t GetUnlockedAirlineLevel();
+    static void SetUnlockedAirlineLevel(int32_t level);
+    // Discount level ("UnlockedDisLv", default 0), an index into Const::DisPercent.
+    static int32_t GetUnlockedDisLevel();
+    static void SetUnlockedDisLevel(int32_t level);
+    // Purchases during the tutorial ("buyed_plane", default 0).
+    static int32_t GetBuyedPlane();
+    static void SetBuyedPlane(int32_t n);
+    // One-way flags: merged once, sent a plane to fly, a plane came back (stored as 1).
+    static bool GetMergedPlane();
+    static void SetMergedPlane();
+    static bool GetRunnedPlane();
+    static void SetRunnedPlane();
+    static bool GetReturnedPlane();
+    static void SetReturnedPlane();
+    // The tutorial is done once a plane has come back from the runway.
+    static bool IsGuideDone();
+    // End of the speed-x2 boost in Unix seconds ("speed_x2", default 0); setting it runs the
+    // speed-button refresh hook.
+    static int64_t GetSpeedX2Time();
+    static void SetSpeedX2Time(int64_t t);
+    // now < end of the boost, with now = TimeUtil::Timestamp().
+    static bool IsSpeedX2();
+    // End of the boost minus now (negative once over).
+    static int64_t X2SurplusTime();
+    // Runs after every SetSpeedX2Time (the speed button's Check); empty by default.
+    static std::function<void()> onSpeedX2Changed;
+
+    // Current coin price of the index: the stored base after a purchase (else the catalogue
+    // price) times 1 - DisPercent[discount level], not rounded.
+    static engine::decimal GetPrice(int32_t index);
+    // After a coin purchase: stores truncate(GetPrice(index) * GetBuyRate(index)) as the base.
+    static void SetPrice(int32_t index);
+    // 1.07 for indices 0..2, 1.17 from 3 on.
+    static float GetBuyRate(int32_t index);
+    // 10 up to index 5, then truncate(1.2^(index-5) * 10) in float arithmetic.
+    static int32_t GetPriceRuby(int32_t index);
+    // Catalogue earnings per second of the index.
+    static engine::decimal GetEarning(int32_t index);
+    // Seconds one runway lap takes at that index without the boost: 6 - 0.125 * index.
+    static float GetSpeed(int32_t index);
+
+    // Cached reads; a miss reads the store with the default and caches the result.
+    static int32_t GetInt(const std::string& key, int32_t def);
+    static void SetInt(const std::string& key, int32_t value);
+    static int64_t GetLong(const std::string& key, int64_t def);
+    static void SetLong(const std::string& key, int64_t value);
+    // A decimal kept as invariant text; the default is the text of def. A stored text that does
+    // not parse gives def and an error line.
+    static engine::decimal GetDecimal(const std::string& key, int32_t def);
+    static void SetDecimal(const std::string& key, const engine::decimal& value);
+
+    // True with probability value %: a uniform integer in [0, 100) below value.
+    static bool GetRandom(int32_t value);
+    // |p1.x - p2.x| < diffX and |p1.y - p2.y| < diffY.
+    static bool ComparePosition(engine::Vector3 p1, engine::Vector3 p2, float diffX, float diffY);
+
+    // The compact coin text: below 1000 the whole number ("999"), else coin / threshold with
+    // fixNum decimals and the suffix K, M, B, T, aa, ab, ac, ad (steps of 1000) or ae (10^26);
+    // connectStr goes after the text when forward, before it otherwise. Half away from zero.
+    static std::string FormatCoinText(const engine::decimal& coin, int fixNum = 2,
+                                      std::string_view connectStr = {}, bool forward = true);
+    // Writes FormatCoinText into a label; nothing when text is null.
+    static void FormatCoin(engine::Text* text, const engine::decimal& coin, int fixNum = 2,
+                           std::string_view connectStr = {}, bool forward = true);
+
+    // Flies item to target on a two-key curve (a random bend at u = 0.2, the target at u = 0.4,
+    // u = elapsed / speed), then destroys it. The routine runs on owner and dies with it.
+    static void MoveToTarget(engine::Component* owner, engine::Node* item, engine::Vector3 target, float speed);
+
+    // Empties the cache and the hooks: a fresh process.
+    static void Reset();
+};
+
+}  // namespace game
