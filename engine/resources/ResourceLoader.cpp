@@ -7,7 +7,10 @@
 #include <utility>
 #include <variant>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteAsset.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -123,11 +126,19 @@ ResourcePtr DecodeBinary(const std::string&, const std::string& file) {
     return asset;
 }
 
+ResourcePtr DecodeSprite(const std::string&, const std::string& file) {
+    TexturePtr texture = TextureCache::Load(file);
+    if (!texture) return nullptr;
+    auto asset = std::make_shared<SpriteAsset>();
+    asset->sprite = Sprite::FromTexture(texture, fs::path(file).stem().string());
+    return asset->sprite ? asset : nullptr;
+}
+
 std::map<ResourceKind, ResourceLoader::Decoder> DefaultDecoders() {
     return {
         {ResourceKind::Text, DecodeText},       {ResourceKind::Data, DecodeText},
         {ResourceKind::Template, DecodeText},   {ResourceKind::Atlas, DecodeText},
-        {ResourceKind::Font, DecodeFont},       {ResourceKind::Sprite, DecodeBinary},
+        {ResourceKind::Font, DecodeFont},       {ResourceKind::Sprite, DecodeSprite},
         {ResourceKind::AudioClip, DecodeBinary},
     };
 }
@@ -154,11 +165,31 @@ struct LoaderState {
     std::map<std::pair<ResourceKind, std::string>, std::weak_ptr<Resource>> cache;
     std::vector<Request> queue;
     size_t decodeCount = 0;
+    // Generation of the end-of-frame hook installed on the live engine; 0 when none is known.
+    uint64_t hookGeneration = 0;
 };
+
+uint64_t g_nextHookGeneration = 1;
 
 LoaderState& State() {
     static LoaderState state;
     return state;
+}
+
+// Clears the installed flag when the engine drops the hook (engine destroyed), so the next
+// asynchronous request installs one on the engine alive then.
+struct HookGuard {
+    uint64_t generation;
+    ~HookGuard();
+};
+
+void EnsurePumpHook() {
+    LoaderState& s = State();
+    Engine* engine = Engine::Current();
+    if (s.hookGeneration != 0 || !engine) return;
+    auto guard = std::make_shared<HookGuard>(HookGuard{g_nextHookGeneration++});
+    s.hookGeneration = guard->generation;
+    engine->AddFrameHook(FramePhase::EndOfFrame, [guard] { ResourceLoader::Pump(); });
 }
 
 bool IsFile(const fs::path& p) {
@@ -199,6 +230,10 @@ ResourcePtr Decode(std::string_view path, const std::string& file, ResourceKind 
     res->file = file;
     s.cache[key] = res;
     return res;
+}
+
+HookGuard::~HookGuard() {
+    if (State().hookGeneration == generation) State().hookGeneration = 0;
 }
 
 }  // namespace
@@ -268,6 +303,7 @@ ResourcePtr ResourceLoader::LoadFile(std::string_view relativeFile, ResourceKind
 
 void ResourceLoader::LoadAsync(std::string_view path, ResourceKind kind, Callback onDone) {
     State().queue.push_back(Request{std::string(path), kind, std::move(onDone), false});
+    EnsurePumpHook();
 }
 
 std::optional<std::string> ResourceLoader::LoadStreamingAsset(std::string_view path) {
@@ -286,6 +322,7 @@ std::optional<std::string> ResourceLoader::LoadStreamingAsset(std::string_view p
 
 void ResourceLoader::LoadStreamingAssetAsync(std::string_view path, TextCallback onDone) {
     State().queue.push_back(Request{std::string(path), ResourceKind::Any, std::move(onDone), true});
+    EnsurePumpHook();
 }
 
 void ResourceLoader::Pump() {

@@ -52,7 +52,8 @@ public:
     // Loads a file named with its extension relative to the roots ("Atlas/A/plane00.svg").
     static ResourcePtr LoadFile(std::string_view relativeFile, ResourceKind kind);
 
-    // Queues a load answered at the next Pump(). Requests for a path and kind already queued
+    // Queues a load answered at the next Pump(), which the live Engine runs at the end of every
+    // frame (the hook is installed with the first request). Requests for a path and kind already queued
     // share its one load; every callback runs in request order.
     static void LoadAsync(std::string_view path, ResourceKind kind, Callback onDone);
     // Reads assets/StreamingAssets/<path> (a patched copy wins) now; none when it fails.

@@ -88,7 +88,10 @@ LanguageEnum Localization::SystemLang() {
             engine::Log::Info("使用StreamingAsset中的语言:" + *text + " => " + LanguageName(*lang));
             return *lang;
         }
-        engine::Log::Warning("language.txt names no language: \"" + *text + "\"");
+        // A blank file asks for nothing; other text that names no language is worth a line.
+        if (text->find_first_not_of(" \t\r\n\v\f") != std::string::npos) {
+            engine::Log::Warning("language.txt names no language: \"" + *text + "\"");
+        }
     }
     std::string device = DeviceLanguageName();
     LanguageEnum lang = FromSystemLanguage(device);

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SpriteAsset.h"
 #include "tests/support/TempDir.h"
 
 using engine::FontAsset;
@@ -199,6 +201,23 @@ TEST_F(ResourceLoaderTest, RequestMadeByACallbackWaitsForTheNextPump) {
     EXPECT_EQ(inner, 1);
 }
 
+TEST_F(ResourceLoaderTest, EngineFramesPumpTheQueueAndANewEngineGetsItsOwnHook) {
+    Write(root / "A.json", "a");
+    Write(root / "StreamingAssets" / "language.txt", "zh");
+    std::vector<std::string> seen;
+    for (int round = 0; round < 2; ++round) {
+        engine::Engine e;
+        e.RunFrames(1);
+        ResourceLoader::LoadAsync("A", ResourceKind::Any, [&](ResourcePtr r) { seen.push_back(TextOf(r)); });
+        ResourceLoader::LoadStreamingAssetAsync("language.txt", [&](auto t) { seen.push_back(t.value_or("-")); });
+        EXPECT_EQ(seen.size(), size_t(round * 2));
+        e.RunFrames(1);
+        EXPECT_EQ(seen.size(), size_t(round * 2 + 2));
+        e.RunFrames(2);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "zh", "a", "zh"}));
+}
+
 TEST_F(ResourceLoaderTest, StreamingAssetsPreferThePatchedCopy) {
     Write(root / "StreamingAssets" / "language.txt", "en");
     EXPECT_EQ(ResourceLoader::LoadStreamingAsset("language.txt"), std::optional<std::string>("en"));
@@ -212,6 +231,23 @@ TEST_F(ResourceLoaderTest, StreamingAssetsPreferThePatchedCopy) {
     EXPECT_TRUE(seen.empty());
     ResourceLoader::Pump();
     EXPECT_EQ(seen, (std::vector<std::string>{"fr", "-"}));
+}
+
+TEST_F(ResourceLoaderTest, SpriteFileBecomesAWholePictureSprite) {
+    Write(root / "ShopImg" / "i_coins_3.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="20"><rect width="48" height="20" fill="#f80"/></svg>)");
+    auto asset = ResourceLoader::Load<engine::SpriteAsset>("ShopImg/i_coins_3");
+    ASSERT_NE(asset, nullptr);
+    ASSERT_NE(asset->sprite, nullptr);
+    EXPECT_EQ(asset->sprite->name, "i_coins_3");
+    EXPECT_EQ(asset->sprite->NativeSize().x, 48.0f);
+    EXPECT_EQ(asset->sprite->NativeSize().y, 20.0f);
+    auto byFile = ResourceLoader::LoadFile("ShopImg/i_coins_3.svg", ResourceKind::Sprite);
+    EXPECT_EQ(byFile, asset);
+
+    Write(root / "ShopImg" / "broken.png", "not a png");
+    engine::LogCapture log;
+    EXPECT_EQ(ResourceLoader::Load("ShopImg/broken", ResourceKind::Sprite), nullptr);
 }
 
 TEST_F(ResourceLoaderTest, RegisteredDecoderServesItsKind) {
