@@ -6,9 +6,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/Random.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/time/RoutineScheduler.h"
+#include "engine/time/SystemClock.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -274,6 +276,9 @@ void Engine::Quit() {
     ForEachLive([](Component* c) { c->OnApplicationQuit(); });
 }
 
-void Engine::ResetStatics() {}
+void Engine::ResetStatics() {
+    Random::Shared().Seed(Random::DEFAULT_SEED);
+    SystemClock::UseSystem();
+}
 
 }  // namespace engine
