@@ -36,6 +36,7 @@ private:
     int _height;
     std::vector<uint32_t> _pixels;
     Tessellator _tessellator;
+    std::vector<MeshBatch> _scratch;
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ struct MeshBatch {
     Color color = Color::white();
     std::optional<PixelRect> clip;
     std::vector<MeshVertex> vertices;
+    // Per triangle: the texel rectangle its samples stay inside (a nine-slice cell, a sprite's
+    // atlas rectangle), so filtering never bleeds in neighbouring pixels.
+    std::vector<PixelRect> texelBounds;
 };
 
 // Turns draw commands into textured triangles; every backend draws the same geometry. Texts are

@@ -1,0 +1,210 @@
+#include "engine/render/SoftwareRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+uint32_t ToByte(float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+uint32_t OpaqueARGB(Color c) {
+    return 0xFF000000u | (ToByte(c.r) << 16) | (ToByte(c.g) << 8) | ToByte(c.b);
+}
+
+// Bilinear sample of premultiplied texels at 16.16 fixed-point texel coordinates (centres at .5
+// already subtracted), clamped to the image.
+// Texel indices a triangle may read: [x0, x1] x [y0, y1].
+struct TexelBox {
+    int x0, y0, x1, y1;
+};
+
+inline uint32_t Sample(const uint32_t* px, int w, const TexelBox& box, int32_t u, int32_t v) {
+    int x0 = u >> 16, y0 = v >> 16;
+    uint32_t fx = (uint32_t(u) >> 8) & 0xFF, fy = (uint32_t(v) >> 8) & 0xFF;
+    int x1 = x0 + 1, y1 = y0 + 1;
+    x0 = std::clamp(x0, box.x0, box.x1);
+    x1 = std::clamp(x1, box.x0, box.x1);
+    y0 = std::clamp(y0, box.y0, box.y1);
+    y1 = std::clamp(y1, box.y0, box.y1);
+    const uint32_t* r0 = px + size_t(y0) * size_t(w);
+    const uint32_t* r1 = px + size_t(y1) * size_t(w);
+    uint32_t c00 = r0[x0], c10 = r0[x1], c01 = r1[x0], c11 = r1[x1];
+    if ((c00 | c10 | c01 | c11) == 0) return 0;
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t f) {
+        uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
+        uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
+        return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+    };
+    return lerp(lerp(c00, c10, fx), lerp(c01, c11, fx), fy);
+}
+
+// Premultiplied source over an opaque destination (channels never exceed 255 because each source
+// channel is at most its alpha).
+inline uint32_t Over(uint32_t src, uint32_t dst) {
+    uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (src == 0) return dst;
+    uint32_t k = 255 - a;
+    uint32_t rb = (dst & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t g = ((dst >> 8) & 0xFFu) * k + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | (rb + (src & 0x00FF00FFu)) | ((g + ((src >> 8) & 0xFFu)) << 8);
+}
+
+// Multiplies a premultiplied pixel by a premultiplied tint given as 0..256 factors.
+inline uint32_t Tint(uint32_t p, uint32_t ta, uint32_t tr, uint32_t tg, uint32_t tb) {
+    uint32_t a = ((p >> 24) * ta) >> 8;
+    uint32_t r = (((p >> 16) & 0xFF) * tr) >> 8;
+    uint32_t g = (((p >> 8) & 0xFF) * tg) >> 8;
+    uint32_t b = ((p & 0xFF) * tb) >> 8;
+    return (a << 24) | (std::min(r, a) << 16) | (std::min(g, a) << 8) | std::min(b, a);
+}
+
+struct Vec {
+    float x, y;
+};
+
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(FontLibrary* fonts, int width, int height)
+    : _width(std::max(1, width)), _height(std::max(1, height)),
+      _pixels(size_t(_width) * size_t(_height), 0xFF000000u), _tessellator(fonts) {}
+
+void SoftwareRenderer::Render(const DrawList& list) {
+    std::fill(_pixels.begin(), _pixels.end(), OpaqueARGB(list.clearColor));
+    for (const DrawCommand* command : list.Sorted()) {
+        _scratch.clear();
+        _tessellator.Append(*command, _scratch);
+        for (const MeshBatch& batch : _scratch) DrawBatch(batch);
+    }
+}
+
+uint32_t SoftwareRenderer::PixelARGB(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    return _pixels[size_t(y) * size_t(_width) + size_t(x)];
+}
+
+bool SoftwareRenderer::SavePng(const std::string& file) const {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(_pixels.data()), _width,
+                                                              _height, 32, _width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("screenshot: cannot wrap the frame: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!ok) Log::Error("screenshot: cannot write " + file + ": " + IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
+    float cx0 = 0, cy0 = 0, cx1 = float(_width), cy1 = float(_height);
+    if (batch.clip) {
+        cx0 = std::max(cx0, batch.clip->x);
+        cy0 = std::max(cy0, batch.clip->y);
+        cx1 = std::min(cx1, batch.clip->x + batch.clip->width);
+        cy1 = std::min(cy1, batch.clip->y + batch.clip->height);
+        if (cx1 <= cx0 || cy1 <= cy0) return;
+    }
+    // Pixel range whose centres fall inside the clip.
+    const int clipX0 = int(std::ceil(cx0 - 0.5f)), clipX1 = int(std::ceil(cx1 - 0.5f));
+    const int clipY0 = int(std::ceil(cy0 - 0.5f)), clipY1 = int(std::ceil(cy1 - 0.5f));
+
+    const Color c = batch.color;
+    const float ca = std::clamp(c.a, 0.0f, 1.0f);
+    const uint32_t ta = uint32_t(std::lround(ca * 256.0f));
+    const uint32_t tr = uint32_t(std::lround(std::clamp(c.r, 0.0f, 1.0f) * ca * 256.0f));
+    const uint32_t tg = uint32_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * ca * 256.0f));
+    const uint32_t tb = uint32_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * ca * 256.0f));
+    if (ta == 0) return;
+    const bool plain = ta == 256 && tr == 256 && tg == 256 && tb == 256;
+
+    const Texture* tex = batch.texture;
+    const uint32_t* texels = tex ? tex->Premultiplied(batch.grey) : nullptr;
+    const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
+    uint32_t solid = 0;
+    if (!tex) {
+        float r = std::clamp(c.r, 0.0f, 1.0f), g = std::clamp(c.g, 0.0f, 1.0f), b = std::clamp(c.b, 0.0f, 1.0f);
+        if (batch.grey) r = g = b = 0.299f * r + 0.587f * g + 0.114f * b;
+        solid = (ToByte(ca) << 24) | (ToByte(r * ca) << 16) | (ToByte(g * ca) << 8) | ToByte(b * ca);
+    }
+
+    const auto& v = batch.vertices;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+        Vec p[3] = {{v[i].x, v[i].y}, {v[i + 1].x, v[i + 1].y}, {v[i + 2].x, v[i + 2].y}};
+        float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        if (!(std::fabs(area) > 1e-8f)) continue;
+        TexelBox box{0, 0, tw - 1, th - 1};
+        if (tex && i / 3 < batch.texelBounds.size()) {
+            const PixelRect& b = batch.texelBounds[i / 3];
+            box.x0 = std::clamp(int(std::floor(b.x)), 0, tw - 1);
+            box.y0 = std::clamp(int(std::floor(b.y)), 0, th - 1);
+            box.x1 = std::clamp(int(std::ceil(b.x + b.width)) - 1, box.x0, tw - 1);
+            box.y1 = std::clamp(int(std::ceil(b.y + b.height)) - 1, box.y0, th - 1);
+        }
+        // Texel coordinates as planes over the screen.
+        float du1 = v[i + 1].u - v[i].u, du2 = v[i + 2].u - v[i].u;
+        float dv1 = v[i + 1].v - v[i].v, dv2 = v[i + 2].v - v[i].v;
+        float ex1 = p[1].x - p[0].x, ex2 = p[2].x - p[0].x, ey1 = p[1].y - p[0].y, ey2 = p[2].y - p[0].y;
+        float dudx = (du1 * ey2 - du2 * ey1) / area, dudy = (du2 * ex1 - du1 * ex2) / area;
+        float dvdx = (dv1 * ey2 - dv2 * ey1) / area, dvdy = (dv2 * ex1 - dv1 * ex2) / area;
+
+        float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+        int y0 = std::max(clipY0, int(std::ceil(minY - 0.5f)));
+        int y1 = std::min(clipY1, int(std::ceil(maxY - 0.5f)));
+        const float sign = area > 0 ? 1.0f : -1.0f;
+        for (int py = y0; py < y1; ++py) {
+            const float yc = float(py) + 0.5f;
+            float lo = -1e30f, hi = 1e30f;
+            bool empty = false;
+            for (int e = 0; e < 3 && !empty; ++e) {
+                Vec a = p[e], b = p[(e + 1) % 3];
+                // Inside lies where sign * ((b.x-a.x)(y-a.y) - (b.y-a.y)(x-a.x)) >= 0.
+                float dy = b.y - a.y;
+                if (dy == 0.0f) {
+                    float side = sign * (b.x - a.x) * (yc - a.y);
+                    // A horizontal edge owns its row only when the triangle lies below it.
+                    if (side < 0.0f || (side == 0.0f && sign * (b.x - a.x) <= 0.0f)) empty = true;
+                    continue;
+                }
+                // x where the edge crosses the row, computed from canonically ordered endpoints so
+                // two triangles sharing the edge get the same value.
+                Vec s = a, t = b;
+                if (s.y > t.y || (s.y == t.y && s.x > t.x)) std::swap(s, t);
+                float x = s.x + (yc - s.y) * (t.x - s.x) / (t.y - s.y);
+                if (sign * dy < 0.0f) lo = std::max(lo, x);
+                else hi = std::min(hi, x);
+            }
+            if (empty) continue;
+            int xa = std::max(clipX0, int(std::ceil(lo - 0.5f)));
+            int xb = std::min(clipX1, int(std::ceil(hi - 0.5f)));
+            if (xa >= xb) continue;
+            uint32_t* row = _pixels.data() + size_t(py) * size_t(_width);
+            if (!tex) {
+                if ((solid >> 24) == 255) std::fill(row + xa, row + xb, solid);
+                else for (int px = xa; px < xb; ++px) row[px] = Over(solid, row[px]);
+                continue;
+            }
+            float xc = float(xa) + 0.5f;
+            float u = v[i].u + dudx * (xc - p[0].x) + dudy * (yc - p[0].y) - 0.5f;
+            float w = v[i].v + dvdx * (xc - p[0].x) + dvdy * (yc - p[0].y) - 0.5f;
+            int32_t ui = int32_t(std::lround(u * 65536.0f)), vi = int32_t(std::lround(w * 65536.0f));
+            const int32_t dui = int32_t(std::lround(dudx * 65536.0f)), dvi = int32_t(std::lround(dvdx * 65536.0f));
+            for (int px = xa; px < xb; ++px, ui += dui, vi += dvi) {
+                uint32_t s = Sample(texels, tw, box, ui, vi);
+                if (!plain && s) s = Tint(s, ta, tr, tg, tb);
+                row[px] = Over(s, row[px]);
+            }
+        }
+    }
+}
+
+}  // namespace engine
