@@ -4,13 +4,21 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TreeOrder.h"
 
 namespace engine {
 
 namespace {
 Vector2 g_screen{1080.0f, 1920.0f};
+std::vector<Ref<Canvas>>& Registry() {
+    static std::vector<Ref<Canvas>> r;
+    return r;
+}
+
 
 void FitPass(Node* n) {
     for (size_t i = 0; i < n->childCount(); ++i) {
@@ -35,6 +43,37 @@ void ArrangePass(Node* n) {
 void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
 Vector2 Canvas::ScreenSize() { return g_screen; }
 void Canvas::Reset() { g_screen = {1080.0f, 1920.0f}; }
+
+void Canvas::OnEnable() {
+    for (auto& c : Registry())
+        if (c == this) return;
+    Registry().emplace_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(Registry(), [this](const Ref<Canvas>& c) { return !c || c == this; });
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+    std::erase_if(Registry(), [](const Ref<Canvas>& c) { return !c; });
+    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    for (auto& c : Registry()) {
+        Canvas* cv = c.Get();
+        if (cv->IsDestroying() || !cv->isActiveAndEnabled() || !cv->isRootCanvas()) continue;
+        keyed.emplace_back(TreeOrder::Key(cv->node()), cv);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
+    std::vector<Canvas*> out;
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
+void Canvas::UpdateAllLayouts() {
+    for (Canvas* c : RootCanvases()) c->UpdateLayout();
+}
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) node()->AddComponent<RectTransform>();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
 
@@ -40,14 +42,21 @@ public:
     // every rectangle's position, top-down. Drawing and pointer routing call it first.
     void UpdateLayout();
 
+    // Every enabled root canvas, in draw order: ascending sortingOrder, then tree order.
+    static std::vector<Canvas*> RootCanvases();
+    // Lays out every enabled root canvas (what a frame does before drawing and hit testing).
+    static void UpdateAllLayouts();
+
     // The screen size in pixels that root canvases fill (default 1080x1920). Process-wide.
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
-    // Back to the default screen size.
+    // Back to the default screen size (the registry of enabled canvases is kept: it mirrors live objects).
     static void Reset();
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

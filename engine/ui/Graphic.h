@@ -36,6 +36,8 @@ public:
     Color color = Color::white();
     // Hit by the pointer (a raycast target); buttons and blockers need one.
     bool raycastTarget = true;
+    // Multiplied with color when drawn; controls set it for their press and disabled looks.
+    Color tint = Color::white();
 
     Color GetColor() const override { return color; }
     void SetColor(const Color& c) override { color = c; }

@@ -46,7 +46,7 @@ void Image::Emit(DrawList& list, const UIDrawContext& ctx) const {
             cmd.place.size = fitted;
         }
     }
-    cmd.paint.color = color;
+    cmd.paint.color = color * tint;
     cmd.paint.alpha = ctx.alpha;
     cmd.paint.grey = grey;
     cmd.paint.sortingOrder = ctx.sortingOrder;

@@ -76,7 +76,7 @@ void Text::Emit(DrawList& list, const UIDrawContext& ctx) const {
     cmd.text = text;
     cmd.style = Style();
     cmd.place = PlacementOf(*rt, *ctx.canvas);
-    cmd.paint.color = color;
+    cmd.paint.color = color * tint;
     cmd.paint.alpha = ctx.alpha;
     cmd.paint.sortingOrder = ctx.sortingOrder;
     cmd.paint.clip = ctx.clip;

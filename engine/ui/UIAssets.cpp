@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceLoader.h"
-#include "engine/render/Texture.h"
+#include "engine/resources/SpriteAsset.h"
 
 namespace engine {
 
@@ -13,14 +13,12 @@ UIAssets::SpriteLoader g_spriteLoader;
 UIAssets::FontResolver g_fontResolver;
 
 SpritePtr DefaultSprite(std::string_view path) {
-    auto file = ResourceLoader::FindFile(path, ResourceKind::Sprite);
-    if (!file) {
+    auto asset = ResourceLoader::Load<SpriteAsset>(path);
+    if (!asset || !asset->sprite) {
         Log::Warning("UI sprite not found: " + std::string(path));
         return nullptr;
     }
-    TexturePtr tex = TextureCache::Load(*file);
-    if (!tex) return nullptr;
-    return Sprite::FromTexture(tex, std::string(path));
+    return asset->sprite;
 }
 
 std::string DefaultFont(std::string_view path) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 // How UI components and templates turn resource paths into sprites and fonts. The defaults read
-// the packaged assets through ResourceLoader (a sprite file as one whole-texture sprite; a ".font"
+// the packaged assets through ResourceLoader (a sprite resource; a ".font"
 // resource as its family name). Higher layers install loaders that know atlases and languages.
 // Process-wide; Reset() restores the defaults.
 class UIAssets {
