@@ -1,0 +1,9 @@
+#include "client/ads/AdsModule.h"
+
+namespace client {
+
+void AdsModule::Init(InitCallback cb) {
+    if (cb) cb();
+}
+
+}  // namespace client
