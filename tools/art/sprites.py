@@ -357,14 +357,14 @@ def backdrop(alpha):
 def toast():
     body = [rect(2, 2, 636, 106, rx=53, fill="#141b2d", fill_opacity=0.82, stroke="#ffffff",
                  stroke_width=3, stroke_opacity=0.5)]
-    return _doc(640, 110, body, None, [56, 56, 56, 56])
+    return _doc(640, 110, body, None, [56, 54, 56, 54])
 
 
 def counter_panel():
     body = [rect(2, 6, 296, 70, rx=35, fill="#0f1628", fill_opacity=0.55),
             rect(2, 2, 296, 70, rx=35, fill="#1f2b48", fill_opacity=0.85, stroke="#8ea3c4",
                  stroke_width=3)]
-    return _doc(300, 80, body, None, [40, 40, 40, 40])
+    return _doc(300, 80, body, None, [40, 38, 40, 38])
 
 
 def finger(tap):
