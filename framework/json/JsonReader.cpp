@@ -1,0 +1,401 @@
+#include "framework/json/JsonReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "engine/text/NumberFormat.h"
+
+namespace framework {
+namespace {
+
+[[noreturn]] void Incomplete() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
+
+[[noreturn]] void InvalidToken(std::string_view token) {
+    if (token.size() > 64) token = token.substr(0, 64);
+    throw JsonException("Invalid token '" + std::string(token) + "' in input string");
+}
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Length of a well-formed UTF-8 sequence (no overlongs, no surrogates, at most U+10FFFF) at s[i],
+// or 0.
+size_t Utf8Length(std::string_view s, size_t i) {
+    unsigned char b0 = static_cast<unsigned char>(s[i]);
+    size_t n = s.size() - i;
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    if (b0 >= 0xC2 && b0 <= 0xDF) return n >= 2 && (byte(1) & 0xC0) == 0x80 ? 2 : 0;
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        if (n < 3 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80) return 0;
+        if (b0 == 0xE0 && byte(1) < 0xA0) return 0;
+        if (b0 == 0xED && byte(1) >= 0xA0) return 0;
+        return 3;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        if (n < 4 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80 || (byte(3) & 0xC0) != 0x80) return 0;
+        if (b0 == 0xF0 && byte(1) < 0x90) return 0;
+        if (b0 == 0xF4 && byte(1) >= 0x90) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : _s(text) {
+        if (_s.size() >= 3 && _s.substr(0, 3) == "\xEF\xBB\xBF") _i = 3;
+    }
+
+    JTokenPtr Run();
+
+private:
+    struct Frame {
+        JCollection* container;
+        bool isObject;
+        int state;  // see the State enum
+    };
+    enum State { Open, NeedKey, NeedColon, NeedValue, AfterValue };
+
+    bool AtEnd() const { return _i >= _s.size(); }
+    char Peek() const { return _s[_i]; }
+
+    [[noreturn]] void InvalidCharacter(size_t at) const {
+        std::string shown;
+        size_t len = static_cast<unsigned char>(_s[at]) >= 0x80 ? Utf8Length(_s, at) : 1;
+        if (len == 0) {
+            shown = "\xEF\xBF\xBD";
+        } else {
+            shown = std::string(_s.substr(at, len));
+        }
+        throw JsonException("Invalid character '" + shown + "' in input string");
+    }
+
+    void SkipBlanks();
+    std::string ReadString();
+    JTokenPtr ReadNumber();
+    void ReadLiteral(std::string_view word);
+    JTokenPtr ReadScalar();
+    [[noreturn]] void Unexpected();
+
+    std::string_view _s;
+    size_t _i = 0;
+};
+
+void Parser::SkipBlanks() {
+    while (_i < _s.size()) {
+        char c = _s[_i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++_i;
+            continue;
+        }
+        if (c != '/') return;
+        if (_i + 1 >= _s.size()) Incomplete();
+        char d = _s[_i + 1];
+        if (d == '/') {
+            size_t nl = _s.find('\n', _i + 2);
+            _i = nl == std::string_view::npos ? _s.size() : nl + 1;
+        } else if (d == '*') {
+            size_t end = _s.find("*/", _i + 2);
+            if (end == std::string_view::npos) Incomplete();
+            _i = end + 2;
+        } else {
+            InvalidCharacter(_i);
+        }
+    }
+}
+
+std::string Parser::ReadString() {
+    const char quote = _s[_i++];
+    std::string out;
+    for (;;) {
+        size_t run = _i;
+        while (run < _s.size()) {
+            unsigned char c = static_cast<unsigned char>(_s[run]);
+            if (c == static_cast<unsigned char>(quote) || c == '\\' || c >= 0x80) break;
+            ++run;
+        }
+        out.append(_s.data() + _i, run - _i);
+        _i = run;
+        if (AtEnd()) Incomplete();
+        unsigned char c = static_cast<unsigned char>(_s[_i]);
+        if (c == static_cast<unsigned char>(quote)) {
+            ++_i;
+            return out;
+        }
+        if (c >= 0x80) {
+            size_t len = Utf8Length(_s, _i);
+            if (len == 0) {
+                // A sequence cut off by the end of the text is incomplete input, not a bad byte.
+                if (_s.size() - _i < 4 && c >= 0xC2 && c <= 0xF4) {
+                    bool prefix = true;
+                    for (size_t k = _i + 1; k < _s.size(); ++k) {
+                        if ((static_cast<unsigned char>(_s[k]) & 0xC0) != 0x80) prefix = false;
+                    }
+                    if (prefix) Incomplete();
+                }
+                InvalidCharacter(_i);
+            }
+            out.append(_s.data() + _i, len);
+            _i += len;
+            continue;
+        }
+        // Escape.
+        ++_i;
+        if (AtEnd()) Incomplete();
+        char e = _s[_i++];
+        switch (e) {
+            case '"': out.push_back('"'); break;
+            case '\'': out.push_back('\''); break;
+            case '\\': out.push_back('\\'); break;
+            case '/': out.push_back('/'); break;
+            case 'b': out.push_back('\b'); break;
+            case 'f': out.push_back('\f'); break;
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case 'u': {
+                auto hex4 = [&]() -> unsigned {
+                    unsigned v = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        if (AtEnd()) Incomplete();
+                        char h = _s[_i];
+                        unsigned d;
+                        if (h >= '0' && h <= '9') {
+                            d = h - '0';
+                        } else if (h >= 'a' && h <= 'f') {
+                            d = h - 'a' + 10;
+                        } else if (h >= 'A' && h <= 'F') {
+                            d = h - 'A' + 10;
+                        } else {
+                            InvalidCharacter(_i);
+                        }
+                        v = v * 16 + d;
+                        ++_i;
+                    }
+                    return v;
+                };
+                unsigned unit = hex4();
+                if (unit >= 0xD800 && unit <= 0xDBFF && _i + 1 < _s.size() && _s[_i] == '\\' && _s[_i + 1] == 'u') {
+                    size_t save = _i;
+                    _i += 2;
+                    unsigned low = hex4();
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                        break;
+                    }
+                    _i = save;  // not a pair: the high surrogate stands alone
+                }
+                // Lone surrogates keep their unit (three-byte form) so writing gives them back.
+                AppendUtf8(out, unit);
+                break;
+            }
+            default: InvalidCharacter(_i - 1);
+        }
+    }
+}
+
+JTokenPtr Parser::ReadNumber() {
+    size_t start = _i;
+    bool fractional = false;
+    if (Peek() == '-') {
+        ++_i;
+        if (AtEnd()) Incomplete();
+    }
+    auto digits = [&]() {
+        if (AtEnd()) Incomplete();
+        if (Peek() < '0' || Peek() > '9') InvalidCharacter(_i);
+        while (!AtEnd() && Peek() >= '0' && Peek() <= '9') ++_i;
+    };
+    if (Peek() == '0') {
+        ++_i;
+    } else {
+        digits();
+    }
+    if (!AtEnd() && Peek() == '.') {
+        ++_i;
+        fractional = true;
+        digits();
+    }
+    if (!AtEnd() && (Peek() == 'e' || Peek() == 'E')) {
+        ++_i;
+        fractional = true;
+        if (!AtEnd() && (Peek() == '+' || Peek() == '-')) ++_i;
+        digits();
+    }
+    std::string_view text = _s.substr(start, _i - start);
+    if (fractional) {
+        double d = 0;
+        auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (r.ec == std::errc::result_out_of_range) {
+            if (!engine::NumberFormat::TryParseDouble(text, d)) InvalidToken(text);  // beyond double range
+        } else if (r.ec != std::errc()) {
+            InvalidToken(text);
+        }
+        float f = static_cast<float>(d);
+        if (std::isinf(f)) return std::make_shared<JDouble>(d);
+        return std::make_shared<JFloat>(f);
+    }
+    std::int64_t v = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc()) InvalidToken(text);  // beyond 64 bits
+    if (v >= INT32_MIN && v <= INT32_MAX) return std::make_shared<JInt>(static_cast<std::int32_t>(v));
+    return std::make_shared<JLong>(v);
+}
+
+void Parser::ReadLiteral(std::string_view word) {
+    for (char w : word) {
+        if (AtEnd()) Incomplete();
+        if (Peek() != w) InvalidCharacter(_i);
+        ++_i;
+    }
+}
+
+JTokenPtr Parser::ReadScalar() {
+    char c = Peek();
+    if (c == '"' || c == '\'') return std::make_shared<JString>(ReadString());
+    if (c == '-' || (c >= '0' && c <= '9')) return ReadNumber();
+    if (c == 't') {
+        ReadLiteral("true");
+        return std::make_shared<JBool>(true);
+    }
+    if (c == 'f') {
+        ReadLiteral("false");
+        return std::make_shared<JBool>(false);
+    }
+    if (c == 'n') {
+        ReadLiteral("null");
+        return std::make_shared<JNull>();
+    }
+    return nullptr;
+}
+
+void Parser::Unexpected() {
+    char c = Peek();
+    if (c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':') InvalidToken(std::string_view(&_s[_i], 1));
+    size_t start = _i;
+    if (ReadScalar()) InvalidToken(_s.substr(start, _i - start));
+    InvalidCharacter(start);
+}
+
+JTokenPtr Parser::Run() {
+    SkipBlanks();
+    if (AtEnd()) Incomplete();
+    JTokenPtr root;
+    std::vector<Frame> stack;
+    auto open = [&](char c) -> JTokenPtr {
+        if (static_cast<int>(stack.size()) >= JsonReader::MaxDepth) InvalidToken(std::string_view(&_s[_i], 1));
+        ++_i;
+        JTokenPtr t;
+        JCollection* raw;
+        if (c == '{') {
+            auto o = std::make_shared<JObject>();
+            raw = o.get();
+            t = std::move(o);
+        } else {
+            auto a = std::make_shared<JArray>();
+            raw = a.get();
+            t = std::move(a);
+        }
+        stack.push_back({raw, c == '{', Open});
+        return t;
+    };
+    char first = Peek();
+    if (first != '{' && first != '[') Unexpected();
+    root = open(first);
+    std::string key;
+    while (!stack.empty()) {
+        SkipBlanks();
+        if (AtEnd()) Incomplete();
+        Frame& f = stack.back();
+        char c = Peek();
+        if (f.isObject) {
+            switch (f.state) {
+                case Open:
+                case NeedKey:
+                    if (c == '}' && f.state == Open) {
+                        ++_i;
+                        stack.pop_back();
+                        continue;
+                    }
+                    if (c != '"' && c != '\'') Unexpected();
+                    key = ReadString();
+                    f.state = NeedColon;
+                    continue;
+                case NeedColon:
+                    if (c != ':') Unexpected();
+                    ++_i;
+                    f.state = NeedValue;
+                    continue;
+                case AfterValue:
+                    if (c == ',') {
+                        ++_i;
+                        f.state = NeedKey;
+                    } else if (c == '}') {
+                        ++_i;
+                        stack.pop_back();
+                    } else {
+                        Unexpected();
+                    }
+                    continue;
+                default: break;  // NeedValue
+            }
+        } else {
+            if (f.state == AfterValue) {
+                if (c == ',') {
+                    ++_i;
+                    f.state = NeedValue;
+                } else if (c == ']') {
+                    ++_i;
+                    stack.pop_back();
+                } else {
+                    Unexpected();
+                }
+                continue;
+            }
+            if (f.state == Open && c == ']') {
+                ++_i;
+                stack.pop_back();
+                continue;
+            }
+        }
+        // A value for the top frame.
+        JCollection* parent = f.container;
+        bool parentIsObject = f.isObject;
+        f.state = AfterValue;
+        JTokenPtr value;
+        if (c == '{' || c == '[') {
+            value = open(c);  // may reallocate the stack: `f` is not used after this
+        } else {
+            value = ReadScalar();
+            if (!value) Unexpected();
+        }
+        if (parentIsObject) {
+            static_cast<JObject*>(parent)->SetToken(key, std::move(value));
+        } else {
+            static_cast<JArray*>(parent)->AddToken(std::move(value));
+        }
+    }
+    return root;
+}
+
+}  // namespace
+
+JTokenPtr JsonReader::Read(std::string_view text) { return Parser(text).Run(); }
+
+}  // namespace framework

@@ -1,0 +1,198 @@
+#include "framework/json/JsonWriter.h"
+
+#include <charconv>
+
+#include "engine/text/NumberFormat.h"
+
+namespace framework {
+namespace {
+
+const char kHex[] = "0123456789ABCDEF";
+
+void AppendUnit(std::string& out, unsigned unit) {
+    char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                   kHex[unit & 0xF]};
+    out.append(buf, 6);
+}
+
+// Decodes one UTF-8 sequence at s[i] (surrogate code points encoded as three bytes are accepted so
+// lone surrogates read from \u escapes survive); returns its length, or 0 when it is malformed.
+size_t DecodeUtf8(std::string_view s, size_t i, unsigned& cp) {
+    unsigned char b0 = static_cast<unsigned char>(s[i]);
+    size_t n = s.size() - i;
+    auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+    auto at = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        if (!cont(1)) return 0;
+        cp = ((b0 & 0x1Fu) << 6) | at(1);
+        return 2;
+    }
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        cp = ((b0 & 0x0Fu) << 12) | (at(1) << 6) | at(2);
+        return cp >= 0x800 ? 3 : 0;
+    }
+    if (b0 >= 0xF0 && b0 <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        cp = ((b0 & 0x07u) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
+        return (cp >= 0x10000 && cp <= 0x10FFFF) ? 4 : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
+    out.push_back('"');
+    size_t i = 0, n = text.size();
+    while (i < n) {
+        size_t run = i;
+        while (run < n) {
+            unsigned char c = static_cast<unsigned char>(text[run]);
+            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') break;
+            ++run;
+        }
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i >= n) break;
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+            case '"': out.append("\\\""); ++i; continue;
+            case '\\': out.append("\\\\"); ++i; continue;
+            case '\b': out.append("\\b"); ++i; continue;
+            case '\f': out.append("\\f"); ++i; continue;
+            case '\n': out.append("\\n"); ++i; continue;
+            case '\r': out.append("\\r"); ++i; continue;
+            case '\t': out.append("\\t"); ++i; continue;
+            default: break;
+        }
+        if (c < 0x80) {
+            AppendUnit(out, c);
+            ++i;
+            continue;
+        }
+        unsigned cp = 0;
+        size_t len = DecodeUtf8(text, i, cp);
+        if (len == 0) {
+            AppendUnit(out, 0xFFFD);  // a malformed byte reads as the replacement character
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUnit(out, 0xD800 + (cp >> 10));
+            AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+        } else {
+            AppendUnit(out, cp);
+        }
+        i += len;
+    }
+    out.push_back('"');
+}
+
+void JsonWriter::NewLine(size_t depth) {
+    _out.push_back('\n');
+    _out.append(depth, '\t');
+}
+
+void JsonWriter::BeforeValue() {
+    if (_afterName) {
+        _afterName = false;
+        return;
+    }
+    if (_levels.empty()) return;
+    Level& l = _levels.back();
+    if (l.any) _out.push_back(',');
+    l.any = true;
+    if (_indented) NewLine(_levels.size());
+}
+
+void JsonWriter::WritePropertyName(std::string_view name) {
+    if (!_levels.empty()) {
+        Level& l = _levels.back();
+        if (l.any) _out.push_back(',');
+        l.any = true;
+        if (_indented) NewLine(_levels.size());
+    }
+    AppendQuoted(_out, name);
+    if (_indented) {
+        _out.append(": ");
+    } else {
+        _out.push_back(':');
+    }
+    _afterName = true;
+}
+
+void JsonWriter::WriteObjectStart() {
+    BeforeValue();
+    _out.push_back('{');
+    _levels.push_back({true, false});
+}
+
+void JsonWriter::WriteArrayStart() {
+    BeforeValue();
+    _out.push_back('[');
+    _levels.push_back({false, false});
+}
+
+void JsonWriter::WriteObjectEnd() {
+    bool any = !_levels.empty() && _levels.back().any;
+    if (!_levels.empty()) _levels.pop_back();
+    if (_indented && any) NewLine(_levels.size());
+    _out.push_back('}');
+}
+
+void JsonWriter::WriteArrayEnd() {
+    bool any = !_levels.empty() && _levels.back().any;
+    if (!_levels.empty()) _levels.pop_back();
+    if (_indented && any) NewLine(_levels.size());
+    _out.push_back(']');
+}
+
+void JsonWriter::WriteNull() {
+    BeforeValue();
+    _out.append("null");
+}
+
+void JsonWriter::Write(bool value) {
+    BeforeValue();
+    _out.append(value ? "true" : "false");
+}
+
+void JsonWriter::Write(std::int32_t value) {
+    BeforeValue();
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    _out.append(buf, r.ptr - buf);
+}
+
+void JsonWriter::Write(std::int64_t value) {
+    BeforeValue();
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    _out.append(buf, r.ptr - buf);
+}
+
+namespace {
+void AppendNumberText(std::string& out, const std::string& text) {
+    out.append(text);
+    if (text.find_first_of(".E") == std::string::npos) out.append(".0");
+}
+}  // namespace
+
+void JsonWriter::Write(float value) {
+    BeforeValue();
+    AppendNumberText(_out, engine::NumberFormat::General(value));
+}
+
+void JsonWriter::Write(double value) {
+    BeforeValue();
+    AppendNumberText(_out, engine::NumberFormat::General(value));
+}
+
+void JsonWriter::Write(std::string_view value) {
+    BeforeValue();
+    AppendQuoted(_out, value);
+}
+
+}  // namespace framework

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace framework {
+
+// Appends JSON text token by token: compact (no blanks at all) or indented (a line feed before each
+// member, element and closing bracket of a non-empty collection, one tab per level, ": " after names).
+// Strings are escaped with \" \\ \b \f \n \r \t, and \uXXXX (upper-case hex of the UTF-16 unit)
+// for every other character below 0x20 and every character from 0x7F up.
+class JsonWriter {
+public:
+    explicit JsonWriter(bool indented = false) : _indented(indented) {}
+
+    void WriteObjectStart();
+    void WriteObjectEnd();
+    void WriteArrayStart();
+    void WriteArrayEnd();
+    // The member name of the next value (inside an object).
+    void WritePropertyName(std::string_view name);
+    void WriteNull();
+    void Write(bool value);
+    void Write(std::int32_t value);
+    void Write(std::int64_t value);
+    // General number text ("0.1", "1E+07"), with ".0" appended when it has neither '.' nor 'E'.
+    void Write(float value);
+    void Write(double value);
+    void Write(std::string_view value);
+    void Write(const char* value) { Write(std::string_view(value)); }
+
+    const std::string& Text() const { return _out; }
+    std::string TakeText() { return std::move(_out); }
+
+    // The escaped, double-quoted form of a text.
+    static void AppendQuoted(std::string& out, std::string_view text);
+
+private:
+    void BeforeValue();
+    void NewLine(size_t depth);
+
+    struct Level {
+        bool isObject;
+        bool any;
+    };
+    std::string _out;
+    std::vector<Level> _levels;
+    bool _indented;
+    bool _afterName = false;
+};
+
+}  // namespace framework
