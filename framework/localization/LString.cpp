@@ -1,5 +1,7 @@
 #include "framework/localization/LString.h"
 
+#include "framework/localization/LocalizedDict.h"
+
 namespace framework {
 
 const std::array<std::string_view, 221>& LString::All() {
@@ -228,5 +230,9 @@ const std::array<std::string_view, 221>& LString::All() {
     };
     return all;
 }
+
+void LString::Load_ZunoText() { LocalizedDict::Ins().Load("ZunoText"); }
+void LString::Load_UIPrefabText() { LocalizedDict::Ins().Load("UIPrefabText"); }
+void LString::Load_ClientScriptText() { LocalizedDict::Ins().Load("ClientScriptText"); }
 
 }  // namespace framework

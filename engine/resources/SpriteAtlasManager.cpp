@@ -1,0 +1,35 @@
+#include "engine/resources/SpriteAtlasManager.h"
+
+namespace engine {
+namespace {
+
+struct Handlers {
+    SpriteAtlasManager::RequestHandler requested;
+    SpriteAtlasManager::RegisteredHandler registered;
+};
+
+Handlers& State() {
+    static Handlers handlers;
+    return handlers;
+}
+
+}  // namespace
+
+void SpriteAtlasManager::SetAtlasRequested(RequestHandler handler) { State().requested = std::move(handler); }
+void SpriteAtlasManager::SetAtlasRegistered(RegisteredHandler handler) { State().registered = std::move(handler); }
+
+bool SpriteAtlasManager::RequestAtlas(const std::string& tag, Bind bind) {
+    auto handler = State().requested;
+    if (!handler) return false;
+    handler(tag, std::move(bind));
+    return true;
+}
+
+void SpriteAtlasManager::NotifyRegistered(const ResourcePtr& atlas) {
+    auto handler = State().registered;
+    if (handler) handler(atlas);
+}
+
+void SpriteAtlasManager::Reset() { State() = Handlers{}; }
+
+}  // namespace engine
