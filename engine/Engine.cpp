@@ -12,6 +12,7 @@
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/SystemClock.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenPath.h"
 
 namespace engine {
 namespace {
@@ -279,6 +280,7 @@ void Engine::Quit() {
 void Engine::ResetStatics() {
     Random::Shared().Seed(Random::DEFAULT_SEED);
     SystemClock::UseSystem();
+    TweenPath::ClearRegistry();
 }
 
 }  // namespace engine
