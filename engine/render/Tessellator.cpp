@@ -53,6 +53,11 @@ public:
         batch.texture = texture;
         batch.grey = paint.grey;
         batch.color = color;
+        if (paint.grey) {
+            // Grey mode shows luminance only, so the tint is reduced to its luminance as well.
+            float y = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+            batch.color = Color(y, y, y, color.a);
+        }
         batch.clip = paint.clip;
         _out.push_back(std::move(batch));
         _index = _out.size() - 1;

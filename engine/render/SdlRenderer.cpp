@@ -1,0 +1,129 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, FontLibrary* fonts) {
+    if (!window) return nullptr;
+    bool accelerated = true;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        Log::Warning(std::string("renderer: no hardware acceleration (") + SDL_GetError() +
+                     "); using the software renderer");
+        accelerated = false;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("renderer: cannot be created: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    std::string name = "sdl";
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        name += std::string(":") + info.name;
+        accelerated = accelerated && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    }
+    Log::Info("renderer: " + name);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, fonts, accelerated, name));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary* fonts, bool accelerated, std::string name)
+    : _renderer(renderer), _tessellator(fonts), _accelerated(accelerated), _name(std::move(name)) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, up] : _uploads) SDL_DestroyTexture(up.texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture, bool grey) {
+    uint64_t key = texture.Id() * 2 + (grey ? 1 : 0);
+    auto it = _uploads.find(key);
+    if (it == _uploads.end()) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, texture.Surface(grey));
+        if (!t) {
+            Log::Warning("renderer: cannot upload " + texture.Name() + ": " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        Uploaded up;
+        up.texture = t;
+        up.owner = texture.weak_from_this();
+        it = _uploads.emplace(key, up).first;
+    }
+    it->second.lastFrame = _frame;
+    return it->second.texture;
+}
+
+void SdlRenderer::Render(const DrawList& list) {
+    ++_frame;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+    _letterbox = Letterbox::Fit(float(DESIGN_WIDTH), float(DESIGN_HEIGHT), float(ow), float(oh));
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    SDL_FRect area{_letterbox.offsetX, _letterbox.offsetY, _letterbox.width, _letterbox.height};
+    const Color& bg = list.clearColor;
+    SDL_SetRenderDrawColor(_renderer, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderFillRectF(_renderer, &area);
+
+    const SDL_Rect areaClip{int(std::floor(area.x)), int(std::floor(area.y)), int(std::ceil(area.w)),
+                            int(std::ceil(area.h))};
+    std::vector<MeshBatch> batches;
+    std::vector<SDL_Vertex> vertices;
+    for (const DrawCommand* command : list.Sorted()) {
+        batches.clear();
+        _tessellator.Append(*command, batches);
+        for (const MeshBatch& batch : batches) {
+            SDL_Texture* texture = batch.texture ? Upload(*batch.texture, batch.grey) : nullptr;
+            if (batch.texture && !texture) continue;
+            SDL_Rect clip = areaClip;
+            if (batch.clip) {
+                Vector2 a = _letterbox.DesignToWindow({batch.clip->x, batch.clip->y});
+                Vector2 b = _letterbox.DesignToWindow({batch.clip->x + batch.clip->width,
+                                                        batch.clip->y + batch.clip->height});
+                SDL_Rect c{int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x - a.x)),
+                           int(std::lround(b.y - a.y))};
+                if (!SDL_IntersectRect(&c, &areaClip, &clip)) continue;
+            }
+            SDL_RenderSetClipRect(_renderer, &clip);
+            Color c = batch.color;
+            SDL_Color color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+            const float iw = batch.texture ? 1.0f / float(batch.texture->Width()) : 0.0f;
+            const float ih = batch.texture ? 1.0f / float(batch.texture->Height()) : 0.0f;
+            vertices.clear();
+            for (const MeshVertex& v : batch.vertices) {
+                Vector2 p = _letterbox.DesignToWindow({v.x, v.y});
+                vertices.push_back({{p.x, p.y}, color, {v.u * iw, v.v * ih}});
+            }
+            if (!vertices.empty()) SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
+        }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_RenderPresent(_renderer);
+
+    // Uploaded copies of textures that no longer exist are released.
+    for (auto it = _uploads.begin(); it != _uploads.end();) {
+        if (it->second.owner.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _uploads.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/platform/Display.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/Window.h"
+
+using namespace engine;
+
+TEST(LetterboxTest, FitsThePortraitDesignIntoAnyWindow) {
+    struct Case {
+        float w, h;
+        float scale, offsetX, offsetY;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.0f, 0, 0},         // exact
+        {540, 960, 0.5f, 0, 0},           // same aspect, smaller
+        {1920, 1080, 0.5625f, 656.25f, 0},// landscape: bars left and right
+        {1080, 2400, 1.0f, 0, 240},       // taller phone: bars top and bottom
+        {2160, 1920, 1.0f, 540, 0},
+        {0, 600, 0.0f, 0, 0},             // minimised
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.w << "x" << k.h);
+        Letterbox box = Letterbox::Fit(1080, 1920, k.w, k.h);
+        EXPECT_FLOAT_EQ(box.scale, k.scale);
+        EXPECT_FLOAT_EQ(box.offsetX, k.offsetX);
+        EXPECT_FLOAT_EQ(box.offsetY, k.offsetY);
+        if (k.scale == 0) continue;
+        // The design corners land on the design area's corners, and map back.
+        EXPECT_EQ(box.DesignToWindow({0, 0}), Vector2(k.offsetX, k.offsetY));
+        Vector2 far = box.DesignToWindow({1080, 1920});
+        EXPECT_FLOAT_EQ(far.x, k.offsetX + box.width);
+        EXPECT_FLOAT_EQ(far.y, k.offsetY + box.height);
+        Vector2 back = box.WindowToDesign(box.DesignToWindow({333, 1444}));
+        EXPECT_NEAR(back.x, 333, 1e-3);
+        EXPECT_NEAR(back.y, 1444, 1e-3);
+        EXPECT_TRUE(box.Inside(box.DesignToWindow({540, 960})));
+        EXPECT_TRUE(box.Inside({k.offsetX, k.offsetY}));
+        EXPECT_FALSE(box.Inside({k.offsetX - 1, k.offsetY}));
+        EXPECT_FALSE(box.Inside({k.offsetX + box.width, k.offsetY}));
+    }
+}
+
+namespace {
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.which = which;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.which = which;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 which, int d1 = 0, int d2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    e.window.data1 = d1;
+    e.window.data2 = d2;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+struct Expected {
+    PlatformEventType type;
+    float x = 0, y = 0;
+    int pointer = 0;
+};
+
+using T = PlatformEventType;
+
+}  // namespace
+
+TEST(EventPumpTest, TranslatesSdlEventsIntoDesignPixelEvents) {
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> input;
+        std::vector<Expected> output;
+    };
+    // A 1080x960 window: scale 0.5, design area from x 270 to 810.
+    const Case cases[] = {
+        {"mouse press, drag, release",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 270, 0), Mouse(SDL_MOUSEMOTION, 540, 480), Mouse(SDL_MOUSEBUTTONUP, 810, 960)},
+         {{T::PointerDown, 0, 0}, {T::PointerMove, 540, 960}, {T::PointerUp, 1080, 1920}}},
+        {"hover moves and other buttons are ignored",
+         {Mouse(SDL_MOUSEMOTION, 300, 300), Mouse(SDL_MOUSEBUTTONDOWN, 300, 300, 0, SDL_BUTTON_RIGHT)},
+         {}},
+        {"a release without a press is ignored", {Mouse(SDL_MOUSEBUTTONUP, 300, 300)}, {}},
+        {"mouse events made from touches are dropped",
+         {Mouse(SDL_MOUSEBUTTONDOWN, 540, 480, SDL_TOUCH_MOUSEID), Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)},
+         {{T::PointerDown, 540, 960, 1}}},
+        {"two fingers get their own pointers",
+         {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.0f), Finger(SDL_FINGERDOWN, 9, 0.75f, 1.0f),
+          Finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f), Finger(SDL_FINGERUP, 7, 0.25f, 0.0f)},
+         {{T::PointerDown, 0, 0, 1}, {T::PointerDown, 1080, 1920, 2}, {T::PointerMove, 540, 960, 2},
+          {T::PointerUp, 0, 0, 1}}},
+        {"escape is back, once per press",
+         {Key(SDLK_ESCAPE), Key(SDLK_ESCAPE, true), Key(SDLK_a), Key(SDLK_AC_BACK)},
+         {{T::Back}, {T::Back}}},
+        {"focus loss and minimise pause once; restore resumes once",
+         {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
+          WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {{T::Pause}, {T::Resume}}},
+        {"gaining focus while running is no resume", {WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, {}},
+        {"close and quit", {WindowEvent(SDL_WINDOWEVENT_CLOSE), SDL_Event{SDL_QUIT}}, {{T::Quit}, {T::Quit}}},
+        {"resize remaps later pointers",
+         {WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960), Mouse(SDL_MOUSEBUTTONDOWN, 270, 480)},
+         {{T::Resize}, {T::PointerDown, 540, 960}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EventPump pump;
+        pump.OnResize(1080, 960);
+        for (const SDL_Event& e : k.input) pump.Translate(e);
+        ASSERT_EQ(pump.Queue().size(), k.output.size());
+        for (const Expected& want : k.output) {
+            auto got = pump.Next();
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(got->type, want.type);
+            EXPECT_NEAR(got->position.x, want.x, 1e-3);
+            EXPECT_NEAR(got->position.y, want.y, 1e-3);
+            EXPECT_EQ(got->pointer, want.pointer);
+        }
+        EXPECT_FALSE(pump.Next().has_value());
+    }
+}
+
+namespace {
+
+// A clock that advances only by sleeps and by simulated work.
+struct FakeTime {
+    double now = 10.0;
+    std::vector<double> sleeps;
+    FramePacer Pacer(int fps) {
+        return FramePacer([this] { return now; },
+                          [this](double s) {
+                              sleeps.push_back(s);
+                              now += s;
+                          },
+                          fps);
+    }
+};
+
+}  // namespace
+
+TEST(FramePacerTest, HoldsTheTargetRateOnAFakeClock) {
+    FakeTime t;
+    FramePacer pacer = t.Pacer(50);  // 20 ms frames
+    struct Step {
+        double work;
+        double delta;
+    };
+    const Step steps[] = {
+        {0.005, 0.020},  // short frame: waits out the period
+        {0.019, 0.020},
+        {0.020, 0.020},  // exactly on time: no wait
+        {0.030, 0.030},  // late by less than a frame: next deadline stays on the schedule
+        {0.005, 0.010},  // ... so this frame is short
+        {0.100, 0.100},  // far behind: no catching up
+        {0.005, 0.020},
+        {1.000, FramePacer::MAX_DELTA},  // a stall is capped
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.work);
+        t.now += s.work;
+        EXPECT_NEAR(pacer.Wait(), s.delta, 1e-9);
+    }
+    for (double s : t.sleeps) EXPECT_GT(s, 0.0);
+}
+
+TEST(FramePacerTest, UnpacedLoopNeverSleeps) {
+    FakeTime t;
+    FramePacer pacer = t.Pacer(0);
+    t.now += 0.001;
+    pacer.Wait();
+    t.now += 0.003;
+    EXPECT_NEAR(pacer.Wait(), 0.003, 1e-9);
+    EXPECT_TRUE(t.sleeps.empty());
+    pacer.SetTargetFps(100);
+    t.now += 0.001;
+    EXPECT_NEAR(pacer.Wait(), 0.010, 1e-9);
+}
+
+TEST(DisplayTest, DummyDriverCountsAsNoDisplay) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    DisplayStatus status = ProbeDisplay();
+    EXPECT_FALSE(status.available);
+    std::string line = NoDisplayMessage(status);
+    EXPECT_NE(line.find("dummy"), std::string::npos);
+    EXPECT_NE(line.find("--headless"), std::string::npos);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(WindowTest, SdlRendererDrawsIntoTheLetterboxedDesignArea) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = Window::Open("test", nullptr);
+    if (!window) GTEST_SKIP() << "SDL cannot open a window with the dummy driver";
+    SDL_SetWindowSize(window->Handle(), 400, 400);
+    window->PollEvents();
+    DrawList list;
+    list.clearColor = Color::blue();
+    ImageCommand rect;
+    rect.place.position = {540, 960};
+    rect.place.size = {540, 960};
+    rect.paint.color = Color::red();
+    list.Add(rect);
+    window->Renderer().Render(list);
+    const Letterbox& box = window->Renderer().Mapping();
+    ASSERT_GT(box.scale, 0.0f);
+    auto pixel = [&](Vector2 design) {
+        Vector2 p = box.DesignToWindow(design);
+        SDL_Rect r{int(p.x), int(p.y), 1, 1};
+        uint32_t px = 0;
+        SDL_RenderReadPixels(window->Renderer().Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        return px & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel({540, 960}), 0xFF0000u);
+    EXPECT_EQ(pixel({100, 100}), 0x0000FFu);
+    // Outside the design area (the bar left of it) stays black.
+    Vector2 bar = box.DesignToWindow({0, 960});
+    if (bar.x >= 2) {
+        SDL_Rect r{int(bar.x) - 2, int(bar.y), 1, 1};
+        uint32_t px = 0;
+        SDL_RenderReadPixels(window->Renderer().Handle(), &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        EXPECT_EQ(px & 0xFFFFFF, 0u);
+    }
+    // Mouse events follow the same mapping.
+    Vector2 centre = box.DesignToWindow({540, 960});
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = int(centre.x);
+    down.button.y = int(centre.y);
+    while (window->Events().Next()) {
+    }
+    window->Events().Translate(down);
+    auto e = window->Events().Next();
+    ASSERT_TRUE(e.has_value());
+    EXPECT_NEAR(e->position.x, 540, 2.0f / box.scale);
+    EXPECT_NEAR(e->position.y, 960, 2.0f / box.scale);
+}
