@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The platform preference store: a persistent map from text keys to an integer, a float or a text,
+// kept in one SQLite database (write-ahead log) in the data directory. Main thread only.
+//
+// Reads come from an in-memory copy. Writes are collected and committed in one transaction by
+// EndFrame (the loop's end-of-frame hook), so a value is in the database when the frame that wrote
+// it ends; a killed process loses at most the current frame's writes and never leaves the file
+// unreadable. Save also checkpoints the log into the database file with a sync, so saved values
+// survive a power loss too. Until Open succeeds the store lives in memory only.
+class PlayerPrefs {
+public:
+    // The database file's name inside the data directory.
+    static constexpr const char* FileName = "PlayerPrefs.db";
+
+    // Commits and closes any open store, then opens (creating) dataDir/FileName and loads it. A
+    // file that is not a readable database is moved aside to FileName + ".corrupt" and replaced by
+    // an empty one (an error line says so). Returns false, staying in memory, when the directory
+    // cannot hold a database.
+    static bool Open(const std::filesystem::path& dataDir);
+    // Commits pending writes and closes; the store is then empty and memory-only again.
+    static void Close();
+    static bool IsOpen();
+
+    // Setters replace any value of any kind under the key; false only for an empty key.
+    static bool SetInt(std::string_view key, std::int32_t value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+    // The stored value, or def when the key is absent. A key holding another kind also gives def,
+    // with an error line.
+    static std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
+    static float GetFloat(std::string_view key, float def = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view def = "");
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Commits pending writes and syncs them into the database file. False when a commit failed
+    // (the writes stay pending and are retried at the next frame end).
+    static bool Save();
+    // End-of-frame hook: commits this frame's writes in one transaction; nothing when none.
+    static void EndFrame();
+    // Number of writes not yet committed.
+    static std::size_t PendingCount();
+};
+
+}  // namespace engine
