@@ -1,12 +1,44 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Vector2.h"
 
 namespace engine {
 
-// The 2D collision world: finds trigger and solid contacts once per physics step.
+class Collider2D;
+
+// The 2D collision world of one engine: the enabled colliders, and the contacts found once per
+// physics step. Enter is reported once when two colliders start to overlap, exit once when they
+// stop (or one is disabled, deactivated or destroyed); solid pairs also get stay on every step.
 class Physics2D {
 public:
-    // Detects contacts and delivers enter/stay/exit callbacks.
-    void Step() {}
+    Physics2D();
+    ~Physics2D();
+
+    // Detects contacts and delivers the callbacks (the engine calls it after FixedUpdate).
+    void Step();
+    // Enabled colliders that contain the world point, in registration order.
+    std::vector<Collider2D*> OverlapPoint(Vector2 world) const;
+    // Pairs touching after the last step.
+    size_t contactCount() const { return _contacts.size(); }
+    size_t colliderCount() const;
+
+    // Collider-internal registration.
+    void Add(Collider2D* c);
+    void Remove(Collider2D* c);
+
+private:
+    struct Contact {
+        uint64_t a, b;  // instance ids, a < b
+        Ref<Collider2D> ca, cb;
+        bool trigger;
+        bool operator<(const Contact& o) const { return a < o.a || (a == o.a && b < o.b); }
+    };
+    std::vector<Collider2D*> _colliders;  // null slots are compacted each step
+    std::vector<Contact> _contacts;       // sorted by (a, b)
+    bool _holes = false;
 };
 
 }  // namespace engine
