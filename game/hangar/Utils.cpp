@@ -1,5 +1,11 @@
 #include "game/hangar/Utils.h"
 
+#include "engine/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Text.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -68,6 +74,50 @@ std::string Utils::FormatCoinText(const decimal& coin, int fixNum, std::string_v
     if (!found) s = coin.ToString("0");
     if (!connectStr.empty()) s = forward ? s + std::string(connectStr) : std::string(connectStr) + s;
     return s;
+}
+
+void Utils::FormatCoin(engine::Text* text, const decimal& coin, int fixNum, std::string_view connectStr, bool forward) {
+    if (text) text->text = FormatCoinText(coin, fixNum, connectStr, forward);
+}
+
+namespace {
+
+// Hermite segment with flat tangents between two keys.
+float Ease(float a, float b, float t) { return a + (b - a) * (t * t * (3.0f - 2.0f * t)); }
+
+// Two keyed curves: start at u = 0, bend at 0.2, target at 0.4 (held after it).
+float CurveAt(float start, float bend, float target, float u) {
+    if (u <= 0.0f) return start;
+    if (u < 0.2f) return Ease(start, bend, u / 0.2f);
+    if (u < 0.4f) return Ease(bend, target, (u - 0.2f) / 0.2f);
+    return target;
+}
+
+engine::Routine FlyToTarget(engine::Ref<engine::Node> item, engine::Vector3 start, engine::Vector3 bend,
+                            engine::Vector3 target, float speed, float startTime) {
+    bool arrived = false;
+    while (item) {
+        co_await engine::WaitForFixedUpdate();
+        if (!item) co_return;
+        if (arrived) {
+            engine::Destroy(item.Get());
+            co_return;
+        }
+        float u = (engine::Engine::Get().clock().time() - startTime) / speed;
+        item->SetPosition({CurveAt(start.x, bend.x, target.x, u), CurveAt(start.y, bend.y, target.y, u), 0.0f});
+        arrived = u >= 0.4f;
+    }
+}
+
+}  // namespace
+
+void Utils::MoveToTarget(engine::Component* owner, engine::Node* item, engine::Vector3 target, float speed) {
+    if (!owner || !item) return;
+    if (!(speed > 0.0f)) speed = 1e-6f;
+    engine::Vector3 start = item->position();
+    engine::Vector3 bend{start.x + engine::Random::Range(-2.0f, 2.0f), start.y + engine::Random::Range(-1.0f, 0.0f), 0.0f};
+    float startTime = engine::Engine::Get().clock().time();
+    owner->StartRoutine(FlyToTarget(engine::Ref<engine::Node>(item), start, bend, target, speed, startTime));
 }
 
 }  // namespace game
