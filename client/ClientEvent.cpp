@@ -9,7 +9,7 @@ int ClientEvent::_evtID = 0;
 
 EventListener::EventListener(void (*fn)(ClientEvent&, const EventArgs&))
     : _target(nullptr),
-      _method(std::make_shared<MethodKey<void, void (*)(ClientEvent&, const EventArgs&)>>(fn)),
+      _method(std::make_shared<MethodKey<void (*)(ClientEvent&, const EventArgs&)>>(fn)),
       _fn(fn) {}
 
 EventListener EventListener::Keyed(const void* target, const void* key, Fn fn) {

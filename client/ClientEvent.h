@@ -18,12 +18,16 @@ class EventListener {
 public:
     using Fn = std::function<void(ClientEvent&, const EventArgs&)>;
 
-    // A member function of obj; equal to every listener made from the same object and method.
-    template <class T, class M>
-    EventListener(T* obj, M method)
-        : _target(obj),
-          _method(std::make_shared<MethodKey<T, M>>(method)),
-          _fn([obj, method](ClientEvent& e, const EventArgs& a) { (obj->*method)(e, a); }) {}
+    // A member function of obj; equal to every listener made from the same object and method
+    // (the object is compared as the method's own class, whatever pointer type it was given as).
+    template <class T, class C>
+    EventListener(T* obj, void (C::*method)(ClientEvent&, const EventArgs&))
+        : EventListener(static_cast<C*>(obj), std::make_shared<MethodKey<decltype(method)>>(method),
+                        [o = static_cast<C*>(obj), method](ClientEvent& e, const EventArgs& a) { (o->*method)(e, a); }) {}
+    template <class T, class C>
+    EventListener(T* obj, void (C::*method)(ClientEvent&, const EventArgs&) const)
+        : EventListener(static_cast<const C*>(obj), std::make_shared<MethodKey<decltype(method)>>(method),
+                        [o = static_cast<const C*>(obj), method](ClientEvent& e, const EventArgs& a) { (o->*method)(e, a); }) {}
     // A free function; equal to every listener of the same function.
     EventListener(void (*fn)(ClientEvent&, const EventArgs&));
     // Any callable whose identity is the pair (target, key), e.g. (this, "score label").
@@ -38,7 +42,7 @@ private:
         virtual ~Key() = default;
         virtual bool Equals(const Key& other) const = 0;
     };
-    template <class T, class M>
+    template <class M>
     struct MethodKey : Key {
         explicit MethodKey(M m) : method(m) {}
         bool Equals(const Key& other) const override {

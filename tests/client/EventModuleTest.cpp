@@ -52,8 +52,13 @@ TEST(ClientEventIds, IdentitiesCountUpFromOneAfterReset) {
 }
 
 TEST(EventListenerIdentity, EqualityIsTargetAndMethod) {
+    struct Other {
+        int pad = 0;
+    };
+    struct Derived : Other, Recorder {};
     Recorder x{"x", nullptr};
     Recorder y{"y", nullptr};
+    Derived d;
     int k1 = 0, k2 = 0;
     auto free1 = +[](ClientEvent&, const EventArgs&) {};
     auto free2 = +[](ClientEvent&, const EventArgs&) { (void)0; };
@@ -67,6 +72,8 @@ TEST(EventListenerIdentity, EqualityIsTargetAndMethod) {
         {"same object, same method", {&x, &Recorder::OnEvent}, {&x, &Recorder::OnEvent}, true},
         {"same object, other method", {&x, &Recorder::OnEvent}, {&x, &Recorder::OnOther}, false},
         {"other object, same method", {&x, &Recorder::OnEvent}, {&y, &Recorder::OnEvent}, false},
+        {"same object seen as derived and as base", {&d, &Recorder::OnEvent},
+         {static_cast<Recorder*>(&d), &Recorder::OnEvent}, true},
         {"same free function", EventListener(free1), EventListener(free1), true},
         {"other free function", EventListener(free1), EventListener(free2), false},
         {"same key", EventListener::Keyed(&x, &k1, [](ClientEvent&, const EventArgs&) {}),
