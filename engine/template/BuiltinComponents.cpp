@@ -3,6 +3,8 @@
 
 #include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/input/Camera.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/template/TemplateConvert.h"
 #include "engine/template/Templates.h"
 #include "engine/ui/Button.h"
@@ -256,6 +258,17 @@ void RegisterBuiltinComponents() {
         b.Value("flipY", r.flipY);
         b.Value("grey", r.grey);
     });
+    Builtin<BoxCollider2D>("BoxCollider2D", [](BoxCollider2D& c, FieldBinder& b) {
+        b.Value("size", c.size);
+        b.Value("offset", c.offset);
+        b.Value("isTrigger", c.isTrigger);
+    });
+    Builtin<CircleCollider2D>("CircleCollider2D", [](CircleCollider2D& c, FieldBinder& b) {
+        b.Value("radius", c.radius);
+        b.Value("offset", c.offset);
+        b.Value("isTrigger", c.isTrigger);
+    });
+    Builtin<Camera>("Camera", [](Camera& c, FieldBinder& b) { b.Value("orthographicSize", c.orthographicSize); });
     Builtin<Animator>("Animator", [](Animator& a, FieldBinder& b) { AnimatorFields(a, b); });
 }
 

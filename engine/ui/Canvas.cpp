@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TreeOrder.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 
 namespace {
-Vector2 g_screen{1080.0f, 1920.0f};
+std::optional<Vector2> g_screen;
 std::vector<Ref<Canvas>>& Registry() {
     static std::vector<Ref<Canvas>> r;
     return r;
@@ -41,13 +44,18 @@ void ArrangePass(Node* n) {
 }  // namespace
 
 void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
-Vector2 Canvas::ScreenSize() { return g_screen; }
-void Canvas::Reset() { g_screen = {1080.0f, 1920.0f}; }
+Vector2 Canvas::ScreenSize() {
+    if (g_screen) return *g_screen;
+    if (Engine* e = Engine::Current()) return {float(e->screenWidth), float(e->screenHeight)};
+    return {1080.0f, 1920.0f};
+}
+void Canvas::Reset() { g_screen.reset(); }
 
 void Canvas::OnEnable() {
     for (auto& c : Registry())
         if (c == this) return;
     Registry().emplace_back(this);
+    UIEventSystem::AttachTo(Engine::Current());
 }
 
 void Canvas::OnDisable() {
@@ -89,7 +97,7 @@ float Canvas::ScaleFactor() const {
     if (!isRootCanvas()) {
         if (auto* root = node()->parent()->GetComponentInParent<Canvas>()) return root->ScaleFactor();
     }
-    Vector2 s = g_screen;
+    Vector2 s = ScreenSize();
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || s.x <= 0 || s.y <= 0) return 1.0f;
     float rw = s.x / referenceResolution.x;
     float rh = s.y / referenceResolution.y;
@@ -107,17 +115,20 @@ float Canvas::ScaleFactor() const {
 
 Vector2 Canvas::CanvasSize() const {
     float f = ScaleFactor();
-    return {g_screen.x / f, g_screen.y / f};
+    Vector2 s = ScreenSize();
+    return {s.x / f, s.y / f};
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {
     float f = ScaleFactor();
-    return {(screen.x - g_screen.x * 0.5f) / f, (g_screen.y * 0.5f - screen.y) / f};
+    Vector2 s = ScreenSize();
+    return {(screen.x - s.x * 0.5f) / f, (s.y * 0.5f - screen.y) / f};
 }
 
 Vector2 Canvas::CanvasToScreen(Vector2 canvas) const {
     float f = ScaleFactor();
-    return {g_screen.x * 0.5f + canvas.x * f, g_screen.y * 0.5f - canvas.y * f};
+    Vector2 s = ScreenSize();
+    return {s.x * 0.5f + canvas.x * f, s.y * 0.5f - canvas.y * f};
 }
 
 void Canvas::UpdateLayout() {

@@ -47,10 +47,11 @@ public:
     // Lays out every enabled root canvas (what a frame does before drawing and hit testing).
     static void UpdateAllLayouts();
 
-    // The screen size in pixels that root canvases fill (default 1080x1920). Process-wide.
+    // The screen size in pixels that root canvases fill: the size set here, else the engine's
+    // screenWidth x screenHeight, else 1080x1920. Process-wide.
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
-    // Back to the default screen size (the registry of enabled canvases is kept: it mirrors live objects).
+    // Forgets a size set here (the registry of enabled canvases is kept: it mirrors live objects).
     static void Reset();
 
 protected:

@@ -5,6 +5,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Node.h"
+#include "engine/input/Camera.h"
 #include "engine/render/IRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -81,10 +82,25 @@ void SceneRenderer::Build(DrawList& list, const WorldView& view) const {
     for (Canvas* c : Canvas::RootCanvases()) EmitCanvas(list, *c);
 }
 
-void SceneRenderer::Render(IRenderer& renderer, const WorldView& view) const {
+void SceneRenderer::Build(DrawList& list) const { Build(list, WorldView::FromCamera(Camera::main())); }
+
+void SceneRenderer::Render(IRenderer& renderer) const {
     DrawList list;
-    Build(list, view);
+    Build(list);
     renderer.Render(list);
+}
+
+WorldView WorldView::FromCamera(const Camera* camera) {
+    WorldView v;
+    if (!camera) return v;
+    Ref<Camera> ref(const_cast<Camera*>(camera));
+    v.worldToScreen = [ref](Vector3 w) {
+        const Camera* c = ref.Get();
+        return c ? c->WorldToScreenPoint(w).xy() : Vector2{};
+    };
+    float h = Canvas::ScreenSize().y;
+    v.pixelsPerUnit = camera->orthographicSize > 0 ? h / (2.0f * camera->orthographicSize) : 100.0f;
+    return v;
 }
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -94,7 +97,23 @@ Graphic* RaycastWithCanvas(Vector2 screen, Canvas** outCanvas) {
     return nullptr;
 }
 
+class UIInterceptor : public IPointerInterceptor {
+public:
+    bool PointerDown(Vector2 screen, int id) override { return UIEventSystem::PointerDown(screen, id); }
+    void PointerMove(Vector2 screen, int id) override { UIEventSystem::PointerMove(screen, id); }
+    void PointerUp(Vector2 screen, int id) override { UIEventSystem::PointerUp(screen, id); }
+};
+
+UIInterceptor& TheInterceptor() {
+    static UIInterceptor i;
+    return i;
+}
+
 }  // namespace
+
+void UIEventSystem::AttachTo(Engine* engine) {
+    if (engine) engine->input().AddInterceptor(&TheInterceptor());
+}
 
 Graphic* UIEventSystem::Raycast(Vector2 screen) { return RaycastWithCanvas(screen, nullptr); }
 

@@ -5,6 +5,7 @@ namespace engine {
 
 class Node;
 class Graphic;
+class Engine;
 
 // Routes pointer presses, drags and releases (frame pixels) to the UI. The topmost raycast-target
 // graphic under the point takes the pointer: the nearest pointer handler at or above it that
@@ -26,6 +27,9 @@ public:
     static Graphic* Raycast(Vector2 screen);
     // True while a press that the UI took is held.
     static bool IsPointerCaptured(int pointerId = 0);
+    // Makes the engine's pointer router offer every pointer event to the UI first (idempotent;
+    // enabling a canvas does it). Null does nothing.
+    static void AttachTo(Engine* engine);
     // Drops every held press (no callbacks).
     static void Reset();
 };
