@@ -8,8 +8,10 @@
 #include "client/native/NativeModule.h"
 #include "client/native/QRCodeDialog.h"
 #include "engine/Engine.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "host/FakeHost.h"
+#include "tests/support/TempDir.h"
 
 namespace hosttest {
 
@@ -18,12 +20,14 @@ class ClientFixture {
 public:
     ClientFixture() {
         ResetAll();
+        engine::PlayerPrefs::Open(dataDir.Path());
         engine = std::make_unique<engine::Engine>();
         host = std::make_shared<host::FakeHost>();
         client::NativeModule::SetHost(host);
     }
     ~ClientFixture() {
         engine.reset();
+        engine::PlayerPrefs::Close();
         ResetAll();
     }
     static void ResetAll() {
@@ -45,6 +49,7 @@ public:
         return call ? host::FakeHost::IntArg(*call, 0).value_or(-2) : -2;
     }
 
+    testsupport::TempDir dataDir;
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<host::FakeHost> host;
 };
