@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace client {
+
+// Quits through the host when the back key has just been released, on Android builds only.
+class NativeBackPress : public engine::Component {
+public:
+    // The platform reports a release of the back key (Escape / Android back); seen next Update.
+    static void BackKeyReleased();
+    // Whether this build runs on Android (default false: the desktop has no back button).
+    static void SetRunsOnAndroid(bool android);
+    // No pending release, not Android.
+    static void Reset();
+
+protected:
+    void Update() override;
+};
+
+}  // namespace client
