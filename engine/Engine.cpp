@@ -35,7 +35,9 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine& Engine::Get() {
     if (!g_current) throw std::logic_error("engine::Engine: no engine exists");
@@ -68,7 +70,9 @@ void Engine::QueueStart(Component* c) {
     _startQueue.emplace_back(c);
 }
 
-void Engine::QueueDestroy(Object* o) { _destroyQueue.emplace_back(o); }
+void Engine::QueueDestroy(Object* o) {
+    _destroyQueue.emplace_back(o);
+}
 
 void Engine::EndAwakeBatch() {
     if (--_batchDepth > 0) return;

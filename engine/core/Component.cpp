@@ -9,11 +9,19 @@ namespace engine {
 
 Component::~Component() = default;
 
-const std::string& Component::name() const { return _node->name(); }
-const std::string& Component::tag() const { return _node->tag(); }
-bool Component::CompareTag(const std::string& tag) const { return _node->CompareTag(tag); }
+const std::string& Component::name() const {
+    return _node->name();
+}
+const std::string& Component::tag() const {
+    return _node->tag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return _node->CompareTag(tag);
+}
 
-bool Component::isActiveAndEnabled() const { return _enabled && _node->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _node->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -43,6 +51,8 @@ void Component::StopAllRoutines() {
     if (Engine* e = Engine::Current()) e->routines().StopAll(this);
 }
 
-void Component::RequestDestroy() { Engine::Get().QueueDestroy(this); }
+void Component::RequestDestroy() {
+    Engine::Get().QueueDestroy(this);
+}
 
 }  // namespace engine

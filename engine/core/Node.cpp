@@ -27,7 +27,9 @@ Vector3 Matrix2D::TransformPoint(Vector3 p) const {
     return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz};
 }
 
-Vector2 Matrix2D::TransformVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+Vector2 Matrix2D::TransformVector(Vector2 v) const {
+    return {a * v.x + c * v.y, b * v.x + d * v.y};
+}
 
 Matrix2D Matrix2D::Inverse() const {
     float det = a * d - b * c;
@@ -88,7 +90,9 @@ Node* Node::Create(std::string name, Node* parent) {
     return raw;
 }
 
-void Node::RequestDestroy() { Engine::Get().QueueDestroy(this); }
+void Node::RequestDestroy() {
+    Engine::Get().QueueDestroy(this);
+}
 
 void Node::Attach(std::unique_ptr<Component> component) {
     Engine& engine = Engine::Get();
@@ -129,7 +133,8 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
                 c->_awake = true;
                 c->Awake();
             }
-            if (c->_enabled && _activeInHierarchy && !c->_live && !c->_destroying) engine.ActivateComponent(c);
+            if (c->_enabled && _activeInHierarchy && !c->_live && !c->_destroying)
+                engine.ActivateComponent(c);
         } else {
             c->StopAllRoutines();
             engine.DeactivateComponent(c);
@@ -231,7 +236,9 @@ Node* Node::root() const {
     return const_cast<Node*>(n);
 }
 
-Scene* Node::scene() const { return root()->_scene; }
+Scene* Node::scene() const {
+    return root()->_scene;
+}
 
 bool Node::IsChildOf(const Node* other) const {
     for (const Node* n = this; n; n = n->_parent)
@@ -264,7 +271,9 @@ float Node::rotation() const {
     return r;
 }
 
-void Node::SetRotation(float degrees) { _localEuler.z = degrees - (_parent ? _parent->rotation() : 0.0f); }
+void Node::SetRotation(float degrees) {
+    _localEuler.z = degrees - (_parent ? _parent->rotation() : 0.0f);
+}
 
 Vector3 Node::eulerAngles() const {
     Vector3 e;

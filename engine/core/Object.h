@@ -44,14 +44,16 @@ private:
 };
 
 // Shorthand for Object::Destroy.
-inline void Destroy(Object* object) { Object::Destroy(object); }
+inline void Destroy(Object* object) {
+    Object::Destroy(object);
+}
 
 // A weak handle: Get() returns the object while it exists and nullptr once it has been deleted.
 template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: implicit on purpose
+    Ref(std::nullptr_t) {}           // NOLINT: implicit on purpose
     Ref(T* object) : _ptr(object) {  // NOLINT: implicit on purpose
         if (object) _token = static_cast<const Object*>(object)->Token();
     }

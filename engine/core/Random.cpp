@@ -2,7 +2,9 @@
 
 namespace engine {
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -29,7 +31,9 @@ uint32_t Random::NextUInt() {
     return result;
 }
 
-float Random::NextRange(float min, float max) { return MapToRange(NextUInt(), min, max); }
+float Random::NextRange(float min, float max) {
+    return MapToRange(NextUInt(), min, max);
+}
 
 float Random::MapToRange(uint32_t bits, float min, float max) {
     // 24 bits over 2^24 - 1 steps: 0 and 2^24 - 1 map exactly onto both ends.

@@ -7,7 +7,9 @@ namespace engine {
 Scene::Scene(std::string name) : _name(std::move(name)) {}
 Scene::~Scene() = default;
 
-Node* Scene::GetRoot(size_t index) const { return index < _roots.size() ? _roots[index].get() : nullptr; }
+Node* Scene::GetRoot(size_t index) const {
+    return index < _roots.size() ? _roots[index].get() : nullptr;
+}
 
 std::vector<Node*> Scene::GetRootNodes() const {
     std::vector<Node*> out;

@@ -22,13 +22,19 @@ void AsyncOperation::Finish() {
 }
 
 SceneManager::SceneManager(Engine& engine)
-    : _engine(engine), _active(std::make_unique<Scene>("")), _persistent(std::make_unique<Scene>(PERSISTENT_SCENE)) {}
+    : _engine(engine),
+      _active(std::make_unique<Scene>("")),
+      _persistent(std::make_unique<Scene>(PERSISTENT_SCENE)) {}
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(std::string name, Builder builder) { _builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    _builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::HasScene(std::string_view name) const { return _builders.find(name) != _builders.end(); }
+bool SceneManager::HasScene(std::string_view name) const {
+    return _builders.find(name) != _builders.end();
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!HasScene(name)) {

@@ -31,9 +31,13 @@ Camera* Camera::main() {
     return Cameras().empty() ? nullptr : Cameras().front();
 }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(Cameras(), this); }
+void Camera::OnDisable() {
+    std::erase(Cameras(), this);
+}
 
 float Camera::aspect() const {
     Vector2 s = ScreenSize();

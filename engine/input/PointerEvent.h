@@ -8,9 +8,9 @@ class Collider2D;
 
 // A pointer press, drag or release delivered to a world collider's node.
 struct PointerEvent {
-    Vector2 screenPosition;  // pixels, origin top-left, y down
-    Vector3 worldPosition;   // through the main camera, on the camera's plane (z = camera z)
-    Vector2 screenDelta;     // since the previous event of this gesture
+    Vector2 screenPosition;          // pixels, origin top-left, y down
+    Vector3 worldPosition;           // through the main camera, on the camera's plane (z = camera z)
+    Vector2 screenDelta;             // since the previous event of this gesture
     Collider2D* collider = nullptr;  // the collider that took the press
 };
 

@@ -46,7 +46,9 @@ void DeliverTo(Collider2D* target, int kind, const PointerEvent& ev) {
 PointerRouter::PointerRouter() = default;
 PointerRouter::~PointerRouter() = default;
 
-void PointerRouter::PointerDown(Vector2 screen) { _queue.push_back({Kind::Down, screen}); }
+void PointerRouter::PointerDown(Vector2 screen) {
+    _queue.push_back({Kind::Down, screen});
+}
 
 void PointerRouter::PointerMove(Vector2 screen) {
     // Moves between two other events collapse into the last one: one drag per frame.
@@ -56,10 +58,13 @@ void PointerRouter::PointerMove(Vector2 screen) {
         _queue.push_back({Kind::Move, screen});
 }
 
-void PointerRouter::PointerUp(Vector2 screen) { _queue.push_back({Kind::Up, screen}); }
+void PointerRouter::PointerUp(Vector2 screen) {
+    _queue.push_back({Kind::Up, screen});
+}
 
 void PointerRouter::AddInterceptor(IPointerInterceptor* interceptor) {
-    if (interceptor && std::find(_interceptors.begin(), _interceptors.end(), interceptor) == _interceptors.end())
+    if (interceptor &&
+        std::find(_interceptors.begin(), _interceptors.end(), interceptor) == _interceptors.end())
         _interceptors.push_back(interceptor);
 }
 

@@ -67,11 +67,14 @@ bool Collider2D::Overlaps(const ColliderShape& a, const ColliderShape& b) {
 
 bool Collider2D::OverlapPoint(Vector2 world) const {
     ColliderShape s = WorldShape();
-    if (s.kind == ColliderShape::Kind::Circle) return (world - s.center).SqrMagnitude() <= s.radius * s.radius + EPS;
+    if (s.kind == ColliderShape::Kind::Circle)
+        return (world - s.center).SqrMagnitude() <= s.radius * s.radius + EPS;
     return (ClosestOnBox(s, world) - world).SqrMagnitude() <= EPS * EPS;
 }
 
-void Collider2D::OnEnable() { Engine::Get().physics().Add(this); }
+void Collider2D::OnEnable() {
+    Engine::Get().physics().Add(this);
+}
 
 void Collider2D::OnDisable() {
     if (Engine* e = Engine::Current()) e->physics().Remove(this);

@@ -51,7 +51,8 @@ void Physics2D::Remove(Collider2D* c) {
 }
 
 size_t Physics2D::colliderCount() const {
-    return static_cast<size_t>(std::count_if(_colliders.begin(), _colliders.end(), [](auto* c) { return c; }));
+    return static_cast<size_t>(
+        std::count_if(_colliders.begin(), _colliders.end(), [](auto* c) { return c; }));
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPoint(Vector2 world) const {
@@ -74,7 +75,8 @@ void Physics2D::Step() {
         shapes[i] = _colliders[i]->WorldShape();
         order[i] = i;
     }
-    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) { return shapes[x].min.x < shapes[y].min.x; });
+    std::sort(order.begin(), order.end(),
+              [&](size_t x, size_t y) { return shapes[x].min.x < shapes[y].min.x; });
 
     // Sweep along x: only boxes whose x ranges meet are tested.
     std::vector<Contact> found;

@@ -95,7 +95,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
     return {{detail::WaitRequest::Kind::RealSeconds, static_cast<double>(s), {}, {}}};
 }
 // Waits until the routine phase of the next frame.
-inline detail::WaitAwaiter NextFrame() { return {{detail::WaitRequest::Kind::Frame, 0.0, {}, {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{detail::WaitRequest::Kind::Frame, 0.0, {}, {}}};
+}
 // Waits until the end of the next physics step.
 inline detail::WaitAwaiter WaitForFixedUpdate() {
     return {{detail::WaitRequest::Kind::FixedStep, 0.0, {}, {}}};

@@ -154,11 +154,20 @@ void RoutineScheduler::TickFrame() {
         if (e.dead || e.running || e.frame >= frame) continue;
         bool ready = false;
         switch (e.kind) {
-            case Kind::Seconds: ready = now + TIME_EPSILON >= e.deadline; break;
-            case Kind::RealSeconds: ready = realNow + TIME_EPSILON >= e.deadline; break;
-            case Kind::Frame: ready = true; break;
-            case Kind::Until: ready = !e.until || e.until(); break;
-            default: break;
+            case Kind::Seconds:
+                ready = now + TIME_EPSILON >= e.deadline;
+                break;
+            case Kind::RealSeconds:
+                ready = realNow + TIME_EPSILON >= e.deadline;
+                break;
+            case Kind::Frame:
+                ready = true;
+                break;
+            case Kind::Until:
+                ready = !e.until || e.until();
+                break;
+            default:
+                break;
         }
         if (!ready || e.dead) continue;
         if (e.task) {

@@ -17,7 +17,9 @@ ManualState& State() {
     return state;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int64_t y, int m, int d) {
@@ -57,7 +59,9 @@ int64_t SystemClock::NowMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-int64_t SystemClock::Now() { return FloorDiv(NowMilliseconds(), 1000); }
+int64_t SystemClock::Now() {
+    return FloorDiv(NowMilliseconds(), 1000);
+}
 
 int SystemClock::UtcOffsetSeconds(int64_t unixSeconds) {
     if (State().manual) return State().offset;
@@ -67,7 +71,9 @@ int SystemClock::UtcOffsetSeconds(int64_t unixSeconds) {
     return static_cast<int>(local.tm_gmtoff);
 }
 
-DateTime SystemClock::ToUtc(int64_t unixSeconds) { return CivilFromSeconds(unixSeconds); }
+DateTime SystemClock::ToUtc(int64_t unixSeconds) {
+    return CivilFromSeconds(unixSeconds);
+}
 
 DateTime SystemClock::ToLocal(int64_t unixSeconds) {
     return CivilFromSeconds(unixSeconds + UtcOffsetSeconds(unixSeconds));
@@ -94,8 +100,12 @@ void SystemClock::AdvanceMilliseconds(int64_t ms) {
     if (State().manual) State().ms += ms;
 }
 
-void SystemClock::UseSystem() { State() = {}; }
+void SystemClock::UseSystem() {
+    State() = {};
+}
 
-bool SystemClock::isManual() { return State().manual; }
+bool SystemClock::isManual() {
+    return State().manual;
+}
 
 }  // namespace engine

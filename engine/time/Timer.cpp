@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TimerHandle::TimerHandle(TimerHandle&& o) noexcept : _routine(std::move(o._routine)) { o._routine = {}; }
+TimerHandle::TimerHandle(TimerHandle&& o) noexcept : _routine(std::move(o._routine)) {
+    o._routine = {};
+}
 
 TimerHandle& TimerHandle::operator=(TimerHandle&& o) noexcept {
     if (this != &o) {
@@ -18,7 +20,9 @@ TimerHandle& TimerHandle::operator=(TimerHandle&& o) noexcept {
     return *this;
 }
 
-TimerHandle::~TimerHandle() { Stop(); }
+TimerHandle::~TimerHandle() {
+    Stop();
+}
 
 void TimerHandle::Stop() {
     if (_routine.IsRunning())
@@ -36,7 +40,8 @@ TimerHandle Timer::Schedule(Component* behaviour, float delay, std::function<voi
 
 TimerHandle Timer::ScheduleRealtime(Component* behaviour, float delay, std::function<void()> task) {
     if (!behaviour || !behaviour->node()->activeInHierarchy() || behaviour->IsDestroying()) {
-        Log::Warning("Timer::ScheduleRealtime: the behaviour is missing or its node is inactive; task dropped");
+        Log::Warning(
+            "Timer::ScheduleRealtime: the behaviour is missing or its node is inactive; task dropped");
         return {};
     }
     return TimerHandle(Engine::Get().routines().Schedule(behaviour, delay, std::move(task), true));

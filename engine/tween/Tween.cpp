@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Node.h"
+#include "engine/time/Clock.h"
 #include "engine/tween/TweenCore.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/time/Clock.h"
 #include "engine/tween/TweenPath.h"
 
 namespace engine {
@@ -22,7 +22,9 @@ void Fire(const std::function<void()>& cb) {
     copy();
 }
 
-float DirectionDegrees(Vector2 dir) { return std::atan2(dir.y, dir.x) * Mathf::Rad2Deg; }
+float DirectionDegrees(Vector2 dir) {
+    return std::atan2(dir.y, dir.x) * Mathf::Rad2Deg;
+}
 }  // namespace
 
 void TweenCore::Goto(double t) {
@@ -375,7 +377,9 @@ Tween Tween::LocalMove(Node* node, Vector3 to, float duration) {
     if (!CheckNode(node, "LocalMove")) return {};
     return Create<detail::MoveTween>(duration, node, to, false);
 }
-Tween Tween::Scale(Node* node, float to, float duration) { return Scale(node, Vector3{to, to, to}, duration); }
+Tween Tween::Scale(Node* node, float to, float duration) {
+    return Scale(node, Vector3{to, to, to}, duration);
+}
 Tween Tween::Scale(Node* node, Vector3 to, float duration) {
     if (!CheckNode(node, "Scale")) return {};
     return Create<detail::ScaleTween>(duration, node, to);
@@ -432,24 +436,42 @@ int Tween::ActiveCount() {
     return m ? m->ActiveCount() : 0;
 }
 
-#define HM_TWEEN_SET(stmt)              \
-    if (_core && !_core->killed) { stmt; } \
+#define HM_TWEEN_SET(stmt)         \
+    if (_core && !_core->killed) { \
+        stmt;                      \
+    }                              \
     return *this
 
-Tween& Tween::Delay(float seconds) { HM_TWEEN_SET(_core->delay = std::max(0.0f, seconds)); }
-Tween& Tween::SetEase(Ease ease) { HM_TWEEN_SET(_core->ease = ease); }
+Tween& Tween::Delay(float seconds) {
+    HM_TWEEN_SET(_core->delay = std::max(0.0f, seconds));
+}
+Tween& Tween::SetEase(Ease ease) {
+    HM_TWEEN_SET(_core->ease = ease);
+}
 Tween& Tween::Loops(int loops, LoopType type) {
     HM_TWEEN_SET(_core->loops = loops < 0 ? -1 : loops; _core->loopType = type);
 }
-Tween& Tween::IgnoreTimeScale(bool ignore) { HM_TWEEN_SET(_core->ignoreTimeScale = ignore); }
-Tween& Tween::SpeedBased(bool speedBased) { HM_TWEEN_SET(_core->speedBased = speedBased); }
+Tween& Tween::IgnoreTimeScale(bool ignore) {
+    HM_TWEEN_SET(_core->ignoreTimeScale = ignore);
+}
+Tween& Tween::SpeedBased(bool speedBased) {
+    HM_TWEEN_SET(_core->speedBased = speedBased);
+}
 Tween& Tween::OrientToPath(float angleOffset) {
     HM_TWEEN_SET(_core->orient = true; _core->orientOffset = angleOffset);
 }
-Tween& Tween::SetTarget(Object* target) { HM_TWEEN_SET(if (target) _core->targets.push_back(target->Token())); }
-Tween& Tween::OnComplete(std::function<void()> cb) { HM_TWEEN_SET(_core->onComplete = std::move(cb)); }
-Tween& Tween::OnUpdate(std::function<void()> cb) { HM_TWEEN_SET(_core->onUpdate = std::move(cb)); }
-Tween& Tween::OnStepComplete(std::function<void()> cb) { HM_TWEEN_SET(_core->onStepComplete = std::move(cb)); }
+Tween& Tween::SetTarget(Object* target) {
+    HM_TWEEN_SET(if (target) _core->targets.push_back(target->Token()));
+}
+Tween& Tween::OnComplete(std::function<void()> cb) {
+    HM_TWEEN_SET(_core->onComplete = std::move(cb));
+}
+Tween& Tween::OnUpdate(std::function<void()> cb) {
+    HM_TWEEN_SET(_core->onUpdate = std::move(cb));
+}
+Tween& Tween::OnStepComplete(std::function<void()> cb) {
+    HM_TWEEN_SET(_core->onStepComplete = std::move(cb));
+}
 
 #undef HM_TWEEN_SET
 
@@ -465,10 +487,18 @@ void Tween::Pause() {
 void Tween::Play() {
     if (_core) _core->playing = true;
 }
-bool Tween::IsActive() const { return _core && !_core->killed && !_core->completed() && _core->TargetsAlive(); }
-bool Tween::IsPlaying() const { return IsActive() && _core->playing; }
-float Tween::Elapsed() const { return _core ? static_cast<float>(_core->elapsed()) : 0.0f; }
-float Tween::Duration() const { return _core ? _core->duration : 0.0f; }
+bool Tween::IsActive() const {
+    return _core && !_core->killed && !_core->completed() && _core->TargetsAlive();
+}
+bool Tween::IsPlaying() const {
+    return IsActive() && _core->playing;
+}
+float Tween::Elapsed() const {
+    return _core ? static_cast<float>(_core->elapsed()) : 0.0f;
+}
+float Tween::Duration() const {
+    return _core ? _core->duration : 0.0f;
+}
 
 namespace {
 detail::SequenceCore* Seq(const std::shared_ptr<detail::TweenCore>& c) {
@@ -484,7 +514,8 @@ Sequence& Sequence::Append(Tween tween) {
     return *this;
 }
 Sequence& Sequence::Join(Tween tween) {
-    if (auto* s = Seq(_core); s && tween._core && tween._core != _core) s->Add(s->lastStart, tween._core, nullptr);
+    if (auto* s = Seq(_core); s && tween._core && tween._core != _core)
+        s->Add(s->lastStart, tween._core, nullptr);
     return *this;
 }
 Sequence& Sequence::Insert(float at, Tween tween) {

@@ -50,8 +50,9 @@ size_t TweenPath::SegmentCount() const {
 Vector3 TweenPath::Segment(size_t seg, float u) const {
     size_t n = _points.size();
     auto at = [&](long i) -> Vector3 {
-        if (_closed) return _points[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
-                                                        static_cast<long>(n))];
+        if (_closed)
+            return _points[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
+                                               static_cast<long>(n))];
         return _points[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
     };
     long i = static_cast<long>(seg);
@@ -91,7 +92,9 @@ Vector2 TweenPath::DirectionAt(float f) const {
     return (Segment(seg, b).xy() - Segment(seg, a).xy()).Normalized();
 }
 
-void TweenPath::Register(std::string name, TweenPath path) { Registry()[std::move(name)] = std::move(path); }
+void TweenPath::Register(std::string name, TweenPath path) {
+    Registry()[std::move(name)] = std::move(path);
+}
 
 const TweenPath* TweenPath::Find(std::string_view name) {
     auto it = Registry().find(name);
@@ -103,6 +106,8 @@ void TweenPath::Unregister(std::string_view name) {
     if (it != Registry().end()) Registry().erase(it);
 }
 
-void TweenPath::ClearRegistry() { Registry().clear(); }
+void TweenPath::ClearRegistry() {
+    Registry().clear();
+}
 
 }  // namespace engine

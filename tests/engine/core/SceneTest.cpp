@@ -38,9 +38,8 @@ protected:
     void SetUp() override {
         g_events.clear();
         for (const char* name : {"Splash", "Home"})
-            engine.scenes().Register(name, [name](Scene&) {
-                Node::Create(std::string(name) + "Root")->AddComponent<Tracked>();
-            });
+            engine.scenes().Register(
+                name, [name](Scene&) { Node::Create(std::string(name) + "Root")->AddComponent<Tracked>(); });
     }
     std::vector<std::string> Take() { return std::exchange(g_events, {}); }
     Engine engine;

@@ -90,7 +90,7 @@ TEST_F(Pointer, CameraConvertsBothWays) {
 
 TEST_F(Pointer, PressGoesToTopmostColliderAndDragReleaseFollowIt) {
     Box("back", {0, 0, 0}, {3, 3});
-    Box("front", {0.5f, 0, -1});   // nearer the camera
+    Box("front", {0.5f, 0, -1});  // nearer the camera
     Box("aside", {4, 0, 0});
     input().PointerDown(Screen(0.5f, 0.2f));
     input().PointerMove(Screen(2, 1));
@@ -131,7 +131,7 @@ TEST_F(Pointer, UiClaimsPressFirstAndKeepsTheGesture) {
     FakeUi ui;
     ui.claimBelowY = 500;  // top of the screen is UI
     input().AddInterceptor(&ui);
-    Box("plane", {0, 6, 0}, {4, 4});  // covers screen y 160..560
+    Box("plane", {0, 6, 0}, {4, 4});    // covers screen y 160..560
     input().PointerDown(Screen(0, 6));  // screen y 360: UI takes it
     input().PointerMove(Screen(0, 0));
     input().PointerUp(Screen(0, 0));

@@ -58,9 +58,9 @@ TEST_F(Contacts, TriggerEnterAndExitOncePerCrossing) {
             PhysicsStep();
         }
     // Two colliders of the plane each cross once per lap.
-    EXPECT_EQ(probe->events, (Events{"tenter FinishGoal", "tenter FinishGoal", "texit FinishGoal",
-                                     "texit FinishGoal", "tenter FinishGoal", "tenter FinishGoal",
-                                     "texit FinishGoal", "texit FinishGoal"}));
+    EXPECT_EQ(probe->events,
+              (Events{"tenter FinishGoal", "tenter FinishGoal", "texit FinishGoal", "texit FinishGoal",
+                      "tenter FinishGoal", "tenter FinishGoal", "texit FinishGoal", "texit FinishGoal"}));
     EXPECT_EQ(goalProbe->events.size(), 8u);
     EXPECT_EQ(goalProbe->events.front(), "tenter Plane");
 }
@@ -75,8 +75,8 @@ TEST_F(Contacts, SolidPairsStayEveryStepAndExitOnce) {
     a->SetPosition({-5, 0, 0});
     PhysicsStep();
     PhysicsStep();
-    EXPECT_EQ(probe->events, (Events{"center EnemyWall", "cstay EnemyWall", "cstay EnemyWall", "cstay EnemyWall",
-                                     "cexit EnemyWall"}));
+    EXPECT_EQ(probe->events, (Events{"center EnemyWall", "cstay EnemyWall", "cstay EnemyWall",
+                                     "cstay EnemyWall", "cexit EnemyWall"}));
 }
 
 class ContactEnders : public Contacts, public ::testing::WithParamInterface<int> {};
@@ -88,9 +88,15 @@ TEST_P(ContactEnders, EndingAContactReportsExitToTheSurvivor) {
     Probe* probe = box->AddComponent<Probe>();
     PhysicsStep();
     switch (GetParam()) {
-        case 0: other->GetComponent<BoxCollider2D>()->SetEnabled(false); break;
-        case 1: other->SetActive(false); break;
-        case 2: box->GetComponent<BoxCollider2D>()->SetEnabled(false); break;
+        case 0:
+            other->GetComponent<BoxCollider2D>()->SetEnabled(false);
+            break;
+        case 1:
+            other->SetActive(false);
+            break;
+        case 2:
+            box->GetComponent<BoxCollider2D>()->SetEnabled(false);
+            break;
     }
     PhysicsStep();
     PhysicsStep();
@@ -125,7 +131,7 @@ TEST_F(Contacts, ShapeOverlapTable) {
     const OverlapCase cases[] = {
         {"apart", {1.2f, 0, 0}, 0, false, false},
         {"touching edges", {1.0f, 0, 0}, 0, false, true},
-        {"rotated corner reaches", {1.15f, 0, 0}, 45, false, true},   // half-diagonal 0.707
+        {"rotated corner reaches", {1.15f, 0, 0}, 45, false, true},  // half-diagonal 0.707
         {"rotated corner short", {1.25f, 0, 0}, 45, false, false},
         {"circle near corner misses", {0.85f, 0.85f, 0}, 0, true, false},  // corner distance 0.495 > 0.45
         {"circle on side", {0.9f, 0, 0}, 0, true, true},
@@ -159,7 +165,7 @@ TEST_F(Contacts, ScaledAndParentedShapes) {
     Node* child = Node::Create("c", parent);
     child->SetLocalPosition({1, 0, 0});  // world (12, 0)
     auto* circle = child->AddComponent<CircleCollider2D>();
-    circle->radius = 0.5f;  // world radius 1
+    circle->radius = 0.5f;       // world radius 1
     circle->offset = {0.5f, 0};  // world centre (13, 0)
     EXPECT_TRUE(circle->OverlapPoint({13.9f, 0}));
     EXPECT_FALSE(circle->OverlapPoint({14.1f, 0}));

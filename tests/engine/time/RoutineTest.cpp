@@ -169,11 +169,21 @@ TEST_P(RoutineEnders, EndingOwnerStopsAndFreesRoutine) {
     EXPECT_EQ(alive, 1);
     engine.Step(0.1f);
     switch (GetParam()) {
-        case Ender::Deactivate: node->SetActive(false); break;
-        case Ender::DeactivateParent: parent->SetActive(false); break;
-        case Ender::Destroy: Destroy(node); break;
-        case Ender::StopAll: runner->StopAllRoutines(); break;
-        case Ender::StopOne: runner->StopRoutine(h); break;
+        case Ender::Deactivate:
+            node->SetActive(false);
+            break;
+        case Ender::DeactivateParent:
+            parent->SetActive(false);
+            break;
+        case Ender::Destroy:
+            Destroy(node);
+            break;
+        case Ender::StopAll:
+            runner->StopAllRoutines();
+            break;
+        case Ender::StopOne:
+            runner->StopRoutine(h);
+            break;
     }
     engine.Step(0.1f);
     EXPECT_EQ(alive, 0);
@@ -240,11 +250,20 @@ TEST_P(TimerCancels, CancelledTaskNeverRuns) {
         TimerHandle h = Timer::Schedule(runner, 0.25f, [&] { ++runs; });
         engine.Step(0.1f);
         switch (GetParam()) {
-            case TimerEnd::Stop: h.Stop(); break;
-            case TimerEnd::DropHandle: break;
-            case TimerEnd::Deactivate: node->SetActive(false); break;
-            case TimerEnd::Destroy: Destroy(node); break;
-            case TimerEnd::MoveOverwrite: h = Timer::Schedule(runner, 5.0f, [] {}); break;
+            case TimerEnd::Stop:
+                h.Stop();
+                break;
+            case TimerEnd::DropHandle:
+                break;
+            case TimerEnd::Deactivate:
+                node->SetActive(false);
+                break;
+            case TimerEnd::Destroy:
+                Destroy(node);
+                break;
+            case TimerEnd::MoveOverwrite:
+                h = Timer::Schedule(runner, 5.0f, [] {});
+                break;
         }
         if (GetParam() != TimerEnd::DropHandle)
             for (int i = 0; i < 5; ++i) engine.Step(0.1f);

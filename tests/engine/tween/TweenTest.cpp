@@ -23,12 +23,18 @@ struct EaseCase {
 // Reference points of the standard curves (Back uses s = 1.70158).
 TEST(Easing, KnownPoints) {
     const EaseCase cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::InOutQuad, 0.25f, 0.125f},
-        {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::InOutCubic, 0.5f, 0.5f},     {Ease::InBack, 0.5f, -0.0876975f},
-        {Ease::OutBack, 0.5f, 1.0876975f},  {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::Linear, 0.3f, 0.3f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutQuad, 0.75f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::InOutCubic, 0.5f, 0.5f},
+        {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::InOutBack, 0.5f, 0.5f},
         {Ease::InSine, 1.0f / 3, 1 - std::cos(3.14159265f / 6)},
         {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
     };
@@ -71,7 +77,8 @@ protected:
 
 TEST_F(Tweens, ScaleWithDelayReadsStartAfterDelayAndCompletesOnce) {
     int completes = 0;
-    Tween t = Tween::Scale(node, 3.0f, 1.0f).Delay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
+    Tween t =
+        Tween::Scale(node, 3.0f, 1.0f).Delay(0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
     Run(0.3f);
     node->SetLocalScale(2.0f);  // during the delay: becomes the start value
     Run(0.2f);
@@ -156,7 +163,8 @@ TEST_P(TweenKill, KillStopsOrCompletes) {
     EXPECT_FALSE(t.IsActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, TweenKill, ::testing::Values(KillCase{false, 2.0f, 0}, KillCase{true, 4.0f, 1}));
+INSTANTIATE_TEST_SUITE_P(Both, TweenKill,
+                         ::testing::Values(KillCase{false, 2.0f, 0}, KillCase{true, 4.0f, 1}));
 
 TEST_F(Tweens, KillTweensOfTargetLeavesOthers) {
     Node* other = Node::Create("o");
@@ -246,7 +254,9 @@ TEST_F(Sequences, AppendIntervalInsertAndCallbacksKeepTheirTimes) {
     Node* c = Node::Create("c");
     std::vector<std::string> events;
     auto stamp = [&](const char* what) {
-        return [&, what] { events.push_back(std::string(what) + "@" + std::to_string(engine.clock().frameCount())); };
+        return [&, what] {
+            events.push_back(std::string(what) + "@" + std::to_string(engine.clock().frameCount()));
+        };
     };
     Sequence s = Tween::NewSequence();
     s.Append(Tween::LocalMove(node, {1, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete(stamp("a")))
@@ -330,8 +340,8 @@ struct PathCase {
 TEST_F(PathTweens, FollowsClosedPathWithOrientation) {
     node->SetLocalPosition({9, 9, 5});
     Tween::Path(node, "Road", 12.0f).SetEase(Ease::Linear).OrientToPath();
-    const PathCase cases[] = {{2.0f, {2, 0}, 0.0f},  {5.0f, {4, 1}, 90.0f}, {7.0f, {3, 2}, 180.0f},
-                              {11.0f, {0, 1}, -90.0f}};
+    const PathCase cases[] = {
+        {2.0f, {2, 0}, 0.0f}, {5.0f, {4, 1}, 90.0f}, {7.0f, {3, 2}, 180.0f}, {11.0f, {0, 1}, -90.0f}};
     float now = 0;
     for (const PathCase& c : cases) {
         Run(c.at - now, 0.25f);
@@ -348,9 +358,10 @@ TEST_F(PathTweens, FollowsClosedPathWithOrientation) {
 
 TEST_F(PathTweens, SpeedBasedDurationAndLoopedLaps) {
     int laps = 0;
-    Tween t = Tween::Path(node, "Road", 3.0f).SpeedBased().SetEase(Ease::Linear).Loops(-1).OnStepComplete([&] {
-        ++laps;
-    });
+    Tween t =
+        Tween::Path(node, "Road", 3.0f).SpeedBased().SetEase(Ease::Linear).Loops(-1).OnStepComplete([&] {
+            ++laps;
+        });
     Run(9.0f, 0.25f);  // 4 s per lap at 3 units/s
     EXPECT_FLOAT_EQ(t.Duration(), 4.0f);
     EXPECT_EQ(laps, 2);
