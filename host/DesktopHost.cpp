@@ -5,13 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 #include "client/native/NativeFuncTable.h"
 #include "engine/core/Log.h"
+#include "engine/time/SystemClock.h"
 
 extern char** environ;
 
@@ -108,10 +108,7 @@ DesktopHost::DesktopHost(Settings settings) : _settings(std::move(settings)) {
         return RunProgram({"notify-send", "--app-name=Hangar Merge", "--", title, message});
     };
     _opener = [](const std::string& url) { return RunProgram({"xdg-open", url}); };
-    _now = [] {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    };
+    _now = [] { return engine::SystemClock::NowMilliseconds(); };
 }
 
 bool DesktopHost::LoadAll(std::string_view) { return true; }

@@ -1,0 +1,37 @@
+#include "client/FirstSceneController.h"
+
+#include "engine/Engine.h"
+#include "framework/localization/LocalizedDict.h"
+#include "framework/localization/Localization.h"
+#include "framework/security/PlayerPrefsAES.h"
+
+namespace client {
+
+FirstSceneController* FirstSceneController::instance = nullptr;
+std::function<void()> FirstSceneController::openFirstScreen;
+
+framework::LanguageEnum FirstSceneController::ChooseLanguage() {
+    std::string stored = framework::PlayerPrefsAES::GetString("lang", "");
+    std::optional<std::string> lang;
+    if (!stored.empty()) lang = stored;
+    return framework::Localization::ChooseLaunchLanguage(lang);
+}
+
+void FirstSceneController::Awake() {
+    instance = this;
+    engine::Engine& eng = engine::Engine::Get();
+    eng.targetFrameRate = 60;
+    eng.screenNeverSleeps = true;
+}
+
+void FirstSceneController::Start() {
+    framework::Localization::Init(ChooseLanguage());
+    for (const char* table : TEXT_TABLES) framework::LocalizedDict::Ins().Load(table);
+    if (openFirstScreen) openFirstScreen();
+}
+
+void FirstSceneController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+}  // namespace client

@@ -1,0 +1,46 @@
+#include "client/update/ModMenu.h"
+
+#include "client/Client.h"
+#include "engine/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/time/SystemClock.h"
+
+namespace client {
+
+int64_t ModMenu::passUpdateTime = 0;
+std::function<void()> ModMenu::checkUpdate;
+
+void ModMenu::Reset() {
+    passUpdateTime = 0;
+    checkUpdate = nullptr;
+}
+
+void ModMenu::Awake() { engine::Engine::Get().scenes().DontDestroyOnLoad(node()); }
+
+void ModMenu::Start() {
+    Client* client = Client::Create();
+    engine::Ref<ModMenu> self(this);
+    client->Init([self] {
+        if (ModMenu* m = self.Get()) m->CheckUpdateIfNeed();
+    });
+}
+
+void ModMenu::CheckUpdateIfNeed() {
+    if (engine::SystemClock::Now() - passUpdateTime <= UPDATE_INTERVAL) return;
+    if (checkUpdate) checkUpdate();
+}
+
+void ModMenu::OnPassUpdate() {
+    passUpdateTime = engine::SystemClock::Now();
+    if (hasPatch == 1) hasPatch = 2;
+    if (hasPatch == 2) {
+        hasPatch = 0;
+        if (Client* c = Client::Ins()) c->RestartGame();
+    }
+}
+
+void ModMenu::OnApplicationPause(bool paused) {
+    if (!paused && passUpdateTime != 0) CheckUpdateIfNeed();
+}
+
+}  // namespace client

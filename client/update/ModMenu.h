@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/Component.h"
+
+namespace client {
+
+// The main menu module's start of the shell: it makes the client and starts it with the update
+// check as the callback, and checks again on resume once three hours have passed since the last
+// passed check. Kept across scene loads.
+class ModMenu : public engine::Component {
+public:
+    // Seconds between passed update checks before a resume checks again.
+    static constexpr int64_t UPDATE_INTERVAL = 10800;
+    // Unix seconds of the last passed update check (0: none yet this run).
+    static int64_t passUpdateTime;
+    // The hot-update manager's check; null runs none.
+    static std::function<void()> checkUpdate;
+    // No passed check, no check hook.
+    static void Reset();
+
+    // Runs the check unless the last passed one is at most UPDATE_INTERVAL seconds old.
+    void CheckUpdateIfNeed();
+    // The update check passed now.
+    void OnPassUpdate();
+
+    // 0 nothing pending, 1 a patch is being fetched, 2 a patch was applied and a restart is due.
+    int hasPatch = 0;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace client

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "client/FirstSceneController.h"
+#include "client/native/NativeModule.h"
+#include "client/update/ModMenu.h"
+#include "engine/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/time/SystemClock.h"
+#include "framework/localization/LocalizedDict.h"
+#include "framework/localization/Localization.h"
+#include "framework/security/PlayerPrefsAES.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using client::Client;
+using framework::LanguageEnum;
+using framework::Localization;
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        engine::PlayerPrefs::Open(dir.Path());
+        engine = std::make_unique<engine::Engine>();
+    }
+    void TearDown() override {
+        engine.reset();
+        engine::PlayerPrefs::Close();
+        Reset();
+    }
+    static void Reset() {
+        engine::Engine::ResetStatics();
+        engine::ResourceLoader::Reset();
+        engine::SystemClock::UseSystem();
+        client::NativeModule::ResetStatics();
+        client::ClientConfig::ResetStatics();
+        client::ModMenu::Reset();
+        client::FirstSceneController::openFirstScreen = nullptr;
+        Localization::Reset();
+        framework::LocalizedDict::Reset();
+    }
+    testsupport::TempDir dir;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(StartUpTest, LaunchLanguageFromTheStoredChoiceOrTheSystem) {
+    struct Case {
+        const char* stored;  // "" = nothing stored
+        const char* system;
+        LanguageEnum want;
+    } cases[] = {
+        {"EN", "ChineseSimplified", LanguageEnum::en}, {"zht", "English", LanguageEnum::zht},
+        {"", "French", LanguageEnum::en},          {"", "Vietnamese", LanguageEnum::en},
+        {"", "ChineseTraditional", LanguageEnum::zht}, {"", "ChineseSimplified", LanguageEnum::zh},
+        {"klingon", "ChineseSimplified", LanguageEnum::zh}, {"unkonwn", "English", LanguageEnum::en},
+    };
+    for (const auto& c : cases) {
+        framework::PlayerPrefsAES::SetString("lang", c.stored);
+        std::string system = c.system;
+        Localization::SetSystemLanguageSource([system] { return system; });
+        EXPECT_EQ(client::FirstSceneController::ChooseLanguage(), c.want) << c.stored << "/" << c.system;
+    }
+}
+
+TEST_F(StartUpTest, FirstSceneSetsFrameRateSleepAndLanguageThenOpensTheFirstScreen) {
+    engine->targetFrameRate = 30;
+    framework::PlayerPrefsAES::SetString("lang", "fr");
+    int opened = 0;
+    LanguageEnum atOpen = LanguageEnum::unkonwn;
+    client::FirstSceneController::openFirstScreen = [&] {
+        ++opened;
+        atOpen = Localization::Language();
+    };
+    engine::Node::Create("First")->AddComponent<client::FirstSceneController>();
+    EXPECT_EQ(engine->targetFrameRate, 60);
+    EXPECT_TRUE(engine->screenNeverSleeps);
+    EXPECT_NE(client::FirstSceneController::instance, nullptr);
+    EXPECT_EQ(opened, 0) << "the language and screen wait for Start";
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(atOpen, LanguageEnum::fr);
+}
+
+TEST_F(StartUpTest, MenuModuleStartsTheClientAndChecksForUpdatesAfterIt) {
+    engine::SystemClock::SetManual(1'700'000'000, 0);
+    int checks = 0;
+    bool initedAtCheck = true;
+    client::ModMenu::checkUpdate = [&] {
+        ++checks;
+        initedAtCheck = Client::Ins() != nullptr && Client::Ins()->Inited;
+    };
+    auto* menu = engine::Node::Create("ModMenu")->AddComponent<client::ModMenu>();
+    EXPECT_EQ(menu->node()->scene(), &engine->scenes().persistentScene());
+    engine->Step(1.0f / 60);  // Start: the client is made and started; no host answers a frame later
+    ASSERT_NE(Client::Ins(), nullptr);
+    engine->Step(1.0f / 60);
+    EXPECT_TRUE(Client::IsInited());
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(initedAtCheck) << "the check is the Init callback, before Inited is set";
+
+    engine->NotifyPause(false);
+    EXPECT_EQ(checks, 1) << "no passed check yet: resume does not check";
+    menu->OnPassUpdate();
+    struct Step {
+        int64_t advance;
+        int wantChecks;
+    } steps[] = {{10800, 1}, {1, 2}};
+    for (const auto& s : steps) {
+        engine::SystemClock::Advance(static_cast<double>(s.advance));
+        engine->NotifyPause(false);
+        EXPECT_EQ(checks, s.wantChecks) << "after +" << s.advance;
+    }
+}
+
+}  // namespace
