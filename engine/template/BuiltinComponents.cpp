@@ -11,6 +11,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RecycleScrollList.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/SpriteRenderer.h"
@@ -269,6 +272,27 @@ void RegisterBuiltinComponents() {
         b.Value("isTrigger", c.isTrigger);
     });
     Builtin<Camera>("Camera", [](Camera& c, FieldBinder& b) { b.Value("orthographicSize", c.orthographicSize); });
+    Builtin<RecycleScrollList>("RecycleScrollList", [](RecycleScrollList& l, FieldBinder& b) {
+        b.Bind("content", l.content);
+        b.Asset("cellTemplate", l.cellTemplate);
+        b.Value("cellSize", l.cellSize);
+        b.Value("spacing", l.spacing);
+        b.Value("padding", l.padding);
+        b.Value("horizontal", l.horizontal);
+        b.Value("inertia", l.inertia);
+        b.Value("decelerationRate", l.decelerationRate);
+    });
+    Builtin<InputField>("InputField", [](InputField& f, FieldBinder& b) {
+        SelectableFields(f, b);
+        b.Bind("textComponent", f.textComponent);
+        b.Bind("placeholder", f.placeholder);
+        b.Value("characterLimit", f.characterLimit);
+        b.Enum("contentType", f.contentType,
+               {{"Standard", InputField::ContentType::Standard}, {"Password", InputField::ContentType::Password}});
+        std::string text;
+        b.Value("text", text);
+        f.SetText(text);
+    });
     Builtin<Animator>("Animator", [](Animator& a, FieldBinder& b) { AnimatorFields(a, b); });
 }
 
