@@ -5,9 +5,18 @@
 #include "engine/core/Random.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Log.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/Const.h"
+#include "game/hangar/GameData.h"
+#include "game/hangar/TimeUtil.h"
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <optional>
+#include <variant>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +83,128 @@ std::string Utils::FormatCoinText(const decimal& coin, int fixNum, std::string_v
     if (!found) s = coin.ToString("0");
     if (!connectStr.empty()) s = forward ? s + std::string(connectStr) : std::string(connectStr) + s;
     return s;
+}
+
+namespace {
+
+using CachedValue = std::variant<int32_t, int64_t, decimal>;
+
+std::map<std::string, CachedValue>& Cache() {
+    static std::map<std::string, CachedValue> cache;
+    return cache;
+}
+
+template <class T>
+const T* Cached(const std::string& key) {
+    auto it = Cache().find(key);
+    return it == Cache().end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::string Key(const char* prefix, int32_t index) { return prefix + std::to_string(index); }
+
+}  // namespace
+
+int32_t Utils::GetInt(const std::string& key, int32_t def) {
+    if (const int32_t* v = Cached<int32_t>(key)) return *v;
+    int32_t value = CPlayerPrefs::GetInt(key, def);
+    Cache()[key] = value;
+    return value;
+}
+
+void Utils::SetInt(const std::string& key, int32_t value) {
+    Cache()[key] = value;
+    CPlayerPrefs::SetInt(key, value);
+}
+
+int64_t Utils::GetLong(const std::string& key, int64_t def) {
+    if (const int64_t* v = Cached<int64_t>(key)) return *v;
+    int64_t value = CPlayerPrefs::GetLong(key, def);
+    Cache()[key] = value;
+    return value;
+}
+
+void Utils::SetLong(const std::string& key, int64_t value) {
+    Cache()[key] = value;
+    CPlayerPrefs::SetLong(key, value);
+}
+
+decimal Utils::GetDecimal(const std::string& key, int32_t def) {
+    if (const decimal* v = Cached<decimal>(key)) return *v;
+    std::string text = CPlayerPrefs::GetString(key, decimal(def).ToString());
+    std::optional<decimal> value = decimal::Parse(text);
+    if (!value) {
+        engine::Log::Error("stored value of " + key + " is not a number: \"" + text + "\"");
+        value = decimal(def);
+    }
+    Cache()[key] = *value;
+    return *value;
+}
+
+void Utils::SetDecimal(const std::string& key, const decimal& value) {
+    Cache()[key] = value;
+    CPlayerPrefs::SetString(key, value.ToString());
+}
+
+int32_t Utils::GetNumOfPlaces() { return GetInt("num_of_places", 4); }
+void Utils::SetNumOfPlaces(int32_t n) { SetInt("num_of_places", n); }
+
+int32_t Utils::GetUnlockedPlaneLevel() { return GetInt("unlocked_plane", 1); }
+void Utils::SetUnlockedPlaneLevel(int32_t level) {
+    SetInt("unlocked_plane", level);
+    if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
+}
+
+int32_t Utils::GetCurrentPlaneIndex() { return GetInt("curr_plane_index", 0); }
+void Utils::SetCurrentPlaneIndex(int32_t index) { SetInt("curr_plane_index", index); }
+int32_t Utils::GetUnlockedAirlineLevel() { return GetInt("unlocked_airline", 0); }
+void Utils::SetUnlockedAirlineLevel(int32_t level) { SetInt("unlocked_airline", level); }
+int32_t Utils::GetUnlockedDisLevel() { return GetInt("UnlockedDisLv", 0); }
+void Utils::SetUnlockedDisLevel(int32_t level) { SetInt("UnlockedDisLv", level); }
+int32_t Utils::GetBuyedPlane() { return GetInt("buyed_plane", 0); }
+void Utils::SetBuyedPlane(int32_t n) { SetInt("buyed_plane", n); }
+bool Utils::GetMergedPlane() { return GetInt("merged_plane", 0) == 1; }
+void Utils::SetMergedPlane() { SetInt("merged_plane", 1); }
+bool Utils::GetRunnedPlane() { return GetInt("runned_plane", 0) == 1; }
+void Utils::SetRunnedPlane() { SetInt("runned_plane", 1); }
+bool Utils::GetReturnedPlane() { return GetInt("returned_plane", 0) == 1; }
+void Utils::SetReturnedPlane() { SetInt("returned_plane", 1); }
+bool Utils::IsGuideDone() { return GetReturnedPlane(); }
+
+int64_t Utils::GetSpeedX2Time() { return GetLong("speed_x2", 0); }
+void Utils::SetSpeedX2Time(int64_t t) {
+    SetLong("speed_x2", t);
+    if (onSpeedX2Changed) onSpeedX2Changed();
+}
+bool Utils::IsSpeedX2() { return TimeUtil::Timestamp() < GetSpeedX2Time(); }
+int64_t Utils::X2SurplusTime() { return GetSpeedX2Time() - TimeUtil::Timestamp(); }
+
+decimal Utils::GetPrice(int32_t index) {
+    // A stored level outside the table counts as the nearest one.
+    int32_t level = std::clamp<int32_t>(GetUnlockedDisLevel(), 0, static_cast<int32_t>(Const::DisPercent.size()) - 1);
+    decimal d = decimal::FromFloat(1.0f - Const::DisPercent[static_cast<size_t>(level)]);
+    decimal base = GetInt(Key("plane_buy_num_", index), 0) >= 1
+                       ? GetDecimal(Key("plane_price_", index), 0)
+                       : (GameData::Ins ? GameData::Ins->GetPrice(index) : decimal::MaxValue());
+    decimal result;
+    return decimal::TryMultiply(base, d, result) ? result : base;
+}
+
+void Utils::SetPrice(int32_t index) {
+    decimal p = GetPrice(index);
+    decimal r = decimal::FromFloat(GetBuyRate(index));
+    decimal next;
+    if (!decimal::TryMultiply(p, r, next)) next = decimal::MaxValue();
+    SetDecimal(Key("plane_price_", index), decimal::Truncate(next));
+    if (GetInt(Key("plane_buy_num_", index), 0) == 0) SetInt(Key("plane_buy_num_", index), 1);
+}
+
+decimal Utils::GetEarning(int32_t index) { return GameData::Ins ? GameData::Ins->GetEarnings(index) : decimal(0); }
+
+bool Utils::GetRandom(int32_t value) { return engine::Random::Range(0, 100) < value; }
+
+void Utils::Reset() {
+    Cache().clear();
+    onSpeedX2Changed = nullptr;
 }
 
 void Utils::FormatCoin(engine::Text* text, const decimal& coin, int fixNum, std::string_view connectStr, bool forward) {

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// Coin label: shows the balance with Utils::FormatCoin from Start on, again on every change.
+class CurrencyCoin : public engine::Component {
+public:
+    // The label; the Text on the same node when not set.
+    engine::Ref<engine::Text> _text;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Refresh();
+    int _subscription = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,185 @@
+#include "game/hangar/GameData.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resource.h"
+#include "engine/text/NumberFormat.h"
+#include "framework/localization/LocalizedUtil.h"
+#include "framework/resources/UResources.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/PlaneSprite.h"
+#include "game/hangar/Utils.h"
+
+namespace game {
+
+using engine::decimal;
+using framework::JArray;
+using framework::JObject;
+using framework::JTokenPtr;
+
+namespace {
+
+constexpr int PRICE_STEP = 4;
+constexpr int EARNINGS_STEP = 2;
+
+decimal Grow(const decimal& v, int factor) {
+    decimal out;
+    return decimal::TryMultiply(v, decimal(factor), out) ? out : decimal::MaxValue();
+}
+
+std::optional<decimal> ReadNumber(const JTokenPtr& row, const char* member) {
+    if (!row || !row->IsObject()) return std::nullopt;
+    JTokenPtr v = (*row)[member];
+    if (!v->IsString() && !v->IsNumber()) return std::nullopt;
+    return decimal::Parse(v->OptString());
+}
+
+}  // namespace
+
+void GameData::Awake() { LoadData(); }
+
+void GameData::LoadData() {
+    auto text = framework::UResources::Load<engine::TextAsset>("Config");
+    if (!text) engine::Log::Error("game configuration \"Config\" not found");
+    _config = text ? JObject::OptParse(text->text) : std::make_shared<JObject>();
+    if (!_config) _config = std::make_shared<JObject>();
+
+    OtherVer = (*_config)["OtherVer"]->OptString("");
+
+    int count = PlaneSprite::PlaneCount();
+    _planeData = (*_config)["PlaneData"]->OptArray();
+    if (count == 0) count = _planeData->Count();
+
+    int32_t unlocked = Utils::GetUnlockedPlaneLevel();
+    PlaneInfos.clear();
+    for (int32_t index = 0; index < count; ++index) {
+        PlaneInfo info;
+        info.Index = index;
+        info.Visible = index < unlocked - 1;
+        info.Speed = (7.0f - Utils::GetSpeed(index)) / 6.0f;
+        info.Earnings = info.Speed - 0.1f;
+        PlaneInfos.push_back(info);
+    }
+
+    StartScale = (*_config)["StartScale"]->OptBool(true);
+    BuildCatalogue();
+    OnConfigChange();
+
+    if (!PushRepeat() && addRepeatNotification) {
+        SetPushRepeat(true);
+        addRepeatNotification(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
+    }
+}
+
+void GameData::BuildCatalogue() {
+    size_t n = std::max(PlaneInfos.size(), static_cast<size_t>(_planeData->Count()));
+    _prices.assign(n, decimal::MaxValue());
+    _earnings.assign(n, decimal(0));
+    for (size_t i = 0; i < n; ++i) {
+        JTokenPtr row = i < static_cast<size_t>(_planeData->Count()) ? (*_planeData)[static_cast<int>(i)] : nullptr;
+        auto price = ReadNumber(row, "price");
+        auto earnings = ReadNumber(row, "earnings");
+        if (price && *price > decimal(0) && earnings && !earnings->IsNegative()) {
+            _prices[i] = *price;
+            _earnings[i] = *earnings;
+            continue;
+        }
+        if (i > 0) {
+            _prices[i] = Grow(_prices[i - 1], PRICE_STEP);
+            _earnings[i] = Grow(_earnings[i - 1], EARNINGS_STEP);
+        }
+        engine::Log::Warning(engine::NumberFormat::Format(
+            "PlaneData row {0} is missing or unreadable; price {1}, earnings {2}", static_cast<int>(i),
+            _prices[i].ToString(), _earnings[i].ToString()));
+    }
+}
+
+decimal GameData::GetPrice(int32_t index) const {
+    if (index < 0) return decimal::MaxValue();
+    if (_prices.empty()) return decimal::MaxValue();
+    if (static_cast<size_t>(index) < _prices.size()) return _prices[static_cast<size_t>(index)];
+    decimal p = _prices.back();
+    for (size_t i = _prices.size(); i <= static_cast<size_t>(index) && p < decimal::MaxValue(); ++i) p = Grow(p, PRICE_STEP);
+    return p;
+}
+
+decimal GameData::GetEarnings(int32_t index) const {
+    if (index < 0 || _earnings.empty()) return decimal(0);
+    if (static_cast<size_t>(index) < _earnings.size()) return _earnings[static_cast<size_t>(index)];
+    decimal e = _earnings.back();
+    for (size_t i = _earnings.size(); i <= static_cast<size_t>(index) && e < decimal::MaxValue(); ++i) e = Grow(e, EARNINGS_STEP);
+    return e;
+}
+
+std::string GameData::GetPlaneName(int32_t index) const {
+    return framework::LocalizedUtil::t(engine::NumberFormat::Format("Name_{0}{1}", index + 1, OtherVer));
+}
+
+JTokenPtr GameData::GetConfig(const std::string& key) {
+    if (!_config) _config = std::make_shared<JObject>();
+    return (*_config)[key];
+}
+
+void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
+    int32_t row = unlockedLevel - 2;
+    if (row >= 0 && static_cast<size_t>(row) < PlaneInfos.size()) PlaneInfos[static_cast<size_t>(row)].Visible = true;
+    if (onRedPoint) onRedPoint();
+}
+
+void GameData::SetAdBuy() {
+    CanAdBuy = false;
+    if (onFreeTipChanged) onFreeTipChanged(false);
+    _adBuyTimer = engine::Timer::Schedule(this, AD_BUY_COOLDOWN, [this] {
+        CanAdBuy = true;
+        if (onFreeTipChanged) onFreeTipChanged(true);
+    });
+}
+
+void GameData::OnConfigChange() {
+    JTokenPtr table = channelAdSource ? channelAdSource() : nullptr;
+    IsChannelAd = table && table->IsObject();
+    _targetAdCount.clear();
+    if (IsChannelAd) {
+        for (const auto& [placement, target] : *table->AsObject()) _targetAdCount[placement] = target->OptInt(0);
+    }
+    engine::Log::Info(std::string("[IsChannelAd]=") + (IsChannelAd ? "True" : "False"));
+}
+
+bool GameData::SetChannelAdCount(const std::string& placement) {
+    if (placement.empty()) return true;
+    int32_t c = ChannelAdCount[placement] + 1;
+    auto it = _targetAdCount.find(placement);
+    int32_t target = it == _targetAdCount.end() ? 0 : it->second;
+    ChannelAdCount[placement] = c < target ? c : 0;
+    return c >= target;
+}
+
+void GameData::OnApplicationPause(bool paused) {
+    if (paused && sendNotification) {
+        sendNotification(framework::LocalizedUtil::t("Notification_Send"), PAUSE_NOTIFICATION_DELAY);
+    }
+}
+
+bool GameData::PushRepeat() { return CPlayerPrefs::GetBool("PushRepeat", false); }
+void GameData::SetPushRepeat(bool value) { CPlayerPrefs::SetBool("PushRepeat", value); }
+bool GameData::SpeedX2Help() { return CPlayerPrefs::GetBool("SpeedX2Help", false); }
+void GameData::SetSpeedX2Help(bool value) { CPlayerPrefs::SetBool("SpeedX2Help", value); }
+bool GameData::AutoMergeHelp() { return CPlayerPrefs::GetBool("AutoMergeHelp", false); }
+void GameData::SetAutoMergeHelp(bool value) { CPlayerPrefs::SetBool("AutoMergeHelp", value); }
+
+void GameData::Reset() {
+    _config.reset();
+    OtherVer.clear();
+    StartScale = true;
+    IsChannelAd = false;
+    _targetAdCount.clear();
+    ChannelAdCount.clear();
+    channelAdSource = nullptr;
+    addRepeatNotification = nullptr;
+    sendNotification = nullptr;
+    onFreeTipChanged = nullptr;
+    onRedPoint = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Singleton.h"
+#include "engine/decimal/decimal.h"
+#include "engine/time/Timer.h"
+#include "framework/json/JToken.h"
+#include "game/hangar/PlaneInfo.h"
+
+namespace game {
+
+// The plane catalogue and game configuration of the hangar scene. Loads "Config" when created
+// (after PlaneSprite, whose side atlas decides the number of levels). Static members live for
+// the process; Reset() clears them for tests.
+class GameData : public engine::Singleton<GameData> {
+public:
+    // One row per plane level, index 0..MaxPlaneCount-1.
+    std::vector<PlaneInfo> PlaneInfos;
+    // The "PlaneData" array of the configuration (an empty array when absent).
+    framework::JArrayPtr _planeData;
+    // The free (advertisement) purchase of the plane shop is available.
+    bool CanAdBuy = true;
+
+    // The parsed configuration (an empty object when the resource is not an object).
+    static inline framework::JObjectPtr _config;
+    // Suffix appended to some text keys; "" when absent.
+    static inline std::string OtherVer;
+    // Planes grow in when they take off; true when absent.
+    static inline bool StartScale = true;
+    // Interstitial pacing is on (the client configuration holds "ChannelAd").
+    static inline bool IsChannelAd = false;
+    // Target count per placement, and the requests counted so far (memory only).
+    static inline std::map<std::string, int32_t> _targetAdCount;
+    static inline std::map<std::string, int32_t> ChannelAdCount;
+
+    // Seams wired by later modules; all empty by default.
+    // Gives the client configuration's "ChannelAd" member (a JNone when it has none).
+    static inline std::function<framework::JTokenPtr()> channelAdSource;
+    // Registers the daily reminder (text, hour, minute).
+    static inline std::function<void(const std::string&, int, int)> addRepeatNotification;
+    // Sends a one-off notification (text, seconds from now).
+    static inline std::function<void(const std::string&, int64_t)> sendNotification;
+    // Shows or hides the buy button's free marker.
+    static inline std::function<void(bool)> onFreeTipChanged;
+    // Shows the hangar's red point after a level enters the shop.
+    static inline std::function<void()> onRedPoint;
+
+    // Reads the configuration and builds the catalogue (runs when created).
+    void LoadData();
+    // Catalogue price and earnings of the index. A missing or unreadable row (price not a
+    // positive decimal, earnings negative or not a decimal) continues the curve of the last good
+    // row below it, x4 price and x2 earnings per step; with no good row below, the price is the
+    // largest decimal and the earnings 0. A plane is never free.
+    engine::decimal GetPrice(int32_t index) const;
+    engine::decimal GetEarnings(int32_t index) const;
+    // The localized name: key "Name_" + level + OtherVer.
+    std::string GetPlaneName(int32_t index) const;
+    // The configuration member (a JNone named key when missing).
+    static framework::JTokenPtr GetConfig(const std::string& key);
+    // The row below the new highest level becomes visible; the red point shows.
+    void RefreshPlaneInfo(int32_t unlockedLevel);
+    // After a free purchase: CanAdBuy off and the marker hidden for 300 s.
+    void SetAdBuy();
+    // Re-reads the pacing table; logs "[IsChannelAd]=" + True/False.
+    static void OnConfigChange();
+    // Counts a request at a placement; true when the interstitial may show.
+    static bool SetChannelAdCount(const std::string& placement);
+
+    // Stored help and reminder flags (default false).
+    static bool PushRepeat();
+    static void SetPushRepeat(bool value);
+    static bool SpeedX2Help();
+    static void SetSpeedX2Help(bool value);
+    static bool AutoMergeHelp();
+    static void SetAutoMergeHelp(bool value);
+
+    // Seconds the free purchase stays unavailable.
+    static constexpr float AD_BUY_COOLDOWN = 300.0f;
+    // Delay of the notification sent on pause.
+    static constexpr int64_t PAUSE_NOTIFICATION_DELAY = 7200;
+
+    // Clears the static members and seams.
+    static void Reset();
+
+protected:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void BuildCatalogue();
+    std::vector<engine::decimal> _prices;
+    std::vector<engine::decimal> _earnings;
+    engine::TimerHandle _adBuyTimer;
+};
+
+}  // namespace game
