@@ -154,7 +154,9 @@ TEST_F(NativeBridgeTest, ReportEventBuildsTheTypedMap) {
     }
 
     native->ReportEvent("session", std::nullopt);
-    const auto* empty = std::get_if<HostMap>(&host->LastCall("reportEvent")->args.at(1));
+    auto second = host->LastCall("reportEvent");
+    ASSERT_TRUE(second);
+    const auto* empty = std::get_if<HostMap>(&second->args.at(1));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->initialCapacity, 0u);
     EXPECT_TRUE(empty->entries.empty());
