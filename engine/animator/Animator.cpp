@@ -109,6 +109,8 @@ void Animator::Tick(float dt) {
     const AnimatorState* st = FindState(_current);
     if (!st || _completed) return;
     float len = st->clip.Length();
+    // An empty state with nowhere to go is a resting state ("Idle"): it never completes.
+    if (len <= 0.0f && st->next.empty()) return;
     _time += dt * st->speed;
     if (st->loop) {
         if (len > 0) _time = std::fmod(_time, len);

@@ -14,7 +14,8 @@
 namespace engine {
 
 // A named state: the clip it plays, whether it loops, and the state it moves to when a
-// non-looping clip ends ("" stays, holding the last frame).
+// non-looping clip ends ("" stays, holding the last frame). A state with an empty clip and no
+// next state rests: it never completes.
 struct AnimatorState {
     std::string name;
     AnimationClip clip;
