@@ -5,6 +5,7 @@
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
+#include "framework/security/PlayerPrefsAES.h"
 
 namespace framework {
 
@@ -24,7 +25,11 @@ void LangItem::OnDestroy() {
 void LangItem::OnClick() {
     if (_isOn) return;
     const SwitchSteps& s = steps;
-    if (s.storeLanguage) s.storeLanguage(LanguageName(langEnum));
+    if (s.storeLanguage) {
+        s.storeLanguage(LanguageName(langEnum));
+    } else {
+        PlayerPrefsAES::SetString("lang", LanguageName(langEnum));
+    }
     if (s.saveHangar) s.saveHangar();
     LocalizedDict::Ins().UnLoad();
     Localization::Init(langEnum);

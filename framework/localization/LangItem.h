@@ -19,7 +19,7 @@ public:
     // Steps of a switch that belong to other screens and modules; each runs when set, in this
     // order around the dictionary reload.
     struct SwitchSteps {
-        // Stores the language name under "lang" in the protected store.
+        // Stores the language name; unset: under "lang" in PlayerPrefsAES.
         std::function<void(const std::string& name)> storeLanguage;
         std::function<void()> saveHangar;
         // After the reload:

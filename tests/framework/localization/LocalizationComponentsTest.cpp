@@ -19,6 +19,9 @@
 #include "framework/localization/TextFontFix.h"
 #include "framework/localization/TextFontReassign.h"
 #include "framework/localization/TextLocalizedHelper.h"
+#include "framework/security/AESKey.h"
+#include "framework/security/PlayerPrefsAES.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
 
 using engine::LogCapture;
@@ -189,6 +192,21 @@ TEST_F(LocalizationComponentsTest, LangItemSwitchesOnceAndRunsTheStepsInOrder) {
                                                "home", "toast switched-zh"}));
     EXPECT_EQ(Localization::Language(), LanguageEnum::zh);
     EXPECT_EQ(framework::LocalizedUtil::t("Z"), "z-zh");
+}
+
+TEST_F(LocalizationComponentsTest, LangItemStoresTheChoiceInTheProtectedStoreByDefault) {
+    engine::PlayerPrefs::DeleteAll();
+    framework::AESKey::Reset();
+    framework::AESKey::SetOverride(framework::AESKey{"0123456789abcdef0123456789abcdef", "abcdef0123456789"});
+    Localization::Init(LanguageEnum::en);
+    Node* frNode = Node::Create("Fr");
+    auto* fr = AddConfigured<framework::LangItem>(frNode, [](auto& i) { i.langEnum = LanguageEnum::fr; });
+    fr->OnClick();
+    EXPECT_EQ(framework::PlayerPrefsAES::GetString("lang", ""), "fr");
+    // What the next launch reads back.
+    EXPECT_EQ(Localization::ChooseLaunchLanguage(framework::PlayerPrefsAES::GetString("lang", "")), LanguageEnum::fr);
+    framework::AESKey::Reset();
+    engine::PlayerPrefs::DeleteAll();
 }
 
 TEST_F(LocalizationComponentsTest, FontReassignAndFix) {
