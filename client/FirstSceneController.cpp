@@ -9,6 +9,7 @@ namespace client {
 
 FirstSceneController* FirstSceneController::instance = nullptr;
 std::function<void()> FirstSceneController::openFirstScreen;
+std::function<void()> FirstSceneController::configureStores;
 
 framework::LanguageEnum FirstSceneController::ChooseLanguage() {
     std::string stored = framework::PlayerPrefsAES::GetString("lang", "");
@@ -21,6 +22,7 @@ void FirstSceneController::Awake() {
     instance = this;
     engine::Engine& eng = engine::Engine::Get();
     eng.targetFrameRate = 60;
+    if (configureStores) configureStores();
     eng.screenNeverSleeps = true;
 }
 

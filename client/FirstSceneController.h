@@ -14,6 +14,9 @@ public:
     static FirstSceneController* instance;
     // Opens the first screen ("UI/BaseUI" on the menu module's stack); set by the program.
     static std::function<void()> openFirstScreen;
+    // Sets up the game's stores when the controller is made (the program turns the protected
+    // store's useRijndael switch off here).
+    static std::function<void()> configureStores;
     // The text tables loaded at start, in order.
     static constexpr const char* TEXT_TABLES[] = {"ZunoText", "ClientScriptText", "UIPrefabText"};
 

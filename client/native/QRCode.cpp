@@ -20,4 +20,15 @@ std::optional<QRCode> QRCode::Encode(std::string_view text) {
     return out;
 }
 
+std::vector<uint32_t> QRCode::ToPixels(int scale, int quiet) const {
+    if (scale < 1) scale = 1;
+    if (quiet < 0) quiet = 0;
+    const int side = PixelSide(scale, quiet);
+    std::vector<uint32_t> px(static_cast<size_t>(side) * static_cast<size_t>(side), 0xFFFFFFFFu);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (Black(x / scale - quiet, y / scale - quiet)) px[static_cast<size_t>(y) * side + x] = 0xFF000000u;
+    return px;
+}
+
 }  // namespace client

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@ struct QRCode {
     }
     // The symbol for text as 8-bit data with medium error correction; none when it does not fit.
     static std::optional<QRCode> Encode(std::string_view text);
+    // Side in pixels of ToPixels' picture: (width + 2 * quiet) * scale.
+    int PixelSide(int scale, int quiet) const { return (width + 2 * quiet) * scale; }
+    // Opaque 0xAARRGGBB pixels, rows top to bottom: black modules of scale x scale pixels on white,
+    // with a white border of quiet modules.
+    std::vector<uint32_t> ToPixels(int scale, int quiet) const;
 };
 
 }  // namespace client

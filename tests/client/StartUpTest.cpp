@@ -45,6 +45,7 @@ protected:
         client::ClientConfig::ResetStatics();
         client::ModMenu::Reset();
         client::FirstSceneController::openFirstScreen = nullptr;
+        client::FirstSceneController::configureStores = nullptr;
         Localization::Reset();
         framework::LocalizedDict::Reset();
     }
@@ -80,7 +81,10 @@ TEST_F(StartUpTest, FirstSceneSetsFrameRateSleepAndLanguageThenOpensTheFirstScre
         ++opened;
         atOpen = Localization::Language();
     };
+    int storesConfigured = 0;
+    client::FirstSceneController::configureStores = [&] { ++storesConfigured; };
     engine::Node::Create("First")->AddComponent<client::FirstSceneController>();
+    EXPECT_EQ(storesConfigured, 1);
     EXPECT_EQ(engine->targetFrameRate, 60);
     EXPECT_TRUE(engine->screenNeverSleeps);
     EXPECT_NE(client::FirstSceneController::instance, nullptr);
