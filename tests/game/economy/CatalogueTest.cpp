@@ -209,3 +209,71 @@ TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CatalogueTest, PackagedCatalogueMatchesThePlaneAtlases) {
+    engine::ResourceLoader::SetPackagedRoot(std::string(HM_SOURCE_DIR) + "/assets");
+    LogCapture log;
+    engine::Node::Create("Sprites")->AddComponent<game::PlaneSprite>();
+    auto* data = engine::Node::Create("GameData")->AddComponent<GameData>();
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u);
+    int levels = game::PlaneSprite::PlaneCount();
+    EXPECT_GT(levels, 0);
+    EXPECT_EQ(data->_planeData->Count(), levels);
+    EXPECT_EQ(game::PlaneSprite::Ins->upPlane->SpriteCount(), levels);
+    for (int i = 0; i < levels; ++i) {
+        EXPECT_NE(game::PlaneSprite::Ins->GetSpriteByIndex(i, game::PlaneType::Side), nullptr) << i;
+        EXPECT_NE(game::PlaneSprite::Ins->GetSpriteByIndex(i, game::PlaneType::Up), nullptr) << i;
+    }
+    EXPECT_LE(Utils::GetPrice(0), game::CurrencyController::GetTotalCoin());
+}
+
+TEST(PlaneSpriteNames, TypeAndIndex) {
+    EXPECT_EQ(game::PlaneSprite::SpriteName(0, game::PlaneType::Side), "plane00");
+    EXPECT_EQ(game::PlaneSprite::SpriteName(9, game::PlaneType::Side), "plane09");
+    EXPECT_EQ(game::PlaneSprite::SpriteName(10, game::PlaneType::Side), "plane10");
+    EXPECT_EQ(game::PlaneSprite::SpriteName(5, game::PlaneType::Up), "planetop05");
+    EXPECT_EQ(game::PlaneSprite::SpriteName(40, game::PlaneType::Up), "planetop40");
+    EXPECT_EQ(game::PlaneSprite::SpriteName(3, static_cast<game::PlaneType>(2)), "");
+}
+
+}  // namespace
+
+namespace {
+
+class Owner : public engine::Component {};
+
+TEST_F(CatalogueTest, MoveToTargetArrivesThenRemovesTheItem) {
+    engine::Node* ownerNode = engine::Node::Create("Owner");
+    auto* owner = ownerNode->AddComponent<Owner>();
+    engine::Node* item = engine::Node::Create("Coin");
+    item->SetPosition({1.0f, 2.0f, 0.0f});
+    engine::Ref<engine::Node> ref(item);
+    // speed 1: u reaches 0.4 after 0.4 s of game time (20 physics steps of 0.02 s).
+    Utils::MoveToTarget(owner, item, {5.0f, -3.0f, 0.0f}, 1.0f);
+    engine::Vector3 last = item->position();
+    int frames = 0;
+    while (ref && frames < 200) {
+        last = ref->position();
+        eng->RunFrames(1, 50.0f);
+        ++frames;
+    }
+    EXPECT_FALSE(ref);
+    EXPECT_FLOAT_EQ(last.x, 5.0f);
+    EXPECT_FLOAT_EQ(last.y, -3.0f);
+    EXPECT_GE(frames, 20);
+    EXPECT_LE(frames, 23);
+
+    // An item whose owner goes away stays where it was.
+    engine::Node* other = engine::Node::Create("Other");
+    other->SetPosition({0.0f, 0.0f, 0.0f});
+    engine::Ref<engine::Node> otherRef(other);
+    Utils::MoveToTarget(owner, other, {9.0f, 9.0f, 0.0f}, 10.0f);
+    engine::Destroy(ownerNode);
+    eng->RunFrames(30, 50.0f);
+    ASSERT_TRUE(otherRef);
+    EXPECT_LT(otherRef->position().x, 9.0f);
+}
+
+}  // namespace
