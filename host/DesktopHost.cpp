@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "client/native/NativeFuncTable.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/SystemClock.h"
 
@@ -255,6 +256,10 @@ HostResult DesktopHost::Call(std::string_view method, const HostArgs& args) {
 void DesktopHost::Tick(float realDt) {
     if (_ad && realDt > 0) _ad->elapsed += realDt;
     FireDueNotifications();
+}
+
+int DesktopHost::Attach(engine::Engine& eng) {
+    return eng.AddFrameHook(engine::FramePhase::BeginFrame, [this, &eng] { Tick(eng.clock().unscaledDeltaTime()); });
 }
 
 void DesktopHost::CloseAd() {

@@ -10,6 +10,10 @@
 
 #include "client/native/NativeHost.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace host {
 
 // The host beside the desktop program. It answers the bridge the way a phone's host would:
@@ -75,6 +79,8 @@ public:
     const AdSession* CurrentAd() const { return _ad.get(); }
     // Advances the ad countdown and fires due notifications; once per frame with real seconds.
     void Tick(float realDt);
+    // Calls Tick at the start of every frame of eng with its unscaled delta; returns the hook id.
+    int Attach(engine::Engine& eng);
     // The player closes the ad: a rewarded video answers "Status" true when watched to the end,
     // false when closed early; an interstitial answers its finish callback.
     void CloseAd();

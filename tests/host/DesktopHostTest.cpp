@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/native/NativeFuncTable.h"
+#include "engine/Engine.h"
 #include "host/DesktopHost.h"
 
 namespace {
@@ -80,6 +81,24 @@ TEST_F(DesktopHostTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(AnswerOf(finish), c.want) << c.name;
     }
     EXPECT_EQ(screenChanges, 4);
+}
+
+TEST_F(DesktopHostTest, AttachedToTheEngineTheCountdownFollowsRealFrames) {
+    engine::Engine::ResetStatics();
+    {
+        engine::Engine eng;
+        desk.Attach(eng);
+        desk.settings().videoSeconds = 1.0f;
+        Call("showVideoAds", {std::string("p"), int32_t(1), int32_t(2)});
+        eng.clock().SetTimeScale(0.0f);  // paused game time does not stop a real-time countdown
+        eng.RunFrames(30, 60.0f);
+        EXPECT_FALSE(desk.CurrentAd()->Complete());
+        eng.RunFrames(31, 60.0f);
+        EXPECT_TRUE(desk.CurrentAd()->Complete());
+        desk.CloseAd();
+        EXPECT_EQ(AnswerOf(2), R"({"Status":true})");
+    }
+    engine::Engine::ResetStatics();
 }
 
 TEST_F(DesktopHostTest, ReadinessSwitchAndABusyScreenRefuseVideos) {
