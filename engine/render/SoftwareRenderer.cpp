@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 
@@ -20,6 +23,13 @@ uint32_t OpaqueARGB(Color c) {
 
 // Bilinear sample of premultiplied texels at 16.16 fixed-point texel coordinates (centres at .5
 // already subtracted), clamped to the image.
+// Per-channel blend of two packed pixels, f in 0..255 towards b.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
+    return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+}
+
 // Texel indices a triangle may read: [x0, x1] x [y0, y1].
 struct TexelBox {
     int x0, y0, x1, y1;
@@ -37,12 +47,7 @@ inline uint32_t Sample(const uint32_t* px, int w, const TexelBox& box, int32_t u
     const uint32_t* r1 = px + size_t(y1) * size_t(w);
     uint32_t c00 = r0[x0], c10 = r0[x1], c01 = r1[x0], c11 = r1[x1];
     if ((c00 | c10 | c01 | c11) == 0) return 0;
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t f) {
-        uint32_t rb = ((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8;
-        uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) >> 8;
-        return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
-    };
-    return lerp(lerp(c00, c10, fx), lerp(c01, c11, fx), fy);
+    return Lerp(Lerp(c00, c10, fx), Lerp(c01, c11, fx), fy);
 }
 
 // Premultiplied source over an opaque destination (channels never exceed 255 because each source
@@ -72,19 +77,86 @@ struct Vec {
     float x, y;
 };
 
+// A premultiplied tint as 0..256 factors per channel; plain is the identity.
+struct SpanTint {
+    uint32_t a, r, g, b;
+    bool plain;
+};
+
+// dst = src * tint over dst for n pixels (premultiplied source, opaque destination).
+void BlendSpan(const uint32_t* src, uint32_t* dst, int n, const SpanTint& tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+    const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
+    // Lanes per pixel in memory order: b, g, r, a.
+    const __m128i factors = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b), short(tint.a),
+                                          short(tint.r), short(tint.g), short(tint.b));
+    auto half = [&](__m128i s16, __m128i d16) {
+        if (!tint.plain) s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, factors), 8);
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)), c128);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return _mm_add_epi16(t, s16);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        if (tint.plain && (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+    }
+#endif
+    for (; i < n; ++i) {
+        uint32_t s = src[i];
+        if (!tint.plain && s) s = Tint(s, tint.a, tint.r, tint.g, tint.b);
+        dst[i] = Over(s, dst[i]);
+    }
+}
+
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(FontLibrary* fonts, int width, int height)
     : _width(std::max(1, width)), _height(std::max(1, height)),
       _pixels(size_t(_width) * size_t(_height), 0xFF000000u), _tessellator(fonts) {}
 
+bool SoftwareRenderer::CoversFrame(const MeshBatch& batch) const {
+    const Color& c = batch.color;
+    if (batch.clip || c.a < 1.0f || batch.vertices.empty()) return false;
+    if (batch.texture && (!batch.texture->Opaque() || c.r < 1.0f || c.g < 1.0f || c.b < 1.0f)) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const auto& v : batch.vertices) {
+        x0 = std::min(x0, v.x);
+        y0 = std::min(y0, v.y);
+        x1 = std::max(x1, v.x);
+        y1 = std::max(y1, v.y);
+    }
+    // An axis-aligned rectangle: every corner sits on the bounding box's corners.
+    for (const auto& v : batch.vertices) {
+        if ((v.x != x0 && v.x != x1) || (v.y != y0 && v.y != y1)) return false;
+    }
+    return x0 <= 0.0f && y0 <= 0.0f && x1 >= float(_width) && y1 >= float(_height);
+}
+
 void SoftwareRenderer::Render(const DrawList& list) {
-    std::fill(_pixels.begin(), _pixels.end(), OpaqueARGB(list.clearColor));
+    bool cleared = false;
     for (const DrawCommand* command : list.Sorted()) {
         _scratch.clear();
         _tessellator.Append(*command, _scratch);
-        for (const MeshBatch& batch : _scratch) DrawBatch(batch);
+        for (const MeshBatch& batch : _scratch) {
+            // A first picture that hides the whole frame makes the clear redundant.
+            if (!cleared && !CoversFrame(batch)) std::fill(_pixels.begin(), _pixels.end(), OpaqueARGB(list.clearColor));
+            cleared = true;
+            DrawBatch(batch);
+        }
     }
+    if (!cleared) std::fill(_pixels.begin(), _pixels.end(), OpaqueARGB(list.clearColor));
 }
 
 uint32_t SoftwareRenderer::PixelARGB(int x, int y) const {
@@ -125,11 +197,12 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
     const uint32_t tg = uint32_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * ca * 256.0f));
     const uint32_t tb = uint32_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * ca * 256.0f));
     if (ta == 0) return;
-    const bool plain = ta == 256 && tr == 256 && tg == 256 && tb == 256;
+    const SpanTint tint{ta, tr, tg, tb, ta == 256 && tr == 256 && tg == 256 && tb == 256};
 
     const Texture* tex = batch.texture;
     const uint32_t* texels = tex ? tex->Premultiplied(batch.grey) : nullptr;
     const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
+    const bool opaque = tex && tex->Opaque();
     uint32_t solid = 0;
     if (!tex) {
         float r = std::clamp(c.r, 0.0f, 1.0f), g = std::clamp(c.g, 0.0f, 1.0f), b = std::clamp(c.b, 0.0f, 1.0f);
@@ -188,9 +261,17 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
             int xb = std::min(clipX1, int(std::ceil(hi - 0.5f)));
             if (xa >= xb) continue;
             uint32_t* row = _pixels.data() + size_t(py) * size_t(_width);
+            const int n = xb - xa;
+            if (_span.size() < size_t(n)) _span.resize(size_t(n));
+            uint32_t* span = _span.data();
             if (!tex) {
-                if ((solid >> 24) == 255) std::fill(row + xa, row + xb, solid);
-                else for (int px = xa; px < xb; ++px) row[px] = Over(solid, row[px]);
+                if ((solid >> 24) == 255) {
+                    std::fill(row + xa, row + xb, solid);
+                } else {
+                    // The solid colour is already premultiplied by the tint.
+                    std::fill(span, span + n, solid);
+                    BlendSpan(span, row + xa, n, SpanTint{256, 256, 256, 256, true});
+                }
                 continue;
             }
             float xc = float(xa) + 0.5f;
@@ -198,11 +279,50 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
             float w = v[i].v + dvdx * (xc - p[0].x) + dvdy * (yc - p[0].y) - 0.5f;
             int32_t ui = int32_t(std::lround(u * 65536.0f)), vi = int32_t(std::lround(w * 65536.0f));
             const int32_t dui = int32_t(std::lround(dudx * 65536.0f)), dvi = int32_t(std::lround(dvdx * 65536.0f));
-            for (int px = xa; px < xb; ++px, ui += dui, vi += dvi) {
-                uint32_t s = Sample(texels, tw, box, ui, vi);
-                if (!plain && s) s = Tint(s, ta, tr, tg, tb);
-                row[px] = Over(s, row[px]);
+            if (dvi == 0) {
+                // The row reads one pair of texel rows: pick them once.
+                int ty0 = vi >> 16;
+                uint32_t fy = (uint32_t(vi) >> 8) & 0xFF;
+                const uint32_t* r0 = texels + size_t(std::clamp(ty0, box.y0, box.y1)) * size_t(tw);
+                const uint32_t* r1 = texels + size_t(std::clamp(ty0 + 1, box.y0, box.y1)) * size_t(tw);
+                if (dui == 65536 && ((uint32_t(ui) >> 8) & 0xFF) == 0 && fy == 0) {
+                    // One texel per pixel, aligned: the texel row itself is the span. Pixels whose
+                    // texel lies outside the box repeat the edge texel.
+                    int tx = (ui + 128) >> 16;
+                    int inFrom = std::clamp(xa + (box.x0 - tx), xa, xb);
+                    int inTo = std::clamp(xa + (box.x1 + 1 - tx), inFrom, xb);
+                    if (inFrom > xa) {
+                        std::fill(span, span + (inFrom - xa), r0[box.x0]);
+                        BlendSpan(span, row + xa, inFrom - xa, tint);
+                    }
+                    const uint32_t* src = r0 + (tx + (inFrom - xa));
+                    if (tint.plain && opaque) std::copy(src, src + (inTo - inFrom), row + inFrom);
+                    else BlendSpan(src, row + inFrom, inTo - inFrom, tint);
+                    if (xb > inTo) {
+                        std::fill(span, span + (xb - inTo), r0[box.x1]);
+                        BlendSpan(span, row + inTo, xb - inTo, tint);
+                    }
+                    continue;
+                }
+                // Blend the two texel rows once over the columns this span reads, then each pixel
+                // only blends horizontally.
+                int64_t uEnd = int64_t(ui) + int64_t(dui) * (n - 1);
+                int cx0 = std::clamp(int(std::min<int64_t>(ui, uEnd) >> 16), box.x0, box.x1);
+                int cx1 = std::clamp(int(std::max<int64_t>(ui, uEnd) >> 16) + 1, box.x0, box.x1);
+                if (_rowScratch.size() < size_t(tw)) _rowScratch.resize(size_t(tw));
+                uint32_t* blended = _rowScratch.data();
+                for (int x = cx0; x <= cx1; ++x) blended[x] = Lerp(r0[x], r1[x], fy);
+                for (int k = 0; k < n; ++k, ui += dui) {
+                    int x0 = ui >> 16;
+                    uint32_t fx = (uint32_t(ui) >> 8) & 0xFF;
+                    int x1 = std::clamp(x0 + 1, cx0, cx1);
+                    x0 = std::clamp(x0, cx0, cx1);
+                    span[k] = Lerp(blended[x0], blended[x1], fx);
+                }
+            } else {
+                for (int k = 0; k < n; ++k, ui += dui, vi += dvi) span[k] = Sample(texels, tw, box, ui, vi);
             }
+            BlendSpan(span, row + xa, n, tint);
         }
     }
 }

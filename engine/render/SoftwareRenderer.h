@@ -32,11 +32,14 @@ public:
     void DrawBatch(const MeshBatch& batch);
 
 private:
+    bool CoversFrame(const MeshBatch& batch) const;
     int _width;
     int _height;
     std::vector<uint32_t> _pixels;
     Tessellator _tessellator;
     std::vector<MeshBatch> _scratch;
+    std::vector<uint32_t> _rowScratch;
+    std::vector<uint32_t> _span;
 };
 
 }  // namespace engine

@@ -246,18 +246,18 @@ void Tessellator::AppendText(const TextCommand& cmd, std::vector<MeshBatch>& out
         xf.ty = std::round(xf.ty);
     }
 
-    auto pass = [&](Color tint, float dx, float dy) {
+    auto pass = [&](Color tint, float dx, float dy, int outline) {
         const Texture* current = nullptr;
         std::unique_ptr<Emitter> emit;
         for (const LaidGlyph& g : layout.glyphs) {
-            const GlyphImage& img = _fonts->Glyph(g.face, g.cluster, layout.fontSize);
+            const GlyphImage& img = _fonts->Glyph(g.face, g.cluster, layout.fontSize, outline);
             if (!img.texture) continue;
             if (img.texture.get() != current || !emit) {
                 emit.reset();
                 current = img.texture.get();
                 emit = std::make_unique<Emitter>(out, xf, current, cmd.paint, tint);
             }
-            float x = std::round(g.x) + dx;
+            float x = std::round(g.x + img.offsetX) + dx;
             float y = std::round(g.y + layout.ascent - img.ascent) + dy;
             float w = float(img.texture->Width()), h = float(img.texture->Height());
             emit->Quad({x, y, x + w, y + h}, {0, 0, w, h});
@@ -266,18 +266,14 @@ void Tessellator::AppendText(const TextCommand& cmd, std::vector<MeshBatch>& out
     if (cmd.shadowOffset.x != 0.0f || cmd.shadowOffset.y != 0.0f) {
         Color shadow = cmd.shadowColor;
         shadow.a *= cmd.paint.alpha;
-        if (shadow.a > 0.0f) pass(shadow, cmd.shadowOffset.x, cmd.shadowOffset.y);
+        if (shadow.a > 0.0f) pass(shadow, cmd.shadowOffset.x, cmd.shadowOffset.y, 0);
     }
     if (cmd.outlineWidth > 0.0f) {
         Color outline = cmd.outlineColor;
         outline.a *= cmd.paint.alpha;
-        const float w = cmd.outlineWidth;
-        const float offsets[8][2] = {{-w, 0}, {w, 0}, {0, -w}, {0, w}, {-w, -w}, {w, -w}, {-w, w}, {w, w}};
-        if (outline.a > 0.0f) {
-            for (const auto& o : offsets) pass(outline, o[0], o[1]);
-        }
+        if (outline.a > 0.0f) pass(outline, 0.0f, 0.0f, std::max(1, int(std::lround(cmd.outlineWidth))));
     }
-    pass(color, 0.0f, 0.0f);
+    pass(color, 0.0f, 0.0f, 0);
 }
 
 }  // namespace engine

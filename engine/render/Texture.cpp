@@ -65,7 +65,10 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string 
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(converted->pixels) +
                                                             size_t(y) * size_t(converted->pitch));
         uint32_t* out = texture->_premultiplied.data() + size_t(y) * size_t(converted->w);
-        for (int x = 0; x < converted->w; ++x) out[x] = Premultiply(row[x]);
+        for (int x = 0; x < converted->w; ++x) {
+            out[x] = Premultiply(row[x]);
+            if ((row[x] >> 24) != 255) texture->_opaque = false;
+        }
     }
     SDL_UnlockSurface(converted);
     return texture;

@@ -27,6 +27,8 @@ public:
     // The file or label it was made from, for log lines.
     const std::string& Name() const { return _name; }
 
+    // True when every pixel has alpha 255.
+    bool Opaque() const { return _opaque; }
     // Straight-alpha 0xAARRGGBB pixel at x, y (top-left origin); 0 outside the image.
     uint32_t PixelARGB(int x, int y) const;
     // Straight-alpha ARGB8888 surface (what SDL uploads); grey: its luminance variant.
@@ -41,6 +43,7 @@ private:
 
     int _width = 0;
     int _height = 0;
+    bool _opaque = true;
     uint64_t _id = 0;
     std::string _name;
     SDL_Surface* _surface = nullptr;

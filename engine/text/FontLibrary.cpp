@@ -345,10 +345,44 @@ float FontLibrary::Kerning(int face, char32_t left, char32_t right, int fontSize
     return float(TTF_GetFontKerningSizeGlyphs32(font, Uint32(left), Uint32(right)));
 }
 
-const GlyphImage& FontLibrary::Glyph(int face, std::string_view cluster, int fontSize) {
-    std::string key = std::to_string(face) + ':' + std::to_string(fontSize) + ':';
+namespace {
+
+// Coverage grown by radius r: each pixel takes the strongest alpha within a disc around it.
+TexturePtr Dilate(const Texture& glyph, int r, const std::string& name) {
+    const int w = glyph.Width() + 2 * r, h = glyph.Height() + 2 * r;
+    std::vector<uint32_t> out(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint32_t best = 0;
+            for (int dy = -r; dy <= r && best < 255; ++dy) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    if (dx * dx + dy * dy > r * r + r) continue;
+                    uint32_t a = glyph.PixelARGB(x - r + dx, y - r + dy) >> 24;
+                    if (a > best) best = a;
+                }
+            }
+            out[size_t(y) * size_t(w) + size_t(x)] = (best << 24) | 0xFFFFFFu;
+        }
+    }
+    return Texture::FromPixels(w, h, out.data(), name);
+}
+
+}  // namespace
+
+const GlyphImage& FontLibrary::Glyph(int face, std::string_view cluster, int fontSize, int outline) {
+    outline = std::clamp(outline, 0, 16);
+    std::string key = std::to_string(face) + ':' + std::to_string(fontSize) + ':' + std::to_string(outline) + ':';
     key.append(cluster);
     if (auto it = _impl->glyphs.find(key); it != _impl->glyphs.end()) return it->second;
+    if (outline > 0) {
+        GlyphImage grown = Glyph(face, cluster, fontSize, 0);
+        if (grown.texture) {
+            grown.texture = Dilate(*grown.texture, outline, grown.texture->Name() + " outline");
+            grown.ascent += float(outline);
+            grown.offsetX -= float(outline);
+        }
+        return _impl->glyphs.emplace(std::move(key), std::move(grown)).first->second;
+    }
     TTF_Font* font = _impl->Open(face, fontSize);
     if (!font) return _impl->empty;
     GlyphImage image;

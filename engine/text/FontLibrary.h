@@ -25,6 +25,8 @@ struct GlyphImage {
     float advance = 0.0f;
     // Top of the image to its baseline; the renderer lines this up with the line's ascent.
     float ascent = 0.0f;
+    // Where the image's left edge sits relative to the pen (negative for outlines).
+    float offsetX = 0.0f;
 };
 
 // Fonts for every language of the game. Finds faces with fontconfig by family, by language or by
@@ -65,7 +67,8 @@ public:
     float Kerning(int face, char32_t left, char32_t right, int fontSize) override;
 
     // The cached rendering of cluster in face at fontSize; empty texture for blanks or failure.
-    const GlyphImage& Glyph(int face, std::string_view cluster, int fontSize);
+    // outline > 0: the coverage grown by that many pixels in every direction (drawn under the text).
+    const GlyphImage& Glyph(int face, std::string_view cluster, int fontSize, int outline = 0);
     // The file behind a face id given out by Measure; null for an unknown id.
     const FontFile* FaceFile(int face) const;
 
