@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClipDecoder.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/resources/ResourceLoader.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
@@ -139,4 +142,23 @@ TEST_F(MixerAudioBackendTest, UndecodableFileIsNullWithAWarning) {
     AudioChannelId c = audio->OpenChannel("effects");
     audio->Play(c, nullptr, false);
     EXPECT_FALSE(audio->IsPlaying(c));
+}
+
+TEST(AudioClipDecoderTest, ResourceLoadsYieldClipsOfTheBackend) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Sound");
+    WriteWav((dir.Path() / "Sound" / "Goal.wav").string(), 0.1);
+    ResourceLoader::Reset();
+    ResourceLoader::SetPackagedRoot(dir.Str());
+    NullAudioBackend audio;
+    InstallAudioClipDecoder(audio);
+    auto clip = ResourceLoader::Load<AudioClip>("Sound/Goal");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name, "Goal");
+    EXPECT_EQ(clip->path, "Sound/Goal");
+    EXPECT_EQ(ResourceLoader::Load<AudioClip>("Sound/Missing"), nullptr);
+    AudioChannelId fx = audio.OpenChannel("effects");
+    audio.PlayOneShot(fx, clip);
+    EXPECT_EQ(audio.PlayedClips(), std::vector<std::string>{"Goal"});
+    ResourceLoader::Reset();
 }
