@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,14 @@ void WriteWav(const std::string& file, double seconds, int rate = 22050) {
 }
 
 using A = AudioRecord::Action;
+
+// SDL keeps process-lifetime state once a subsystem started; shutting SDL down after the suite
+// returns it, so leak checks see only the code under test.
+class SdlShutdown : public ::testing::Environment {
+public:
+    void TearDown() override { SDL_Quit(); }
+};
+const auto* const sdlShutdown = ::testing::AddGlobalTestEnvironment(new SdlShutdown);
 
 }  // namespace
 
