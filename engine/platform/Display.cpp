@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -16,7 +17,16 @@ DisplayStatus ProbeDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     std::string name = driver ? driver : "";
     if (name == "dummy" || name == "offscreen" || name == "evdev") {
-        status.detail = "the video driver \"" + name + "\" shows no window";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (asked && name == asked) {
+            status.detail = "SDL_VIDEODRIVER=" + name + " shows no window";
+        } else if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+            status.detail = "no display server: DISPLAY and WAYLAND_DISPLAY are not set";
+        } else {
+            status.detail = "only the video driver \"" + name + "\" started, which shows no window";
+        }
     } else if (SDL_GetNumVideoDisplays() < 1) {
         status.detail = "no display is connected";
     } else {
