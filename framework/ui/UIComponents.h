@@ -1,0 +1,12 @@
+#pragma once
+
+namespace framework {
+
+// Registers the UI stack's template behaviours: "CommonTip", "MenuBackBtn", "Dialog",
+// "YesNoDialog", "OkDialog", "DialogController". Call once at start-up and after Templates::Reset.
+class UIComponents {
+public:
+    static void Register();
+};
+
+}  // namespace framework
