@@ -1,0 +1,52 @@
+#include "game/hangar/GiftBox.h"
+
+#include "engine/animator/Animator.h"
+#include "engine/core/Node.h"
+#include "engine/template/FieldBinder.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/HomeHooks.h"
+#include "game/hangar/ParkingPlace.h"
+#include "game/hangar/PlayerLevel.h"
+
+namespace game {
+
+void GiftBox::DeclareFields(engine::FieldBinder& b) {
+    b.Bind("boxRenderer", boxRenderer);
+    b.Asset("higherBox", higherBox);
+    b.Bind("anim", anim);
+}
+
+void GiftBox::SetBox(int index, ParkingPlace* place, bool isHigher) {
+    planeIndex = index;
+    parkPlace = place;
+    IsHigher = isHigher;
+    if (isHigher && boxRenderer && higherBox) boxRenderer->sprite = higherBox;
+    if (isHigher && anim) anim->SetTrigger("higher");
+}
+
+void GiftBox::StartAutoOpen() {
+    _autoOpen = engine::Timer::Schedule(this, AUTO_OPEN_DELAY, [this] { OnTap(); });
+}
+
+void GiftBox::OpenBox() {
+    _opened = true;
+    if (anim) anim->SetTrigger("open");
+}
+
+void GiftBox::OnTap() {
+    if (HomeController::IsDialogShowed() || _opened) return;
+    if (IsHigher) {
+        HomeHooks::GiftBoxDialog(this);
+        return;
+    }
+    OpenBox();
+    engine::Timer::Schedule(this, SPAWN_DELAY, [this] {
+        if (HomeController::Ins && parkPlace) HomeController::Ins->SpawnAPlane(planeIndex, parkPlace.Get(), false);
+        HomeHooks::HintRestart();
+        if (PlayerLevel::GetPlayerLevel() > 3) HomeHooks::ShowInter("openBox");
+        engine::Destroy(node());
+    }).Detach();
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Registers every hangar behaviour by type name so the hangar templates can name them. Safe to
+// call more than once.
+void RegisterHangarBehaviours();
+
+}  // namespace game

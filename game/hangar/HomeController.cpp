@@ -1,0 +1,397 @@
+#include "game/hangar/HomeController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "client/EventManager.h"
+#include "engine/animator/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/template/FieldBinder.h"
+#include "engine/template/Templates.h"
+#include "engine/time/Timer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "framework/localization/LocalizedUtil.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/CUtils.h"
+#include "game/hangar/CurrencyController.h"
+#include "game/hangar/GameData.h"
+#include "game/hangar/GiftBox.h"
+#include "game/hangar/ParkingManager.h"
+#include "game/hangar/ParkingPlace.h"
+#include "game/hangar/Plane.h"
+#include "game/hangar/PlaneSprite.h"
+#include "game/hangar/RunSlotManager.h"
+#include "game/hangar/SaveObject.h"
+#include "game/hangar/Utils.h"
+
+namespace game {
+
+using engine::Vector3;
+
+void HomeController::DeclareFields(engine::FieldBinder& b) {
+    DeclareBaseFields(b);
+    b.Bind("fiveRate", fiveRate);
+    b.Bind("freeTip", freeTip);
+    b.Bind("buyPrice", buyPrice);
+    b.Bind("buyImage", buyImage);
+    b.Bind("deleteBin", deleteBin);
+    b.Bind("redPoint", redPoint);
+    b.Bind("taskRedPoint", taskRedPoint);
+    b.Bind("signRedPoint", signRedPoint);
+    b.Bind("hLayout", hLayout);
+    b.Bind("earningPerSecTxt", earningPerSecTxt);
+    b.Bind("fingerTip", fingerTip);
+    b.Bind("fingerBuy", fingerBuy);
+    b.Bind("buyButton", buyButton);
+}
+
+void HomeController::ResetStatics() {
+    IsFiveRate = false;
+    CheckOffline = true;
+}
+
+bool HomeController::IsDialogShowed() { return HomeHooks::TopPageLayerCount() > 1; }
+
+void HomeController::Awake() {
+    BaseController<HomeController>::Awake();
+    CPlayerPrefs::useRijndael(false);
+    _planePrefab = engine::Template::Load(PLANE_TEMPLATE);
+    _coinEffect = engine::Template::Load(COIN_EFFECT_TEMPLATE);
+    _boxPrefab = engine::Template::Load(BOX_TEMPLATE);
+    if (deleteBin) _binScale = deleteBin->localScale();
+    engine::Ref<HomeController> self(this);
+    GameData::onRedPoint = [self] {
+        if (self && self->redPoint) self->redPoint->SetActive(true);
+    };
+    GameData::onFreeTipChanged = [self](bool show) {
+        if (self) self->ChangeFreeTip(show);
+    };
+    if (buyButton) buyButton->onClick.AddListener([self] {
+        if (self) self->OnBuyClick();
+    });
+}
+
+void HomeController::Start() {
+    BaseController<HomeController>::Start();
+    if (!Utils::IsSpeedX2()) HomeHooks::PlayMusic(MusicType::MainMusic);
+    if (fingerTip) fingerTip->SetActive(false);
+    if (fingerBuy) fingerBuy->SetActive(false);
+    InitGame();
+    LoadGame();
+    HomeHooks::HintRestart();
+    if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
+    client::EventManager::TaskComplete().Register(client::EventListener(this, &HomeController::OnTaskComplete));
+    CheckAutoMerge();
+    HomeHooks::ShowBanner("ADPlace_1");
+}
+
+void HomeController::OnDestroy() {
+    client::EventManager::TaskComplete().Remove(client::EventListener(this, &HomeController::OnTaskComplete));
+    GameData::onRedPoint = {};
+    GameData::onFreeTipChanged = {};
+}
+
+void HomeController::OnTaskComplete(client::ClientEvent&, const client::EventArgs&) { CheckTaskRedPoint(); }
+
+void HomeController::CheckTaskRedPoint() {
+    if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
+}
+
+void HomeController::InitGame() {
+    if (ParkingManager::Ins) ParkingManager::Ins->SpawnPlaces();
+    if (RunSlotManager::Ins) RunSlotManager::Ins->InitSlots();
+    UpdatePrice();
+    if (fiveRate) fiveRate->SetLocalScale(0.0f);
+    if (signRedPoint) signRedPoint->SetActive(HomeHooks::DailySignCanSign());
+    if (!Utils::IsGuideDone()) HomeHooks::GuideAdvance(0.5f);
+}
+
+void HomeController::LoadGame() {
+    std::string text = CPlayerPrefs::GetString(SaveObject::KEY, SaveObject::EMPTY);
+    std::optional<SaveObject> save = SaveObject::FromJson(text);
+    if (!save) {
+        engine::Log::Warning(std::string("Saved hangar is unreadable; starting with an empty hangar: ") + text);
+        save = SaveObject{};
+    }
+    ParkingManager* pm = ParkingManager::Ins;
+    float t = 0.0f;
+    for (const PlaneObject& p : save->listPlanes) {
+        ParkingPlace* place = pm ? pm->GetPlace(p.parkingIndex) : nullptr;
+        if (!place || !place->IsEmpty()) continue;
+        int top = PlaneSprite::PlaneCount();
+        if (p.level < 1 || (top > 0 && p.level > top)) continue;
+        Plane* plane = SpawnAPlane(p.level - 1, place, false);
+        if (plane && p.flying) {
+            plane->StartFlyInSecond(t);
+            t += 0.3f;
+        }
+    }
+    for (const BoxObject& b : save->listBoxes) {
+        ParkingPlace* place = pm ? pm->GetPlace(b.parkingIndex) : nullptr;
+        if (!place || !place->IsEmpty()) continue;
+        int top = PlaneSprite::PlaneCount();
+        if (b.planeLevel < 1 || (top > 0 && b.planeLevel > top)) continue;
+        GiftBox* box = SpawnABox(place, b.planeLevel - 1, b.higherBox);
+        if (box && !b.higherBox) box->StartAutoOpen();
+    }
+    HomeHooks::PlaySound(SoundOther::Run, 1.0f);
+    if (CheckOffline) engine::Timer::Schedule(this, t, [this] { CheckAndShowOfflineEarning(); }).Detach();
+}
+
+void HomeController::SaveGame() {
+    SaveObject save;
+    ParkingManager* pm = ParkingManager::Ins;
+    std::vector<std::pair<Plane*, int>> planes;
+    std::vector<std::pair<GiftBox*, int>> boxes;
+    if (pm) {
+        for (int i = 0; i < pm->PlaceCount(); ++i) {
+            ParkingPlace* place = pm->GetPlace(i);
+            if (!place || place->IsEmpty()) continue;
+            if (Plane* plane = place->GetPlane()) planes.emplace_back(plane, i);
+            else if (GiftBox* box = place->GetBox()) boxes.emplace_back(box, i);
+        }
+    }
+    for (auto& [plane, i] : planes) save.listPlanes.push_back({plane->level, plane->flying, i});
+    for (auto& [box, i] : boxes) save.listBoxes.push_back({box->planeIndex + 1, i, box->IsHigher});
+    CPlayerPrefs::SetString(SaveObject::KEY, save.ToJson());
+    HomeHooks::DailyTaskSave();
+}
+
+void HomeController::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveGame();
+        CUtils::SetActionTime(OFFLINE_ACTION);
+        CPlayerPrefs::Save();
+    } else {
+        CheckAndShowOfflineEarning();
+    }
+}
+
+void HomeController::OnApplicationQuit() {
+    SaveGame();
+    CUtils::SetActionTime(OFFLINE_ACTION);
+}
+
+void HomeController::CheckAndShowOfflineEarning() {
+    double delta = CUtils::GetActionDeltaTime(OFFLINE_ACTION);
+    // The stored moment comes from the device clock; keep the count inside 32 bits.
+    delta = std::clamp(delta, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                       static_cast<double>(std::numeric_limits<int32_t>::max()));
+    int seconds = static_cast<int>(delta);
+    if (seconds <= 60 || !Utils::IsGuideDone() || OfflineEarnShow) return;
+    if (!RunSlotManager::Ins || !(RunSlotManager::Ins->EarningPerSec() > engine::decimal(0))) return;
+    WaitShowDialog([seconds] { HomeHooks::OfflineEarning(seconds); }, 0.0f);
+}
+
+void HomeController::UpdatePrice() {
+    int index = Utils::GetCurrentPlaneIndex();
+    int u = Utils::GetUnlockedPlaneLevel();
+    if (u >= 5) {
+        int level = engine::Random::Range(std::max(1, u - 8), u - 2);
+        index = level - 1;
+        Utils::SetCurrentPlaneIndex(index);
+    }
+    if (buyImage && PlaneSprite::Ins) {
+        buyImage->sprite = PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side);
+        buyImage->SetNativeSize();
+    }
+    if (hLayout) hLayout->SetEnabled(false);
+    if (buyPrice) Utils::FormatCoin(buyPrice.Get(), Utils::GetPrice(index), 2);
+    if (hLayout) hLayout->SetEnabled(true);
+}
+
+int HomeController::GetBuyIndex(int a, int b) {
+    int u = Utils::GetUnlockedPlaneLevel();
+    int hi = u - a;
+    if (hi < 1) return 0;
+    int lo = u - b > 1 ? u - b : 1;
+    return engine::Random::Range(lo, hi + 1) - 1;
+}
+
+void HomeController::OnBuyClick() {
+    if (HomeHooks::GuideStep() > 1) return;
+    HomeHooks::PlaySound(SoundOther::Buy);
+    CheckAndSpawnNewPlane(Utils::GetCurrentPlaneIndex(), false, false);
+    if (!Utils::IsGuideDone()) {
+        int n = Utils::GetBuyedPlane() + 1;
+        Utils::SetBuyedPlane(n);
+        if (n == 2) HomeHooks::GuideHide();
+        HomeHooks::GuideAdvance(1.0f);
+    }
+}
+
+void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby) {
+    HomeHooks::HintHideBuy();
+    ParkingPlace* place = ParkingManager::Ins ? ParkingManager::Ins->GetEmptyPlace() : nullptr;
+    if (!place) {
+        HomeHooks::ShowToast(framework::LocalizedUtil::t("NoParkingPlace" + GameData::OtherVer));
+        return;
+    }
+    if (!useRuby) {
+        engine::decimal price = Utils::GetPrice(index);
+        if (CurrencyController::GetTotalCoin() < price) {
+            HomeHooks::NoMoneyDialog();
+            return;
+        }
+        CurrencyController::DecreaseCoin(price);
+        Plane* plane = nullptr;
+        if (hasBox) {
+            SpawnABox(place, index, false);
+            HomeHooks::ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
+        } else {
+            plane = SpawnAPlane(index, place, false);
+            HomeHooks::StatEvent("快速购买", {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
+        }
+        Utils::SetPrice(index);
+        UpdatePrice();
+        HomeHooks::HintRestart();
+        HomeHooks::DailyTaskAdd(TaskType::BuyPlane, 1);
+        bool hit = Utils::GetRandom(5);
+        if (hit && plane && Utils::IsGuideDone() && !PauseTip) HomeHooks::FreeUpgrade(index, plane, 0);
+        return;
+    }
+    int cost = Utils::GetPriceRuby(index);
+    if (CurrencyController::GetRuby() >= cost) {
+        CurrencyController::ChangeRuby(-cost);
+        SpawnABox(place, index, false);
+        HomeHooks::ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
+        HomeHooks::DailyTaskAdd(TaskType::BuyPlane, 1);
+        HomeHooks::StatEvent("钻石", {{"消耗途径", "购买" + std::to_string(index + 1) + "级飞机"}});
+    } else {
+        HomeHooks::ShowToast(framework::LocalizedUtil::t("NoEnoughDiamonds"));
+    }
+}
+
+bool HomeController::canBuyPlane() const {
+    return CurrencyController::GetTotalCoin() >= Utils::GetPrice(Utils::GetCurrentPlaneIndex()) && ParkingManager::Ins &&
+           ParkingManager::Ins->GetEmptyPlace() != nullptr;
+}
+
+Plane* HomeController::SpawnAPlane(int planeIndex, ParkingPlace* parkPlace, bool scaleUp) {
+    if (!parkPlace || !_planePrefab) return nullptr;
+    engine::Node* n = engine::Instantiate(_planePrefab, parkPlace->node());
+    if (!n) return nullptr;
+    Plane* plane = n->GetComponent<Plane>();
+    if (!plane) {
+        engine::Log::Error("Template \"UI/Plane\" has no Plane");
+        engine::Destroy(n);
+        return nullptr;
+    }
+    plane->SetPlane(planeIndex);
+    n->SetLocalScale(Vector3{0.6f, 0.6f, 0.6f});
+    n->SetPosition(parkPlace->node()->position());
+    plane->parkingPlace = parkPlace;
+    if (scaleUp && plane->anim) plane->anim->Play("MergeDone");
+    return plane;
+}
+
+GiftBox* HomeController::SpawnABox(ParkingPlace* parkPlace, int planeIndex, bool higherBox) {
+    if (!parkPlace || !_boxPrefab) return nullptr;
+    engine::Node* n = engine::Instantiate(_boxPrefab, parkPlace->node());
+    if (!n) return nullptr;
+    GiftBox* box = n->GetComponent<GiftBox>();
+    if (!box) {
+        engine::Log::Error("Template \"UI/GiftBox\" has no GiftBox");
+        engine::Destroy(n);
+        return nullptr;
+    }
+    Vector3 at = parkPlace->node()->position();
+    n->SetPosition({at.x, at.y + 1.2f, at.z});
+    engine::Tween::Move(n, at, 0.2f);
+    box->SetBox(planeIndex, parkPlace, higherBox);
+    return box;
+}
+
+void HomeController::ShowCoinEffect(Vector3 position, bool deletePlane) {
+    if (!_coinEffect) return;
+    engine::Node* parent = RunSlotManager::Ins ? RunSlotManager::Ins->node()->parent() : node();
+    engine::Node* n = engine::Instantiate(_coinEffect, parent);
+    if (!n) return;
+    n->SetLocalScale(1.0f);
+    if (!deletePlane) {
+        n->SetPosition(position);
+        return;
+    }
+    if (!deleteBin) return;
+    n->SetPosition(deleteBin->position());
+    if (engine::Node* first = n->GetChild(0))
+        for (auto* r : first->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingOrder = 10;
+    engine::Tween::KillTweensOf(deleteBin.Get());
+    deleteBin->SetLocalScale(1.2f);
+    engine::Tween::Scale(deleteBin.Get(), _binScale, 0.5f);
+}
+
+engine::Routine HomeController::WaitRoutine(std::function<void()> cb, float wait, bool checkFirst) {
+    if (!checkFirst || wait > 0.0f) co_await engine::WaitForSeconds(wait);
+    while (IsDialogShowed() || PlaneIsPress) co_await engine::WaitForSeconds(0.5f);
+    if (cb) cb();
+}
+
+void HomeController::WaitShowDialog(std::function<void()> cb, float wait) {
+    StartRoutine(WaitRoutine(std::move(cb), wait, false));
+}
+
+void HomeController::ShowLevelBonus(int newLevel) {
+    StartRoutine(WaitRoutine([newLevel] { HomeHooks::LevelUpBonus(newLevel); }, 0.0f, true));
+}
+
+void HomeController::ShowMergeNewPlane(int index) { HomeHooks::ShowMergePlane(index); }
+
+void HomeController::CheckAutoMerge() {
+    if (!Utils::IsGuideDone() || GameData::AutoMergeHelp()) return;
+    engine::Ref<HomeController> self(this);
+    WaitShowDialog([self] {
+        if (!self || GameData::AutoMergeHelp()) return;
+        if (self->fingerTip) self->fingerTip->SetActive(false);
+        if (self->fingerBuy) self->fingerBuy->SetActive(false);
+        HomeHooks::AutoMergeHelp();
+    }, 5.0f);
+}
+
+void HomeController::CheckSpeedX2() {
+    if (GameData::SpeedX2Help()) return;
+    engine::Ref<HomeController> self(this);
+    WaitShowDialog([self] {
+        if (!self || GameData::SpeedX2Help()) return;
+        if (self->fingerTip) self->fingerTip->SetActive(false);
+        if (self->fingerBuy) self->fingerBuy->SetActive(false);
+        HomeHooks::SpeedX2Help();
+    }, 2.0f);
+}
+
+void HomeController::SpeedAnimation() {
+    engine::Ref<HomeController> self(this);
+    WaitShowDialog([self] {
+        if (!self) return;
+        engine::TemplatePtr tpl = engine::Template::Load(SPEED_ANIMATION_TEMPLATE);
+        engine::Node* parent = self->node()->parent() ? self->node()->parent() : self->node();
+        if (engine::Node* n = engine::Instantiate(tpl, parent)) n->SetAsLastSibling();
+    }, 0.0f);
+}
+
+void HomeController::ChangeFreeTip(bool show) {
+    if (freeTip) freeTip->SetActive(show);
+}
+
+void HomeController::StartFiveRate() {
+    IsFiveRate = true;
+    if (fiveRate) engine::Tween::Scale(fiveRate.Get(), 0.72f, 0.5f).Delay(0.5f);
+    if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateEarningSpeedText();
+    engine::Ref<HomeController> self(this);
+    engine::Timer::Schedule(this, static_cast<float>(FiveRateTime), [self] {
+        IsFiveRate = false;
+        if (self && self->fiveRate) engine::Tween::Scale(self->fiveRate.Get(), 0.0f, 0.5f);
+        if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateEarningSpeedText();
+    }).Detach();
+}
+
+}  // namespace game

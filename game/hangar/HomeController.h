@@ -1,0 +1,132 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
+#include "engine/template/Template.h"
+#include "engine/time/Routine.h"
+#include "client/ClientEvent.h"
+#include "game/hangar/BaseController.h"
+
+namespace engine {
+class Node;
+class Text;
+class Image;
+class Button;
+class HorizontalLayoutGroup;
+}  // namespace engine
+
+namespace client {
+class ClientEvent;
+}
+
+namespace game {
+
+class ParkingPlace;
+class Plane;
+class GiftBox;
+
+// The hangar screen's controller: start-up, buying, the saved hangar, pause/resume/quit, spawning
+// planes and boxes, the coin burst, the calm-screen wait and the booster hints.
+class HomeController : public BaseController<HomeController> {
+public:
+    static constexpr int FiveRateTime = 60;
+    static constexpr const char* OFFLINE_ACTION = "offline_earning";
+    static constexpr const char* PLANE_TEMPLATE = "UI/Plane";
+    static constexpr const char* COIN_EFFECT_TEMPLATE = "Effects/CoinEffect";
+    static constexpr const char* BOX_TEMPLATE = "UI/GiftBox";
+    static constexpr const char* SPEED_ANIMATION_TEMPLATE = "UI/SpeedAnimation";
+
+    // Five-times rate running (process state, never stored).
+    static inline bool IsFiveRate = false;
+    // Whether loading the hangar schedules the offline-earnings check; cleared by a language change.
+    static inline bool CheckOffline = true;
+
+    engine::Ref<engine::Node> fiveRate;
+    engine::Ref<engine::Node> freeTip;
+    engine::Ref<engine::Text> buyPrice;
+    engine::Ref<engine::Image> buyImage;
+    engine::Ref<engine::Node> deleteBin;
+    engine::Ref<engine::Node> redPoint;
+    engine::Ref<engine::Node> taskRedPoint;
+    engine::Ref<engine::Node> signRedPoint;
+    engine::Ref<engine::HorizontalLayoutGroup> hLayout;
+    engine::Ref<engine::Text> earningPerSecTxt;
+    engine::Ref<engine::Node> fingerTip;
+    engine::Ref<engine::Node> fingerBuy;
+    engine::Ref<engine::Button> buyButton;
+
+    // True while the offline-earnings dialog is open.
+    bool OfflineEarnShow = false;
+    // True while the player holds a plane.
+    bool PlaneIsPress = false;
+    // True while automatic merging runs (no hints, no free-upgrade offer).
+    bool PauseTip = false;
+
+    // Creates the places and lanes, shows the offer and the badges, nudges the tutorial.
+    void InitGame();
+    // Restores the saved hangar, staggering take-offs 0.3 s apart; schedules the offline check.
+    void LoadGame();
+    // Writes the hangar record under "saved_list_planes".
+    void SaveGame();
+    // Picks and shows the offered plane and its price.
+    void UpdatePrice();
+    // The buy button.
+    void OnBuyClick();
+    // Buys index into the first free place (with coins or rubies; as a box when hasBox).
+    void CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby);
+    // Enough coins for the offer and a free place.
+    bool canBuyPlane() const;
+    // A random plane index from the levels U-b..U-a (U = highest level reached); 0 when U-a < 1.
+    static int GetBuyIndex(int a, int b);
+    // A plane of planeIndex on the place (scale 0.6), with the grow animation when scaleUp.
+    Plane* SpawnAPlane(int planeIndex, ParkingPlace* parkPlace, bool scaleUp);
+    // A box holding planeIndex dropped onto the place.
+    GiftBox* SpawnABox(ParkingPlace* parkPlace, int planeIndex, bool higherBox);
+    // The coin burst at position, or at the sell bin (with its bounce) when a plane was sold.
+    void ShowCoinEffect(engine::Vector3 position, bool deletePlane);
+    // Offers offline earnings after more than 60 s away, once the tutorial is done and the runway earns.
+    void CheckAndShowOfflineEarning();
+    void CheckAutoMerge();
+    void CheckSpeedX2();
+    void SpeedAnimation();
+    // Waits `wait` seconds, then every 0.5 s until no dialog is open and no plane is held; calls cb once.
+    void WaitShowDialog(std::function<void()> cb, float wait);
+    // The free-purchase marker on the buy button.
+    void ChangeFreeTip(bool show);
+    // Refreshes the task red dot (listener of the task-complete event).
+    void CheckTaskRedPoint();
+    void OnTaskComplete(client::ClientEvent& evt, const client::EventArgs& args);
+    // Opens the new-plane dialog for the merged-from index.
+    void ShowMergeNewPlane(int index);
+    // Opens the level-up bonus for newLevel once the screen is calm (checked at once, then every 0.5 s).
+    void ShowLevelBonus(int newLevel);
+    // Starts the five-times rate for FiveRateTime seconds.
+    void StartFiveRate();
+    // A dialog is open over the hangar (the top page holds more than one layer).
+    static bool IsDialogShowed();
+    // Puts the process-wide flags back to their start values.
+    static void ResetStatics();
+
+    const engine::TemplatePtr& planePrefab() const { return _planePrefab; }
+
+    void DeclareFields(engine::FieldBinder& b);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    engine::Routine WaitRoutine(std::function<void()> cb, float wait, bool checkFirst);
+
+    engine::TemplatePtr _planePrefab;
+    engine::TemplatePtr _coinEffect;
+    engine::TemplatePtr _boxPrefab;
+    engine::Vector3 _binScale{1, 1, 1};
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/hangar/PlayerLevel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/template/FieldBinder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/Utils.h"
+
+namespace game {
+
+int PlayerLevel::GetPlayerLevel() { return Utils::GetInt("player_level", 1); }
+void PlayerLevel::SetPlayerLevel(int level) { Utils::SetInt("player_level", level); }
+int PlayerLevel::GetXPPoint() { return Utils::GetInt("e_point", 0); }
+void PlayerLevel::SetXPPoint(int point) { Utils::SetInt("e_point", point); }
+int PlayerLevel::GetPassLevelPoint() { return Utils::GetInt("pass_level_point", 10); }
+void PlayerLevel::SetPassLevelPoint(int point) { Utils::SetInt("pass_level_point", point); }
+
+void PlayerLevel::DeclareFields(engine::FieldBinder& b) {
+    b.Bind("levelTxt", levelTxt);
+    b.Bind("levelProgress", levelProgress);
+}
+
+void PlayerLevel::Start() {
+    if (levelTxt) levelTxt->text = std::to_string(GetPlayerLevel());
+    UpdateProgress(0);
+}
+
+void PlayerLevel::AddExperience(int point) {
+    int xp = GetXPPoint() + point;
+    int need = GetPassLevelPoint();
+    if (xp >= need) {
+        int newLevel = GetPlayerLevel() + 1;
+        if (HomeController::Ins) HomeController::Ins->ShowLevelBonus(newLevel);
+        SetPlayerLevel(newLevel);
+        CPlayerPrefs::Save();
+        SetPassLevelPoint(static_cast<int>(static_cast<float>(need) * 2.0f));
+        xp -= need;
+    }
+    SetXPPoint(xp);
+    if (Ins) Ins->Redraw();
+}
+
+void PlayerLevel::UpdateProgress(int point) { AddExperience(point); }
+
+void PlayerLevel::LevelUp() {
+    int newLevel = GetPlayerLevel() + 1;
+    if (HomeController::Ins) HomeController::Ins->ShowLevelBonus(newLevel);
+    SetPlayerLevel(newLevel);
+    CPlayerPrefs::Save();
+    Redraw();
+}
+
+float PlayerLevel::BarWidth() {
+    int need = GetPassLevelPoint();
+    return need > 0 ? static_cast<float>(GetXPPoint()) / static_cast<float>(need) * BAR_WIDTH : 0.0f;
+}
+
+void PlayerLevel::Redraw() {
+    if (levelTxt) levelTxt->text = std::to_string(GetPlayerLevel());
+    // The stored ratio may pass 1 after a level-up with spare experience; the bar stops at its track.
+    if (levelProgress) levelProgress->SetSizeDelta({std::min(BarWidth(), BAR_WIDTH), BAR_HEIGHT});
+}
+
+}  // namespace game
