@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-uint32_t ToByte(float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+inline long Round(float v) { return long(v >= 0.0f ? v + 0.5f : v - 0.5f); }
+
+uint32_t ToByte(float v) { return uint32_t(Round(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 uint32_t OpaqueARGB(Color c) {
     return 0xFF000000u | (ToByte(c.r) << 16) | (ToByte(c.g) << 8) | ToByte(c.b);
@@ -82,6 +84,12 @@ struct SpanTint {
     uint32_t a, r, g, b;
     bool plain;
 };
+
+// 16.16 fixed point, rounded to nearest.
+inline int32_t Fixed(float v) {
+    float f = v * 65536.0f;
+    return int32_t(f >= 0.0f ? f + 0.5f : f - 0.5f);
+}
 
 // dst = src * tint over dst for n pixels (premultiplied source, opaque destination).
 void BlendSpan(const uint32_t* src, uint32_t* dst, int n, const SpanTint& tint) {
@@ -177,6 +185,114 @@ bool SoftwareRenderer::SavePng(const std::string& file) const {
     return ok;
 }
 
+struct SoftwareRenderer::RowPaint {
+    SpanTint tint;
+    const Texture* texture;
+    const uint32_t* texels;
+    int tw;
+    bool opaque;
+    uint32_t solid;
+    TexelBox box;
+};
+
+// Fills pixels [xa, xb) of row py; u, w are the texel coordinates (centres at .5 already
+// subtracted) at pixel xa's centre, stepping by dudx, dvdx per pixel.
+void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float u, float w, float dudx, float dvdx) {
+    const SpanTint& tint = rp.tint;
+    const Texture* tex = rp.texture;
+    const uint32_t* texels = rp.texels;
+    const int tw = rp.tw;
+    const bool opaque = rp.opaque;
+    const uint32_t solid = rp.solid;
+    const TexelBox& box = rp.box;
+    uint32_t* row = _pixels.data() + size_t(py) * size_t(_width);
+    const int n = xb - xa;
+    if (_span.size() < size_t(n)) _span.resize(size_t(n));
+    uint32_t* span = _span.data();
+    if (!tex) {
+        if ((solid >> 24) == 255) {
+            std::fill(row + xa, row + xb, solid);
+        } else {
+            // The solid colour is already premultiplied by the tint.
+            std::fill(span, span + n, solid);
+            BlendSpan(span, row + xa, n, SpanTint{256, 256, 256, 256, true});
+        }
+        return;
+    }
+    int32_t ui = Fixed(u), vi = Fixed(w);
+    const int32_t dui = Fixed(dudx), dvi = Fixed(dvdx);
+    if (dvi == 0) {
+        // The row reads one pair of texel rows: pick them once.
+        int ty0 = vi >> 16;
+        uint32_t fy = (uint32_t(vi) >> 8) & 0xFF;
+        const uint32_t* r0 = texels + size_t(std::clamp(ty0, box.y0, box.y1)) * size_t(tw);
+        const uint32_t* r1 = texels + size_t(std::clamp(ty0 + 1, box.y0, box.y1)) * size_t(tw);
+        if (dui == 65536 && ((uint32_t(ui) >> 8) & 0xFF) == 0 && fy == 0) {
+            // One texel per pixel, aligned: the texel row itself is the span. Pixels whose
+            // texel lies outside the box repeat the edge texel.
+            int tx = (ui + 128) >> 16;
+            int inFrom = std::clamp(xa + (box.x0 - tx), xa, xb);
+            int inTo = std::clamp(xa + (box.x1 + 1 - tx), inFrom, xb);
+            if (inFrom > xa) {
+                std::fill(span, span + (inFrom - xa), r0[box.x0]);
+                BlendSpan(span, row + xa, inFrom - xa, tint);
+            }
+            const uint32_t* src = r0 + (tx + (inFrom - xa));
+            if (tint.plain && opaque) std::copy(src, src + (inTo - inFrom), row + inFrom);
+            else BlendSpan(src, row + inFrom, inTo - inFrom, tint);
+            if (xb > inTo) {
+                std::fill(span, span + (xb - inTo), r0[box.x1]);
+                BlendSpan(span, row + inTo, xb - inTo, tint);
+            }
+            return;
+        }
+        // Blend the two texel rows once over the columns this span reads, then each pixel
+        // only blends horizontally.
+        int64_t uEnd = int64_t(ui) + int64_t(dui) * (n - 1);
+        int cx0 = std::clamp(int(std::min<int64_t>(ui, uEnd) >> 16), box.x0, box.x1);
+        int cx1 = std::clamp(int(std::max<int64_t>(ui, uEnd) >> 16) + 1, box.x0, box.x1);
+        if (_rowScratch.size() < size_t(tw)) _rowScratch.resize(size_t(tw));
+        uint32_t* blended = _rowScratch.data();
+        for (int x = cx0; x <= cx1; ++x) blended[x] = Lerp(r0[x], r1[x], fy);
+        for (int k = 0; k < n; ++k, ui += dui) {
+            int x0 = ui >> 16;
+            uint32_t fx = (uint32_t(ui) >> 8) & 0xFF;
+            int x1 = std::clamp(x0 + 1, cx0, cx1);
+            x0 = std::clamp(x0, cx0, cx1);
+            span[k] = Lerp(blended[x0], blended[x1], fx);
+        }
+    } else {
+        for (int k = 0; k < n; ++k, ui += dui, vi += dvi) span[k] = Sample(texels, tw, box, ui, vi);
+    }
+    BlendSpan(span, row + xa, n, tint);
+}
+
+// Two triangles (a, b, c), (a, c, d) that make an axis-aligned rectangle with axis-aligned texels
+// are drawn row by row without edge tests. Same pixel ownership as the triangle path: left and top
+// edges inclusive, right and bottom exclusive.
+bool SoftwareRenderer::DrawIfRectangle(const RowPaint& rp, const MeshVertex* t, int clipX0, int clipY0, int clipX1,
+                                       int clipY1) {
+    const MeshVertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
+    if (t[3].x != a.x || t[3].y != a.y || t[4].x != c.x || t[4].y != c.y) return false;
+    if (t[3].u != a.u || t[3].v != a.v || t[4].u != c.u || t[4].v != c.v) return false;
+    // a-b horizontal, b-c vertical, c-d horizontal, d-a vertical (the order the tessellator emits).
+    if (a.y != b.y || b.x != c.x || c.y != d.y || d.x != a.x) return false;
+    if (a.v != b.v || b.u != c.u || c.v != d.v || d.u != a.u) return false;
+    if (a.x == b.x || a.y == d.y) return true;  // no area: nothing to draw
+    const float dudx = (b.u - a.u) / (b.x - a.x), dvdy = (d.v - a.v) / (d.y - a.y);
+    const float xmin = std::min(a.x, b.x), xmax = std::max(a.x, b.x);
+    const float ymin = std::min(a.y, d.y), ymax = std::max(a.y, d.y);
+    const int xa = std::max(clipX0, int(std::ceil(xmin - 0.5f))), xb = std::min(clipX1, int(std::ceil(xmax - 0.5f)));
+    const int y0 = std::max(clipY0, int(std::ceil(ymin - 0.5f))), y1 = std::min(clipY1, int(std::ceil(ymax - 0.5f)));
+    if (xa >= xb) return true;
+    const float u = a.u + dudx * (float(xa) + 0.5f - a.x) - 0.5f;
+    for (int py = y0; py < y1; ++py) {
+        float w = a.v + dvdy * (float(py) + 0.5f - a.y) - 0.5f;
+        DrawRow(rp, py, xa, xb, u, w, dudx, 0.0f);
+    }
+    return true;
+}
+
 void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
     float cx0 = 0, cy0 = 0, cx1 = float(_width), cy1 = float(_height);
     if (batch.clip) {
@@ -192,10 +308,10 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
 
     const Color c = batch.color;
     const float ca = std::clamp(c.a, 0.0f, 1.0f);
-    const uint32_t ta = uint32_t(std::lround(ca * 256.0f));
-    const uint32_t tr = uint32_t(std::lround(std::clamp(c.r, 0.0f, 1.0f) * ca * 256.0f));
-    const uint32_t tg = uint32_t(std::lround(std::clamp(c.g, 0.0f, 1.0f) * ca * 256.0f));
-    const uint32_t tb = uint32_t(std::lround(std::clamp(c.b, 0.0f, 1.0f) * ca * 256.0f));
+    const uint32_t ta = uint32_t(Round(ca * 256.0f));
+    const uint32_t tr = uint32_t(Round(std::clamp(c.r, 0.0f, 1.0f) * ca * 256.0f));
+    const uint32_t tg = uint32_t(Round(std::clamp(c.g, 0.0f, 1.0f) * ca * 256.0f));
+    const uint32_t tb = uint32_t(Round(std::clamp(c.b, 0.0f, 1.0f) * ca * 256.0f));
     if (ta == 0) return;
     const SpanTint tint{ta, tr, tg, tb, ta == 256 && tr == 256 && tg == 256 && tb == 256};
 
@@ -222,6 +338,11 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
             box.y0 = std::clamp(int(std::floor(b.y)), 0, th - 1);
             box.x1 = std::clamp(int(std::ceil(b.x + b.width)) - 1, box.x0, tw - 1);
             box.y1 = std::clamp(int(std::ceil(b.y + b.height)) - 1, box.y0, th - 1);
+        }
+        const RowPaint rp{tint, tex, texels, tw, opaque, solid, box};
+        if (i + 5 < v.size() && DrawIfRectangle(rp, &v[i], clipX0, clipY0, clipX1, clipY1)) {
+            i += 3;  // the second triangle of the rectangle is drawn too
+            continue;
         }
         // Texel coordinates as planes over the screen.
         float du1 = v[i + 1].u - v[i].u, du2 = v[i + 2].u - v[i].u;
@@ -260,69 +381,10 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
             int xa = std::max(clipX0, int(std::ceil(lo - 0.5f)));
             int xb = std::min(clipX1, int(std::ceil(hi - 0.5f)));
             if (xa >= xb) continue;
-            uint32_t* row = _pixels.data() + size_t(py) * size_t(_width);
-            const int n = xb - xa;
-            if (_span.size() < size_t(n)) _span.resize(size_t(n));
-            uint32_t* span = _span.data();
-            if (!tex) {
-                if ((solid >> 24) == 255) {
-                    std::fill(row + xa, row + xb, solid);
-                } else {
-                    // The solid colour is already premultiplied by the tint.
-                    std::fill(span, span + n, solid);
-                    BlendSpan(span, row + xa, n, SpanTint{256, 256, 256, 256, true});
-                }
-                continue;
-            }
             float xc = float(xa) + 0.5f;
             float u = v[i].u + dudx * (xc - p[0].x) + dudy * (yc - p[0].y) - 0.5f;
             float w = v[i].v + dvdx * (xc - p[0].x) + dvdy * (yc - p[0].y) - 0.5f;
-            int32_t ui = int32_t(std::lround(u * 65536.0f)), vi = int32_t(std::lround(w * 65536.0f));
-            const int32_t dui = int32_t(std::lround(dudx * 65536.0f)), dvi = int32_t(std::lround(dvdx * 65536.0f));
-            if (dvi == 0) {
-                // The row reads one pair of texel rows: pick them once.
-                int ty0 = vi >> 16;
-                uint32_t fy = (uint32_t(vi) >> 8) & 0xFF;
-                const uint32_t* r0 = texels + size_t(std::clamp(ty0, box.y0, box.y1)) * size_t(tw);
-                const uint32_t* r1 = texels + size_t(std::clamp(ty0 + 1, box.y0, box.y1)) * size_t(tw);
-                if (dui == 65536 && ((uint32_t(ui) >> 8) & 0xFF) == 0 && fy == 0) {
-                    // One texel per pixel, aligned: the texel row itself is the span. Pixels whose
-                    // texel lies outside the box repeat the edge texel.
-                    int tx = (ui + 128) >> 16;
-                    int inFrom = std::clamp(xa + (box.x0 - tx), xa, xb);
-                    int inTo = std::clamp(xa + (box.x1 + 1 - tx), inFrom, xb);
-                    if (inFrom > xa) {
-                        std::fill(span, span + (inFrom - xa), r0[box.x0]);
-                        BlendSpan(span, row + xa, inFrom - xa, tint);
-                    }
-                    const uint32_t* src = r0 + (tx + (inFrom - xa));
-                    if (tint.plain && opaque) std::copy(src, src + (inTo - inFrom), row + inFrom);
-                    else BlendSpan(src, row + inFrom, inTo - inFrom, tint);
-                    if (xb > inTo) {
-                        std::fill(span, span + (xb - inTo), r0[box.x1]);
-                        BlendSpan(span, row + inTo, xb - inTo, tint);
-                    }
-                    continue;
-                }
-                // Blend the two texel rows once over the columns this span reads, then each pixel
-                // only blends horizontally.
-                int64_t uEnd = int64_t(ui) + int64_t(dui) * (n - 1);
-                int cx0 = std::clamp(int(std::min<int64_t>(ui, uEnd) >> 16), box.x0, box.x1);
-                int cx1 = std::clamp(int(std::max<int64_t>(ui, uEnd) >> 16) + 1, box.x0, box.x1);
-                if (_rowScratch.size() < size_t(tw)) _rowScratch.resize(size_t(tw));
-                uint32_t* blended = _rowScratch.data();
-                for (int x = cx0; x <= cx1; ++x) blended[x] = Lerp(r0[x], r1[x], fy);
-                for (int k = 0; k < n; ++k, ui += dui) {
-                    int x0 = ui >> 16;
-                    uint32_t fx = (uint32_t(ui) >> 8) & 0xFF;
-                    int x1 = std::clamp(x0 + 1, cx0, cx1);
-                    x0 = std::clamp(x0, cx0, cx1);
-                    span[k] = Lerp(blended[x0], blended[x1], fx);
-                }
-            } else {
-                for (int k = 0; k < n; ++k, ui += dui, vi += dvi) span[k] = Sample(texels, tw, box, ui, vi);
-            }
-            BlendSpan(span, row + xa, n, tint);
+            DrawRow(rp, py, xa, xb, u, w, dudx, dvdx);
         }
     }
 }

@@ -156,27 +156,49 @@ TEST_F(SoftwareRendererTest, SortingOrderDecidesOverlapAndTiesKeepSubmissionOrde
     EXPECT_TRUE(Near(At(150, 180), GREEN));  // only green reaches below y 150
 }
 
-TEST_F(SoftwareRendererTest, SharedTriangleEdgesAreBlendedOnce) {
-    // A half-transparent rotated quad and a 3x3 nine-slice: every covered pixel must get exactly
-    // one blend, so the diagonal and the cell seams show no darker or lighter line.
-    list.clearColor = Color::black();
-    ImageCommand c;
-    c.place.position = {200, 200};
-    c.place.size = {150, 90};
-    c.place.rotation = 23.0f;
-    c.paint.color = Color(1, 1, 1, 0.5f);
-    list.Add(c);
-    renderer.Render(list);
-    int covered = 0;
-    for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 400; ++x) {
-            uint32_t p = At(x, y);
-            if (p == BLACK) continue;
-            ++covered;
-            ASSERT_TRUE(Near(p, 0xFF808080u, 1)) << "at " << x << "," << y;
+TEST_F(SoftwareRendererTest, SharedEdgesAreBlendedOnce) {
+    // Half-transparent white pieces over black: every covered pixel must get exactly one blend, so
+    // diagonals and nine-slice seams (also where they pass through pixel centres) show no line.
+    std::vector<uint32_t> white(30 * 30, 0xFFFFFFFFu);
+    auto panel = std::make_shared<Sprite>(*Sprite::FromTexture(Texture::FromPixels(30, 30, white.data(), "white")));
+    panel->border = {10, 10, 10, 10};
+    struct Case {
+        const char* name;
+        SpritePtr sprite;
+        ImageType type;
+        Vector2 position, size;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"rotated quad", nullptr, ImageType::Simple, {200, 200}, {150, 90}, 23.0f},
+        {"nine-slice on whole pixels", panel, ImageType::Sliced, {200, 200}, {101, 77}, 0.0f},
+        {"nine-slice on half pixels", panel, ImageType::Sliced, {200.5f, 200.5f}, {101, 77}, 0.0f},
+        {"rotated nine-slice", panel, ImageType::Sliced, {200, 200}, {120, 80}, 31.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        list.Clear();
+        ImageCommand c;
+        c.sprite = k.sprite;
+        c.type = k.type;
+        c.place.position = k.position;
+        c.place.size = k.size;
+        c.place.rotation = k.rotation;
+        c.paint.color = Color(1, 1, 1, 0.5f);
+        list.Add(c);
+        renderer.Render(list);
+        int covered = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                uint32_t p = At(x, y);
+                if (p == BLACK) continue;
+                ++covered;
+                ASSERT_TRUE(Near(p, 0xFF808080u, 1)) << "at " << x << "," << y;
+            }
         }
+        float area = k.size.x * k.size.y;
+        EXPECT_NEAR(covered, area, area * 0.02);
     }
-    EXPECT_NEAR(covered, 150 * 90, 150 * 90 * 0.02);
 }
 
 TEST_F(SoftwareRendererTest, NineSliceKeepsBordersAndStretchesTheCentre) {
