@@ -1,0 +1,187 @@
+#include "app/GameApp.h"
+
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "client/ClientEvent.h"
+#include "client/EventManager.h"
+#include "client/FirstSceneController.h"
+#include "client/native/NativeBackPress.h"
+#include "client/native/NativeModule.h"
+#include "client/update/ModMenu.h"
+#include "engine/Engine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/resources/SpriteAtlasManager.h"
+#include "engine/template/Templates.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SceneRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAssets.h"
+#include "engine/ui/UIEventSystem.h"
+#include "framework/localization/LocalizedDict.h"
+#include "framework/localization/Localization.h"
+#include "framework/security/AESKey.h"
+#include "framework/security/PlayerPrefsAES.h"
+#include "framework/template/JsonTemplateReader.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/CurrencyController.h"
+#include "game/hangar/GameData.h"
+#include "game/hangar/HangarBehaviours.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/HomeHooks.h"
+#include "game/hangar/Utils.h"
+#include "host/DesktopHost.h"
+
+namespace app {
+
+void GameApp::ResetProcessState() {
+    engine::Engine::ResetStatics();
+    engine::ResourceLoader::Reset();
+    engine::UIAssets::Reset();
+    engine::Canvas::Reset();
+    engine::Text::Reset();
+    engine::UIEventSystem::Reset();
+    engine::Templates::Reset();
+    engine::TextureCache::Reset();
+    engine::SpriteAtlasManager::Reset();
+    framework::LocalizedDict::Reset();
+    framework::Localization::Reset();
+    framework::AESKey::Reset();
+    framework::UIModBase::ResetMain();
+    client::FirstSceneController::openFirstScreen = nullptr;
+    client::ModMenu::Reset();
+    client::EventManager::Reset();
+    client::ClientConfig::ResetStatics();
+    client::NativeBackPress::Reset();
+    client::NativeModule::ResetStatics();
+    client::ClientEvent::ResetIds();
+    game::CPlayerPrefs::Reset();
+    game::Utils::Reset();
+    game::CurrencyController::Reset();
+    game::GameData::Reset();
+    game::HomeController::ResetStatics();
+    game::HomeHooks::Reset();
+}
+
+GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio)
+    : _settings(std::move(settings)), _audio(std::move(audio)) {
+    ResetProcessState();
+    if (!_audio) _audio = std::make_unique<engine::NullAudioBackend>();
+    engine::Random::InitState(_settings.seed);
+
+    framework::JsonTemplateReader::Install();
+    game::RegisterHangarBehaviours();
+    engine::Templates::RegisterBehaviour<client::FirstSceneController>("FirstSceneController");
+    engine::Templates::RegisterBehaviour<client::ModMenu>("ModMenu");
+
+    _fonts = std::make_unique<engine::FontLibrary>();
+    _fonts->SetLanguage("en");
+    engine::Text::SetFontLibrary(_fonts.get());
+    _langHandler = framework::Localization::AddLanguageChanged(
+        [fonts = _fonts.get()](framework::LanguageEnum, framework::LanguageEnum lang) {
+            if (lang != framework::LanguageEnum::unkonwn) fonts->SetLanguage(framework::LanguageName(lang));
+        });
+
+    _desktop = std::make_shared<host::DesktopHost>();
+    if (_settings.headless) {
+        // No outside programs from a headless run: notifications and links become log lines.
+        _desktop->SetNotifier([](const std::string&, const std::string&) { return false; });
+        _desktop->SetUrlOpener([](const std::string& url) {
+            engine::Log::Info("[DesktopHost] would open " + url);
+            return true;
+        });
+    }
+    _recorder = std::make_shared<RecordingHost>(_desktop);
+    client::NativeModule::SetHost(_recorder);
+
+    _engine = std::make_unique<engine::Engine>();
+    _engine->screenWidth = DESIGN_WIDTH;
+    _engine->screenHeight = DESIGN_HEIGHT;
+    engine::Canvas::SetScreenSize({float(DESIGN_WIDTH), float(DESIGN_HEIGHT)});
+    engine::UIEventSystem::AttachTo(_engine.get());
+    _desktop->Attach(*_engine);
+    _engine->AddFrameHook(engine::FramePhase::BeginFrame, [this] { _events.Tap(); });
+    _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [] { engine::PlayerPrefs::EndFrame(); });
+    RegisterScenes();
+}
+
+GameApp::~GameApp() {
+    Quit();
+    _events.Untap();
+    _engine.reset();
+    engine::PlayerPrefs::Close();
+    framework::Localization::RemoveLanguageChanged(_langHandler);
+    engine::Text::SetFontLibrary(nullptr);
+    client::NativeModule::SetHost(nullptr);
+    ResetProcessState();
+}
+
+void GameApp::RegisterScenes() {
+    _engine->scenes().Register(FIRST_SCENE, [](engine::Scene&) {
+        engine::Node* first = engine::Node::Create("FirstScene");
+        first->AddComponent<client::FirstSceneController>();
+        // The menu module: its start creates the client; its stack shows every screen and dialog.
+        engine::Node* menu = engine::Node::Create("ModMenu");
+        menu->AddComponent<engine::RectTransform>();
+        auto* canvas = menu->AddComponent<engine::Canvas>();
+        canvas->referenceResolution = {float(DESIGN_WIDTH), float(DESIGN_HEIGHT)};
+        menu->AddComponent<MenuStack>();
+        menu->AddComponent<client::ModMenu>();
+    });
+    client::FirstSceneController::openFirstScreen = [] {
+        if (framework::UIModBase* menu = Menu())
+            menu->Overlay(std::vector<std::string>{FIRST_SCREEN});
+        else
+            engine::Log::Error("first screen: the menu module has no stack");
+    };
+}
+
+bool GameApp::Start(std::string& error) {
+    if (_started) return true;
+    _started = true;
+    bool stored = engine::PlayerPrefs::Open(_settings.dataDir);
+    if (!stored) error = "the preference store cannot be opened in " + _settings.dataDir.string();
+    if (_settings.lang) framework::PlayerPrefsAES::SetString("lang", *_settings.lang);
+    _engine->scenes().LoadScene(FIRST_SCENE);
+    return stored;
+}
+
+void GameApp::Step(float dt) {
+    if (_quit) return;
+    _engine->Step(dt);
+}
+
+void GameApp::Pause(bool paused) {
+    if (_quit) return;
+    if (paused) {
+        _engine->NotifyFocus(false);
+        _engine->NotifyPause(true);
+        engine::PlayerPrefs::Save();
+    } else {
+        _engine->NotifyPause(false);
+        _engine->NotifyFocus(true);
+    }
+}
+
+void GameApp::BackKey() { client::NativeBackPress::BackKeyReleased(); }
+
+void GameApp::Quit() {
+    if (_quit || !_engine) return;
+    _quit = true;
+    _engine->Quit();
+    engine::PlayerPrefs::Save();
+}
+
+void GameApp::Render(engine::IRenderer& renderer) {
+    engine::SceneRenderer scene;
+    scene.Render(renderer);
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameRecorder.h"
+#include "app/RecordingHost.h"
+#include "engine/audio/IAudioBackend.h"
+#include "engine/core/Random.h"
+#include "framework/ui/UIMod.h"
+
+namespace engine {
+class Engine;
+class FontLibrary;
+class IAudioBackend;
+class IRenderer;
+}  // namespace engine
+
+namespace host {
+class DesktopHost;
+}
+
+namespace app {
+
+// The menu module's UI stack: lives on the menu module's object, kept across scene loads.
+class MenuStack final : public framework::UIMod<MenuStack> {};
+
+// How one run of the game is set up.
+struct GameSettings {
+    // The data directory (the preference store database lives here); must exist.
+    std::filesystem::path dataDir;
+    // A language name to start in; stored as the language choice before the first scene starts.
+    std::optional<std::string> lang;
+    uint32_t seed = engine::Random::DEFAULT_SEED;
+    // Headless runs keep the host from starting outside programs (notifications, browser).
+    bool headless = true;
+};
+
+// One run of the game in this process: the process state reset, the preference store opened on the
+// data directory, the engine with its end-of-frame store commit, fonts, templates and behaviours,
+// the desktop host behind a recorder, and the first scene "Splash" (the first-scene controller and
+// the menu module, whose stack opens "UI/BaseUI"). The window program and the automation driver run
+// the same GameApp; only the frame source and the renderer differ. One GameApp at a time.
+class GameApp {
+public:
+    static constexpr const char* FIRST_SCENE = "Splash";
+    static constexpr const char* FIRST_SCREEN = "UI/BaseUI";
+    static constexpr int DESIGN_WIDTH = 1080;
+    static constexpr int DESIGN_HEIGHT = 1920;
+
+    // audio: the sound output (null: a recording null backend).
+    explicit GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio = nullptr);
+    // Quits (saving) when still running, then tears everything down and resets the process state.
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Opens the store and loads the first scene (its start-up runs in the first frames). False with
+    // a reason when the data directory cannot hold the store; the game then runs on memory only.
+    bool Start(std::string& error);
+    // One frame of dt unscaled seconds.
+    void Step(float dt);
+    // Delivers quit (the hangar saves), commits and syncs the store. Idempotent.
+    void Quit();
+    bool quit() const { return _quit; }
+
+    // Application pause and resume as the platform reports them: focus goes first on pause and
+    // comes back last on resume.
+    void Pause(bool paused);
+    // The platform's back key (Escape).
+    void BackKey();
+
+    // Draws the current frame into renderer (the scene renderer through the main camera).
+    void Render(engine::IRenderer& renderer);
+
+    engine::Engine& Engine() { return *_engine; }
+    engine::FontLibrary& Fonts() { return *_fonts; }
+    engine::IAudioBackend& Audio() { return *_audio; }
+    host::DesktopHost& Host() { return *_desktop; }
+    RecordingHost& HostRecorder() { return *_recorder; }
+    GameRecorder& Recorder() { return _events; }
+    const GameSettings& Settings() const { return _settings; }
+    // The menu module's stack, or null before the first scene woke.
+    static framework::UIModBase* Menu() { return framework::UIModBase::Main(); }
+
+    // Every process-wide static of every layer back to its start state (templates keep only the
+    // built-in types; game behaviours are registered again by the next GameApp).
+    static void ResetProcessState();
+
+private:
+    void RegisterScenes();
+    GameSettings _settings;
+    std::unique_ptr<engine::FontLibrary> _fonts;
+    std::unique_ptr<engine::IAudioBackend> _audio;
+    std::shared_ptr<host::DesktopHost> _desktop;
+    std::shared_ptr<RecordingHost> _recorder;
+    std::unique_ptr<engine::Engine> _engine;
+    GameRecorder _events;
+    int _langHandler = 0;
+    bool _started = false;
+    bool _quit = false;
+};
+
+}  // namespace app

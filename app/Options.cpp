@@ -1,0 +1,104 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+#include "framework/localization/LanguageEnum.h"
+
+#ifndef HM_VERSION
+#define HM_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+Options Options::Parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+Options Options::Parse(const std::vector<std::string>& args) {
+    Options o;
+    auto fail = [&o](std::string text) {
+        if (o.error.empty()) o.error = std::move(text);
+    };
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.starts_with("--")) {
+            auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name = name.substr(0, eq);
+            }
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            fail("option " + name + " needs a value");
+            return std::nullopt;
+        };
+        auto flag = [&](bool& field) {
+            if (inlineValue) fail("option " + name + " takes no value");
+            field = true;
+        };
+        if (name == "--help" || name == "-h") {
+            flag(o.help);
+        } else if (name == "--version") {
+            flag(o.version);
+        } else if (name == "--headless") {
+            flag(o.headless);
+        } else if (name == "--data-dir") {
+            if (auto v = value()) {
+                if (v->empty()) fail("option --data-dir needs a directory");
+                o.dataDir = *v;
+            }
+        } else if (name == "--lang") {
+            if (auto v = value()) {
+                auto lang = framework::ParseLanguage(*v, true);
+                if (!lang || *lang == framework::LanguageEnum::unkonwn)
+                    fail("option --lang: unknown language \"" + *v + "\" (zh, zht, en, fr, vi)");
+                else
+                    o.lang = framework::LanguageName(*lang);
+            }
+        } else if (name == "--seed") {
+            if (auto v = value()) {
+                uint32_t seed = 0;
+                auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+                if (v->empty() || ec != std::errc() || end != v->data() + v->size())
+                    fail("option --seed: \"" + *v + "\" is not a number from 0 to 4294967295");
+                else
+                    o.seed = seed;
+            }
+        } else if (name == "--script") {
+            if (auto v = value()) {
+                if (v->empty()) fail("option --script needs a file or -");
+                o.script = *v;
+            }
+        } else {
+            fail("unknown option " + args[i] + " (see --help)");
+        }
+    }
+    if (o.error.empty() && o.script && !o.headless) o.error = "option --script needs --headless";
+    return o;
+}
+
+std::string Options::Usage() {
+    return "Usage: hangar-merge [options]\n"
+           "Hangar Merge, an idle merge-planes game. Without options it opens the game window.\n"
+           "\n"
+           "  --help              print this text and exit\n"
+           "  --version           print the version and exit\n"
+           "  --data-dir DIR      keep progress and the log in DIR\n"
+           "                      (default: $XDG_DATA_HOME/hangar-merge, else ~/.local/share/hangar-merge)\n"
+           "  --lang LANG         start in LANG (zh, zht, en, fr, vi) and keep it as the language choice\n"
+           "  --seed N            seed the random generator with N (0..4294967295)\n"
+           "  --headless          run without a window as the automation driver\n"
+           "  --script FILE|-     read driver commands from FILE, or standard input for -\n"
+           "                      (one JSON object per line; see docs/automation.md)\n"
+           "\n"
+           "Exit codes: 0 done, 1 run-time failure, 2 bad command line or no display.\n";
+}
+
+std::string Options::VersionLine() { return std::string("hangar-merge ") + HM_VERSION; }
+
+}  // namespace app

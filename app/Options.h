@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of hangar-merge.
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    // --data-dir DIR: where the preference store and the log live (default: the XDG data dir).
+    std::optional<std::string> dataDir;
+    // --lang NAME: the language to start in (zh, zht, en, fr, vi), kept as the language choice.
+    std::optional<std::string> lang;
+    // --seed N: the seed of the shared random generator (default: a fixed seed).
+    std::optional<uint32_t> seed;
+    // --script FILE|-: the automation script read by --headless ("-" = standard input).
+    std::optional<std::string> script;
+    // Empty when the command line is valid; otherwise one line saying what is wrong.
+    std::string error;
+
+    // Reads the arguments after the program name. Unknown options, missing values and bad values
+    // give an error; a later repeat of an option replaces the earlier one.
+    static Options Parse(const std::vector<std::string>& args);
+    static Options Parse(int argc, char** argv);
+    // The --help text.
+    static std::string Usage();
+    // The --version line.
+    static std::string VersionLine();
+};
+
+// Exit codes of the program.
+constexpr int EXIT_OK = 0;
+// Something failed at run time (a data directory that cannot be made, a script that cannot be read).
+constexpr int EXIT_FAILURE_RUN = 1;
+// No display for a window, or a command line that is not valid.
+constexpr int EXIT_USAGE = 2;
+
+}  // namespace app

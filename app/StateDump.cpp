@@ -1,0 +1,206 @@
+#include "app/StateDump.h"
+
+#include "app/GameApp.h"
+#include "engine/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/time/SystemClock.h"
+#include "engine/ui/Text.h"
+#include "game/hangar/CurrencyController.h"
+#include "game/hangar/GiftBox.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/ParkingManager.h"
+#include "game/hangar/ParkingPlace.h"
+#include "game/hangar/Plane.h"
+#include "game/hangar/PlayerLevel.h"
+#include "game/hangar/RunSlotManager.h"
+#include "game/hangar/Utils.h"
+#include "host/DesktopHost.h"
+
+namespace app {
+
+using framework::JArray;
+using framework::JArrayPtr;
+using framework::JObject;
+using framework::JObjectPtr;
+using framework::JToken;
+
+namespace {
+
+JObjectPtr Obj() { return std::make_shared<JObject>(); }
+JArrayPtr Arr() { return std::make_shared<JArray>(); }
+
+JObjectPtr Runway() {
+    game::RunSlotManager* rs = game::RunSlotManager::Ins;
+    if (!rs) return nullptr;
+    auto o = Obj();
+    o->Add("lanes", int(rs->listSlot.size()));
+    o->Add("flying", rs->numRun);
+    o->Add("earningPerSec", rs->EarningPerSec().ToString());
+    o->Add("shownRate", rs->ShownRate().ToString());
+    game::HomeController* home = game::HomeController::Ins;
+    if (home && home->earningPerSecTxt)
+        o->Add("rateText", home->earningPerSecTxt->text);
+    else
+        o->SetToken("rateText", std::make_shared<framework::JNull>());
+    o->Add("speedX2", rs->hasSpeedX2);
+    o->Add("level", game::Utils::GetUnlockedAirlineLevel());
+    return o;
+}
+
+JObjectPtr Offer() {
+    game::HomeController* home = game::HomeController::Ins;
+    if (!home) return nullptr;
+    auto o = Obj();
+    int index = game::Utils::GetCurrentPlaneIndex();
+    o->Add("index", index);
+    o->Add("level", index + 1);
+    o->Add("price", game::Utils::GetPrice(index).ToString());
+    if (home->buyPrice)
+        o->Add("priceText", home->buyPrice->text);
+    else
+        o->SetToken("priceText", std::make_shared<framework::JNull>());
+    o->Add("canBuy", home->canBuyPlane());
+    return o;
+}
+
+}  // namespace
+
+JArrayPtr StateDump::Places() {
+    game::ParkingManager* pm = game::ParkingManager::Ins;
+    if (!pm) return nullptr;
+    auto list = Arr();
+    for (int i = 0; i < pm->PlaceCount(); ++i) {
+        game::ParkingPlace* place = pm->GetPlace(i);
+        auto o = Obj();
+        o->Add("index", i);
+        if (!place) {
+            o->Add("content", "missing");
+        } else if (game::Plane* plane = place->GetPlane()) {
+            o->Add("content", "plane");
+            o->Add("level", plane->level);
+            o->Add("earnings", plane->earnings.ToString());
+            o->Add("flying", plane->flying);
+            o->Add("merging", plane->isMerging());
+        } else if (game::GiftBox* box = place->GetBox()) {
+            o->Add("content", "box");
+            o->Add("level", box->planeIndex + 1);
+            o->Add("higher", box->IsHigher);
+            o->Add("opened", box->opened());
+        } else {
+            o->Add("content", "empty");
+        }
+        list->Add(o);
+    }
+    return list;
+}
+
+JArrayPtr StateDump::Pages() {
+    framework::UIModBase* menu = GameApp::Menu();
+    if (!menu) return nullptr;
+    auto pages = Arr();
+    for (const auto& page : menu->Pages()) {
+        auto groups = Arr();
+        for (const auto& group : page->Groups) {
+            auto items = Arr();
+            for (const auto& item : group->Items) items->Add(item.Template ? item.Template->name() : std::string());
+            groups->Add(items);
+        }
+        auto p = Obj();
+        p->Add("groups", groups);
+        pages->Add(p);
+    }
+    return pages;
+}
+
+JObjectPtr StateDump::Take(GameApp& app) {
+    auto o = Obj();
+    engine::Engine& eng = app.Engine();
+    o->Add("frame", eng.clock().frameCount());
+    o->Add("time", eng.clock().timeAsDouble());
+    o->Add("wallClock", engine::SystemClock::Now());
+    o->Add("utcOffset", engine::SystemClock::UtcOffsetSeconds());
+    o->Add("coins", game::CurrencyController::GetTotalCoin().ToString());
+    o->Add("rubies", game::CurrencyController::GetRuby());
+    auto player = Obj();
+    player->Add("level", game::PlayerLevel::GetPlayerLevel());
+    player->Add("experience", game::PlayerLevel::GetXPPoint());
+    player->Add("required", game::PlayerLevel::GetPassLevelPoint());
+    o->Add("player", player);
+    o->Add("unlockedLevel", game::Utils::GetUnlockedPlaneLevel());
+    auto orNull = [&o](const char* key, framework::JTokenPtr v) {
+        if (v)
+            o->SetToken(key, std::move(v));
+        else
+            o->SetToken(key, std::make_shared<framework::JNull>());
+    };
+    orNull("offer", Offer());
+    orNull("places", Places());
+    orNull("runway", Runway());
+    auto ui = Obj();
+    {
+        JArrayPtr pages = Pages();
+        if (pages)
+            ui->Add("pages", pages);
+        else
+            ui->SetToken("pages", std::make_shared<framework::JNull>());
+        game::HomeController* home = game::HomeController::Ins;
+        ui->Add("dialogOpen", home ? game::HomeController::IsDialogShowed() : false);
+        ui->Add("planeHeld", home ? home->PlaneIsPress : false);
+    }
+    o->Add("ui", ui);
+
+    GameRecorder& rec = app.Recorder();
+    auto toasts = Arr();
+    for (auto& t : rec.TakeToasts()) toasts->Add(t.text);
+    o->Add("toasts", toasts);
+    auto stats = Arr();
+    for (auto& s : rec.TakeStatEvents()) {
+        auto e = Obj();
+        e->Add("event", s.name);
+        auto params = Obj();
+        for (auto& [k, v] : s.params) params->Add(k, v);
+        e->Add("params", params);
+        stats->Add(e);
+    }
+    o->Add("analytics", stats);
+    auto calls = Arr();
+    for (auto& c : app.HostRecorder().TakeCalls()) {
+        auto e = Obj();
+        e->Add("method", c.method);
+        auto args = Arr();
+        for (auto& a : c.args) args->Add(a);
+        e->Add("args", args);
+        calls->Add(e);
+    }
+    o->Add("hostCalls", calls);
+    auto sounds = Arr();
+    for (auto& s : rec.TakeSounds()) {
+        auto e = Obj();
+        e->Add("kind", s.kind);
+        e->Add("name", s.name);
+        e->Add("volume", double(s.volume));
+        sounds->Add(e);
+    }
+    o->Add("sounds", sounds);
+
+    host::DesktopHost& host = app.Host();
+    if (const auto* ad = host.CurrentAd()) {
+        auto a = Obj();
+        a->Add("rewarded", ad->rewarded);
+        a->Add("placement", ad->placement);
+        a->Add("remaining", double(ad->Remaining()));
+        o->Add("ad", a);
+    } else {
+        o->SetToken("ad", std::make_shared<framework::JNull>());
+    }
+    if (const auto* c = host.CurrentCheckout()) {
+        auto a = Obj();
+        a->Add("order", c->orderJson);
+        o->Add("checkout", a);
+    } else {
+        o->SetToken("checkout", std::make_shared<framework::JNull>());
+    }
+    return o;
+}
+
+}  // namespace app

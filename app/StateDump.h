@@ -1,0 +1,21 @@
+#pragma once
+#include "framework/json/JToken.h"
+
+namespace app {
+
+class GameApp;
+
+// The automation driver's view of the game: balances as exact decimal texts, the player level, the
+// offered plane and its price text, every hangar place, the runway, the UI stack's pages, and what
+// the game did since the previous dump (toasts, analytics events, host calls, sounds), which the
+// dump takes and forgets. Screens that are not up read as absent parts (null).
+class StateDump {
+public:
+    static framework::JObjectPtr Take(GameApp& app);
+    // The hangar places only: [{"index", "content": "empty"|"plane"|"box", ...}].
+    static framework::JArrayPtr Places();
+    // The UI stack: [{"groups": [["UI/AlphaBG", "UI/SpeedX2Dialog"], ...]}, ...], bottom page first.
+    static framework::JArrayPtr Pages();
+};
+
+}  // namespace app

@@ -1,0 +1,94 @@
+// hangar-merge: the game in a window, or headless as the automation driver (--headless).
+#include <SDL.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/DataDir.h"
+#include "app/DesktopFrameSource.h"
+#include "app/Driver.h"
+#include "app/FileLog.h"
+#include "app/GameApp.h"
+#include "app/Options.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Display.h"
+#include "engine/platform/Window.h"
+
+namespace {
+
+int RunHeadless(const app::Options& options, app::GameSettings settings) {
+    app::Driver driver(std::move(settings));
+    std::string script = options.script.value_or("-");
+    if (script == "-") return driver.Run(std::cin, std::cout);
+    std::ifstream in(script, std::ios::binary);
+    if (!in) {
+        std::cerr << "hangar-merge: cannot read the script " << script << "\n";
+        return app::EXIT_FAILURE_RUN;
+    }
+    return driver.Run(in, std::cout);
+}
+
+int RunWindow(app::GameSettings settings) {
+    engine::DisplayStatus display = engine::ProbeDisplay();
+    if (!display.available) {
+        std::cerr << engine::NoDisplayMessage(display) << "\n";
+        SDL_Quit();
+        return app::EXIT_USAGE;
+    }
+    std::unique_ptr<engine::IAudioBackend> audio = engine::MixerAudioBackend::Open();
+    int code = app::EXIT_OK;
+    {
+        app::GameApp game(std::move(settings), std::move(audio));
+        std::unique_ptr<engine::Window> window = engine::Window::Open("Hangar Merge", &game.Fonts());
+        if (!window) {
+            std::cerr << "hangar-merge: the window cannot be opened (see the log); try --headless\n";
+            code = app::EXIT_FAILURE_RUN;
+        } else {
+            std::string error;
+            if (!game.Start(error)) engine::Log::Warning(error + "; progress will not be kept");
+            app::DesktopFrameSource frames(game, *window);
+            game.Engine().Run(frames);
+            game.Quit();
+        }
+    }
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options = app::Options::Parse(argc, argv);
+    if (!options.error.empty()) {
+        std::cerr << "hangar-merge: " << options.error << "\n";
+        return app::EXIT_USAGE;
+    }
+    if (options.help) {
+        std::cout << app::Options::Usage();
+        return app::EXIT_OK;
+    }
+    if (options.version) {
+        std::cout << app::Options::VersionLine() << "\n";
+        return app::EXIT_OK;
+    }
+    app::GameSettings settings;
+    settings.dataDir = app::DataDir::Resolve(options.dataDir);
+    std::string error;
+    if (!app::DataDir::Ensure(settings.dataDir, error)) {
+        std::cerr << "hangar-merge: " << error << "\n";
+        return app::EXIT_FAILURE_RUN;
+    }
+    settings.lang = options.lang;
+    if (options.seed) settings.seed = *options.seed;
+    settings.headless = options.headless;
+
+    // Every line goes to the log file; the terminal sees warnings and errors only (in headless
+    // runs standard output carries the protocol and stays clean).
+    engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+    app::FileLog log;
+    log.Open(settings.dataDir);
+    engine::Log::Info("hangar-merge " HM_VERSION " starting; data in " + settings.dataDir.string());
+    return options.headless ? RunHeadless(options, std::move(settings)) : RunWindow(std::move(settings));
+}
