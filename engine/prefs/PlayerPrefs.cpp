@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <unordered_map>
 #include <variant>
 
@@ -21,12 +23,20 @@ struct StringHash {
 template <typename V>
 using Map = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
 
+// A key's value as the game sees it; a deleted key stays as an absent entry until its deletion is
+// committed. Entries are map nodes, so the dirty list can point at them.
+struct Entry {
+    Value value;
+    bool present = true;
+    bool dirty = false;
+};
+
 struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
-    Map<Value> values;
-    Map<std::optional<Value>> pending;  // nullopt: delete
+    Map<Entry> values;
+    std::vector<Map<Entry>::value_type*> dirty;  // entries written since the last commit
     bool clearAll = false;
     bool failing = false;  // the last commit failed; logged once until one succeeds
 };
@@ -64,7 +74,7 @@ bool OpenDb(Store& s, const std::string& path) {
     }
     sqlite3_busy_timeout(s.db, 1000);
     if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)")) {
+        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID")) {
         CloseDb(s);
         return false;
     }
@@ -73,18 +83,22 @@ bool OpenDb(Store& s, const std::string& path) {
         CloseDb(s);
         return false;
     }
-    Map<Value> loaded;
-    int rc;
-    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    // Writes made before the store was opened (memory-only phase) stay on top of what is loaded;
+    // a DeleteAll made then drops the stored rows.
+    int rc = SQLITE_DONE;
+    while (!s.clearAll && (rc = sqlite3_step(q)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0));
+        if (s.values.find(key) != s.values.end()) continue;
+        Value v;
         switch (sqlite3_column_int(q, 1)) {
-            case KindInt: loaded[key] = static_cast<std::int32_t>(sqlite3_column_int(q, 2)); break;
-            case KindFloat: loaded[key] = static_cast<float>(sqlite3_column_double(q, 2)); break;
+            case KindInt: v = static_cast<std::int32_t>(sqlite3_column_int(q, 2)); break;
+            case KindFloat: v = static_cast<float>(sqlite3_column_double(q, 2)); break;
             default: {
                 const char* text = static_cast<const char*>(sqlite3_column_blob(q, 2));
-                loaded[key] = std::string(text ? text : "", sqlite3_column_bytes(q, 2));
+                v = std::string(text ? text : "", sqlite3_column_bytes(q, 2));
             }
         }
+        s.values.emplace(std::move(key), Entry{std::move(v), true, false});
     }
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE ||
@@ -95,34 +109,30 @@ bool OpenDb(Store& s, const std::string& path) {
         CloseDb(s);
         return false;
     }
-    // Keep writes made before the store was opened (memory-only phase) on top of what was loaded.
-    for (auto& [k, v] : s.values) {
-        loaded[k] = v;
-        s.pending[k] = v;
-    }
-    s.values = std::move(loaded);
     return true;
 }
 
 bool Commit(Store& s) {
-    if (!s.db || (s.pending.empty() && !s.clearAll)) return true;
+    if (!s.db || (s.dirty.empty() && !s.clearAll)) return true;
+    // Keys in order: neighbouring rows share b-tree pages.
+    std::sort(s.dirty.begin(), s.dirty.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     bool ok = Exec(s.db, "BEGIN IMMEDIATE");
     if (ok && s.clearAll) ok = Exec(s.db, "DELETE FROM prefs");
-    for (auto it = s.pending.begin(); ok && it != s.pending.end(); ++it) {
-        const std::string& key = it->first;
-        sqlite3_stmt* st = it->second ? s.upsert : s.erase;
+    for (size_t i = 0; ok && i < s.dirty.size(); ++i) {
+        const std::string& key = s.dirty[i]->first;
+        const Entry& e = s.dirty[i]->second;
+        sqlite3_stmt* st = e.present ? s.upsert : s.erase;
         sqlite3_reset(st);
         sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it->second) {
-            const Value& v = *it->second;
-            if (auto i = std::get_if<std::int32_t>(&v)) {
+        if (e.present) {
+            if (auto iv = std::get_if<std::int32_t>(&e.value)) {
                 sqlite3_bind_int(st, 2, KindInt);
-                sqlite3_bind_int(st, 3, *i);
-            } else if (auto f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(st, 3, *iv);
+            } else if (auto f = std::get_if<float>(&e.value)) {
                 sqlite3_bind_int(st, 2, KindFloat);
                 sqlite3_bind_double(st, 3, *f);
             } else {
-                const std::string& text = std::get<std::string>(v);
+                const std::string& text = std::get<std::string>(e.value);
                 sqlite3_bind_int(st, 2, KindString);
                 sqlite3_bind_text(st, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
             }
@@ -141,9 +151,20 @@ bool Commit(Store& s) {
         return false;
     }
     s.failing = false;
-    s.pending.clear();
+    for (auto* node : s.dirty) {
+        node->second.dirty = false;
+        if (!node->second.present) s.values.erase(s.values.find(node->first));
+    }
+    s.dirty.clear();
     s.clearAll = false;
     return true;
+}
+
+void MarkDirty(Store& s, Map<Entry>::iterator it) {
+    if (!it->second.dirty) {
+        it->second.dirty = true;
+        s.dirty.push_back(&*it);
+    }
 }
 
 template <typename T>
@@ -152,18 +173,12 @@ bool Put(std::string_view key, T value) {
     Store& s = S();
     auto it = s.values.find(key);
     if (it == s.values.end()) {
-        s.values.emplace(std::string(key), Value(std::move(value)));
+        it = s.values.emplace(std::string(key), Entry{Value(std::move(value)), true, false}).first;
     } else {
-        it->second = Value(std::move(value));
+        it->second.value = Value(std::move(value));
+        it->second.present = true;
     }
-    if (s.db) {
-        auto p = s.pending.find(key);
-        if (p == s.pending.end()) {
-            s.pending.emplace(std::string(key), s.values.find(key)->second);
-        } else {
-            p->second = s.values.find(key)->second;
-        }
-    }
+    MarkDirty(s, it);
     return true;
 }
 
@@ -171,8 +186,8 @@ template <typename T>
 const T* Lookup(std::string_view key, const char* wanted) {
     Store& s = S();
     auto it = s.values.find(key);
-    if (it == s.values.end()) return nullptr;
-    const T* v = std::get_if<T>(&it->second);
+    if (it == s.values.end() || !it->second.present) return nullptr;
+    const T* v = std::get_if<T>(&it->second.value);
     if (!v) Log::Error("PlayerPrefs: \"" + std::string(key) + "\" does not hold " + wanted);
     return v;
 }
@@ -207,7 +222,7 @@ void PlayerPrefs::Close() {
         CloseDb(s);
     }
     s.values.clear();
-    s.pending.clear();
+    s.dirty.clear();
     s.clearAll = false;
     s.failing = false;
 }
@@ -233,21 +248,25 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
     return v ? *v : std::string(def);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    auto it = S().values.find(key);
+    return it != S().values.end() && it->second.present;
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Store& s = S();
     auto it = s.values.find(key);
-    if (it == s.values.end()) return;
-    s.values.erase(it);
-    if (s.db) s.pending[std::string(key)] = std::nullopt;
+    if (it == s.values.end() || !it->second.present) return;
+    it->second.present = false;
+    it->second.value = Value();
+    MarkDirty(s, it);
 }
 
 void PlayerPrefs::DeleteAll() {
     Store& s = S();
     s.values.clear();
-    s.pending.clear();
-    if (s.db) s.clearAll = true;
+    s.dirty.clear();
+    s.clearAll = true;
 }
 
 bool PlayerPrefs::Save() {
@@ -262,7 +281,7 @@ void PlayerPrefs::EndFrame() { Commit(S()); }
 
 std::size_t PlayerPrefs::PendingCount() {
     const Store& s = S();
-    return s.pending.size() + (s.clearAll ? 1 : 0);
+    return s.dirty.size() + (s.clearAll ? 1 : 0);
 }
 
 }  // namespace engine

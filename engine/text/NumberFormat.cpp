@@ -23,11 +23,6 @@ std::string_view Trim(std::string_view s) {
 // removed) and the decimal exponent of the first digit. v is finite and non-zero.
 void RoundedDigits(double v, int precision, std::string& digits, int& exponent) {
     v = std::fabs(v);
-    // 31 correctly rounded digits decide the rounding unless they read "5" then zeros at the cut,
-    // which may be a true tie or a rounded-up 4999…; only then print the exact expansion.
-    char buf[1100];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 30);
-    std::string_view text(buf, res.ptr - buf);
     auto split = [&](std::string_view t, std::string& mant, int& exp) {
         size_t e = t.find('e');
         mant.clear();
@@ -37,12 +32,21 @@ void RoundedDigits(double v, int precision, std::string& digits, int& exponent) 
         exp = 0;
         std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), exp);
     };
+    char buf[1100];
     std::string mant;
-    split(text, mant, exponent);
-    bool suspicious = mant[precision] == '5' && mant.find_first_not_of('0', precision + 1) == std::string::npos;
-    if (suspicious) {
-        res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1070);
+    // One digit more than wanted, correctly rounded, decides the rounding unless that digit reads
+    // 5 (a tie, or a rounded 4x/5x); then 31 digits decide, and only "5" followed by zeros at the
+    // cut (a true tie or a rounded-up 4999…) needs the exact expansion.
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, precision);
+    split(std::string_view(buf, res.ptr - buf), mant, exponent);
+    if (mant[precision] == '5') {
+        res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 30);
         split(std::string_view(buf, res.ptr - buf), mant, exponent);
+        bool suspicious = mant[precision] == '5' && mant.find_first_not_of('0', precision + 1) == std::string::npos;
+        if (suspicious) {
+            res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1070);
+            split(std::string_view(buf, res.ptr - buf), mant, exponent);
+        }
     }
     bool up = mant[precision] >= '5';
     mant.resize(precision);
@@ -61,13 +65,53 @@ void RoundedDigits(double v, int precision, std::string& digits, int& exponent) 
     digits = mant;
 }
 
+// Fast path: the shortest round-trip digits equal the correctly rounded `precision` digits when
+// they are no longer and the value's unit in the last place is below the spacing of that digit
+// grid (so no other grid point is nearer and no tie can arise). Doubles always meet the spacing
+// condition at 15 digits; floats at 7 digits do in most binades.
+bool ShortestDigits(double v, int precision, std::string& digits, int& exponent) {
+    char buf[48];
+    std::to_chars_result res;
+    const bool single = precision == 7;
+    if (single) {
+        res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::fabs(v)), std::chars_format::scientific);
+    } else if (precision == 15 && std::fpclassify(v) == FP_NORMAL) {
+        res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    } else {
+        return false;
+    }
+    std::string_view t(buf, res.ptr - buf);
+    size_t e = t.find('e');
+    digits.clear();
+    for (size_t i = 0; i < e; ++i) {
+        if (t[i] != '.') digits.push_back(t[i]);
+    }
+    if (static_cast<int>(digits.size()) > precision) return false;
+    exponent = 0;
+    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), exponent);
+    if (single) {
+        const float f = static_cast<float>(std::fabs(v));
+        const double ulp = std::fpclassify(f) == FP_SUBNORMAL ? std::ldexp(1.0, -149) : std::ldexp(1.0, std::ilogb(f) - 23);
+        const double grid = std::pow(10.0, exponent - (precision - 1));
+        if (!(ulp < grid * 0.999)) return false;
+    }
+    return true;
+}
+
 std::string GeneralText(double v, int precision) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     if (v == 0) return "0";
+    // Whole numbers below 10^precision print as their digits.
+    const double wholeLimit = precision >= 17 ? 1e17 : precision >= 15 ? 1e15 : precision >= 9 ? 1e9 : 1e7;
+    if (v == std::trunc(v) && std::fabs(v) < wholeLimit) {
+        char ibuf[24];
+        auto r = std::to_chars(ibuf, ibuf + sizeof ibuf, static_cast<long long>(v));
+        return std::string(ibuf, r.ptr - ibuf);
+    }
     std::string digits;
     int exp = 0;
-    RoundedDigits(v, precision, digits, exp);
+    if (!ShortestDigits(v, precision, digits, exp)) RoundedDigits(v, precision, digits, exp);
     std::string out = v < 0 ? "-" : "";
     if (exp + 1 > precision || exp + 1 < -3) {
         out += digits[0];

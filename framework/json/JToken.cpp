@@ -83,17 +83,25 @@ JObjectPtr JToken::OptObject() const {
     return o ? o : std::make_shared<JObject>();
 }
 
-std::string JToken::ToString() const {
-    JsonWriter w(false);
-    Write(w);
-    return w.TakeText();
+namespace {
+// Writes into a scratch buffer that keeps its capacity between calls, so a large text is built
+// without repeated regrowth, then copied out once.
+std::string WriteText(const JToken& token, bool indented) {
+    thread_local std::string scratch;
+    scratch.clear();
+    {
+        JsonWriter w(scratch, indented);
+        token.Write(w);
+    }
+    std::string out(scratch);
+    if (scratch.capacity() > (8u << 20)) std::string().swap(scratch);
+    return out;
 }
+}  // namespace
 
-std::string JToken::ToFormatString() const {
-    JsonWriter w(true);
-    Write(w);
-    return w.TakeText();
-}
+std::string JToken::ToString() const { return WriteText(*this, false); }
+
+std::string JToken::ToFormatString() const { return WriteText(*this, true); }
 
 std::size_t JToken::Hash() const { return std::hash<const void*>()(this); }
 
@@ -218,10 +226,23 @@ void JCollection::ReleaseIteratively(std::vector<JTokenPtr> children) {
     }
 }
 
+namespace {
+// Nesting of collection destructors running plain member destruction on this thread; past the
+// limit they switch to the iterative release.
+thread_local int g_releaseDepth = 0;
+constexpr int kRecursiveReleaseLimit = 256;
+}  // namespace
+
 // JObject ---------------------------------------------------------------------------------------
 
 JObject::~JObject() {
     if (_members.empty()) return;
+    if (g_releaseDepth < kRecursiveReleaseLimit) {
+        ++g_releaseDepth;
+        _members.clear();
+        --g_releaseDepth;
+        return;
+    }
     std::vector<JTokenPtr> children;
     MoveChildrenTo(children);
     ReleaseIteratively(std::move(children));
@@ -270,6 +291,7 @@ void JObject::SetToken(std::string_view name, JTokenPtr value) {
         _members[i].second = std::move(value);
         return;
     }
+    if (_members.capacity() == 0) _members.reserve(4);
     _members.emplace_back(std::string(name), std::move(value));
     if (_index) {
         _index->emplace(_members.back().first, _members.size() - 1);
@@ -373,6 +395,12 @@ JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
 
 JArray::~JArray() {
     if (_items.empty()) return;
+    if (g_releaseDepth < kRecursiveReleaseLimit) {
+        ++g_releaseDepth;
+        _items.clear();
+        --g_releaseDepth;
+        return;
+    }
     std::vector<JTokenPtr> children;
     MoveChildrenTo(children);
     ReleaseIteratively(std::move(children));
@@ -428,7 +456,10 @@ void JArray::Write(JsonWriter& writer) const {
     writer.WriteArrayEnd();
 }
 
-void JArray::AddToken(JTokenPtr item) { _items.push_back(item ? std::move(item) : std::make_shared<JNull>()); }
+void JArray::AddToken(JTokenPtr item) {
+    if (_items.capacity() == 0) _items.reserve(4);
+    _items.push_back(item ? std::move(item) : std::make_shared<JNull>());
+}
 
 void JArray::Insert(int index, JTokenPtr item) {
     if (index < 0 || index > Count()) throw std::out_of_range("index");

@@ -42,16 +42,24 @@ size_t DecodeUtf8(std::string_view s, size_t i, unsigned& cp) {
 
 }  // namespace
 
+namespace {
+// Bytes written as they are: printable ASCII except '"' and '\\'.
+struct PlainTable {
+    bool plain[256];
+    constexpr PlainTable() : plain() {
+        for (int c = 0x20; c < 0x7F; ++c) plain[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainTable kPlain;
+}  // namespace
+
 void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
     out.push_back('"');
     size_t i = 0, n = text.size();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     while (i < n) {
         size_t run = i;
-        while (run < n) {
-            unsigned char c = static_cast<unsigned char>(text[run]);
-            if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') break;
-            ++run;
-        }
+        while (run < n && kPlain.plain[p[run]]) ++run;
         out.append(text.data() + i, run - i);
         i = run;
         if (i >= n) break;

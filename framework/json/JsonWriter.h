@@ -12,7 +12,11 @@ namespace framework {
 // for every other character below 0x20 and every character from 0x7F up.
 class JsonWriter {
 public:
-    explicit JsonWriter(bool indented = false) : _indented(indented) {}
+    explicit JsonWriter(bool indented = false) : _out(_own), _indented(indented) {}
+    // Appends to `target` instead of a text of its own.
+    JsonWriter(std::string& target, bool indented) : _out(target), _indented(indented) {}
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void WriteObjectStart();
     void WriteObjectEnd();
@@ -44,7 +48,8 @@ private:
         bool isObject;
         bool any;
     };
-    std::string _out;
+    std::string _own;
+    std::string& _out;
     std::vector<Level> _levels;
     bool _indented;
     bool _afterName = false;
