@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/input/Camera.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/template/Template.h"

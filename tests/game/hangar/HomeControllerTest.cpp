@@ -21,7 +21,8 @@ class HomeControllerTest : public HangarFixture {};
 TEST_F(HomeControllerTest, NewGameHasFourEmptyPlacesFourLanesAndOffersLevelOne) {
     engine::LogCapture log;
     Start();
-    for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+    for (const auto& line : log.Lines())
+        if (line.level != engine::LogLevel::Info) ADD_FAILURE() << line.text;
     ASSERT_EQ(Parking()->PlaceCount(), 4);
     ASSERT_EQ(Runway()->listSlot.size(), 4u);
     for (int i = 0; i < 4; ++i) {

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/SpriteRenderer.h"
+#include "game/hangar/Const.h"
+#include "game/hangar/FlyPlane.h"
+#include "game/hangar/RunSlot.h"
+#include "tests/game/hangar/HangarFixture.h"
+
+using namespace hangartest;
+using engine::Vector3;
+using game::SoundOther;
+using game::Utils;
+
+namespace {
+
+class RunwayTest : public HangarFixture {
+protected:
+    game::Plane* Put(int place, int level) { return Home()->SpawnAPlane(level - 1, Place(place), false); }
+    void Fly(int place) { Drag(PlacePos(place), RunwayPos()); }
+    engine::decimal Coins() const { return game::CurrencyController::GetTotalCoin(); }
+};
+
+// One level-1 plane earning 2 per second: pay per lap, lap time and shown rate by runway level and boost.
+TEST_F(RunwayTest, LapPayAndShownRate) {
+    struct Case {
+        const char* name;
+        int runwayLevel;
+        bool speedX2;
+        const char* rateText;
+        float firstPayBy, secondPayBy;  // seconds after take-off by which 1 and 2 laps are paid
+        const char* lapPay;
+    };
+    const Case cases[] = {
+        {"plain", 0, false, "2/s", 3.2f, 9.2f, "12"},
+        {"runway level 3", 3, false, "2/s", 3.2f, 9.2f, "14"},
+        {"speed x2", 0, true, "4/s", 2.2f, 6.2f, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshEngine();
+        engine::PlayerPrefs::DeleteAll();
+        game::CPlayerPrefs::Reset();
+        Utils::Reset();
+        game::CurrencyController::Reset();
+        Utils::SetUnlockedAirlineLevel(c.runwayLevel);
+        Utils::SetSpeedX2Time(c.speedX2 ? NOW + 3600 : 0);
+        Start();
+        game::Plane* plane = Put(0, 1);
+        Fly(0);
+        ASSERT_TRUE(plane->flying);
+        float t0 = now();
+        EXPECT_EQ(Runway()->numRun, 1);
+        EXPECT_TRUE(Runway()->listSlot[0]->isFull());
+        EXPECT_FALSE(Runway()->listSlot[1]->isFull());
+        EXPECT_EQ(Runway()->EarningPerSec(), D("2"));
+        EXPECT_EQ(Text(Home()->earningPerSecTxt), c.rateText);
+        EXPECT_EQ(plane->flyPlane()->LapTime(), c.speedX2 ? 4.0f : 6.0f);
+        engine::decimal start = Coins();
+        engine::decimal pay = D(c.lapPay);
+        Advance(c.firstPayBy - 0.4f - (now() - t0));
+        EXPECT_EQ(Coins(), start) << "paid early at " << now() - t0;
+        Advance(c.firstPayBy - (now() - t0));
+        EXPECT_EQ(Coins(), start + pay);
+        Advance(c.secondPayBy - 0.4f - (now() - t0));
+        EXPECT_EQ(Coins(), start + pay);
+        Advance(c.secondPayBy - (now() - t0));
+        EXPECT_EQ(Coins(), start + pay + pay);
+    }
+}
+
+TEST_F(RunwayTest, CallingBackLowersTheRateAtOnceAndLandsTheCopy) {
+    Start();
+    game::Plane* ten = Put(0, 3);
+    game::Plane* five = Put(1, 2);
+    Fly(0);
+    Fly(1);
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "15/s");
+    EXPECT_EQ(Runway()->numRun, 2);
+    Advance(1.0f);
+    engine::Ref<game::FlyPlane> copy(ten->flyPlane());
+    Tap(PlacePos(0));
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "5/s");
+    EXPECT_EQ(Runway()->numRun, 1);
+    EXPECT_FALSE(Runway()->listSlot[1]->isFull());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->returning);
+    EXPECT_TRUE(ten->flying);
+    // A second tap while it returns changes nothing.
+    Tap(PlacePos(0));
+    EXPECT_EQ(Runway()->numRun, 1);
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "5/s");
+    EXPECT_EQ(CountSound(SoundOther::Return), 1);
+    Advance(1.5f);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(ten->flying);
+    EXPECT_TRUE(five->flying);
+    // The first landing finishes the tutorial.
+    EXPECT_TRUE(Utils::IsGuideDone());
+}
+
+TEST_F(RunwayTest, FullRunwayShowsEveryLaneTaken) {
+    Start();
+    for (int i = 0; i < 4; ++i) {
+        Put(i, 1);
+        Fly(i);
+    }
+    EXPECT_TRUE(Runway()->IsFull());
+    for (const auto& lane : Runway()->listSlot) EXPECT_TRUE(lane->isFull());
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "8/s");
+    Tap(PlacePos(2));
+    EXPECT_FALSE(Runway()->IsFull());
+    EXPECT_FALSE(Runway()->listSlot[3]->isFull());
+}
+
+TEST_F(RunwayTest, FiveTimesRateShowsAndPaysFiveTimesForAMinute) {
+    Start();
+    Put(0, 1);
+    Fly(0);
+    Home()->StartFiveRate();
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "10/s");
+    engine::decimal before = game::CurrencyController::GetTotalCoin();
+    Advance(3.3f);
+    EXPECT_EQ(game::CurrencyController::GetTotalCoin(), before + D("60"));
+    EXPECT_NEAR(Home()->fiveRate->localScale().x, 0.72f, 1e-4f);
+    Advance(57.0f);
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "2/s");
+    EXPECT_FALSE(game::HomeController::IsFiveRate);
+}
+
+}  // namespace

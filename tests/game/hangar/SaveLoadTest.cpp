@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "game/hangar/CUtils.h"
+#include "game/hangar/GiftBox.h"
+#include "game/hangar/SaveObject.h"
+#include "tests/game/hangar/HangarFixture.h"
+
+using namespace hangartest;
+using game::Utils;
+
+namespace {
+
+class SaveLoadTest : public HangarFixture {
+protected:
+    game::Plane* Put(int place, int level) { return Home()->SpawnAPlane(level - 1, Place(place), false); }
+    std::string Stored() const { return game::CPlayerPrefs::GetString("saved_list_planes", "<none>"); }
+};
+
+TEST_F(SaveLoadTest, PauseWritesTheExactRecordAndARestartRestoresIt) {
+    Start();
+    Put(0, 3);
+    Home()->SpawnABox(Place(2), 0, false);
+    Advance(0.5f);
+    Drag(PlacePos(0), RunwayPos());
+    ASSERT_TRUE(PlaneAt(0)->flying);
+    eng->NotifyPause(true);
+    EXPECT_EQ(Stored(),
+              R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"parkingIndex":2,"higherBox":false}]})");
+    Restart();
+    Advance(0.2f);
+    ASSERT_NE(PlaneAt(0), nullptr);
+    EXPECT_EQ(PlaneAt(0)->level, 3);
+    EXPECT_TRUE(PlaneAt(0)->flying);
+    EXPECT_EQ(Runway()->numRun, 1);
+    ASSERT_NE(Place(2)->GetBox(), nullptr);
+    // A restored plain box opens by itself 3 s after loading and leaves its plane 0.5 s later.
+    Advance(2.7f);
+    ASSERT_NE(Place(2)->GetBox(), nullptr);
+    EXPECT_FALSE(Place(2)->GetBox()->opened());
+    Advance(0.2f);
+    ASSERT_NE(Place(2)->GetBox(), nullptr);
+    EXPECT_TRUE(Place(2)->GetBox()->opened());
+    Advance(0.5f);
+    EXPECT_EQ(Place(2)->GetBox(), nullptr);
+    ASSERT_NE(PlaneAt(2), nullptr);
+    EXPECT_EQ(PlaneAt(2)->level, 1);
+    // Quit writes the same record form.
+    eng->Quit();
+    EXPECT_EQ(Stored(), R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0},{"level":1,"flying":false,"parkingIndex":2}],"listBoxes":[]})");
+}
+
+TEST_F(SaveLoadTest, FlyingPlanesTakeOffStaggeredAndTheOfflineCheckFollows) {
+    Utils::SetReturnedPlane();
+    game::CPlayerPrefs::SetString("saved_list_planes",
+        R"({"listPlanes":[{"level":1,"flying":true,"parkingIndex":0},{"level":2,"flying":false,"parkingIndex":1},)"
+        R"({"level":2,"flying":true,"parkingIndex":2},{"level":3,"flying":true,"parkingIndex":3},)"
+        R"({"level":5,"flying":true,"parkingIndex":3},{"level":4,"flying":true,"parkingIndex":9}],)"
+        R"("listBoxes":[{"planeLevel":2,"parkingIndex":1,"higherBox":false}]})");
+    engine::SystemClock::SetManual(NOW - 120, 0);
+    game::CUtils::SetActionTime("offline_earning");
+    engine::SystemClock::SetManual(NOW, 0);
+    Start();
+    // Planes 0, 2 and 3 take off at 0, 0.3 and 0.6 s; the second entry for place 3 and place 9 are dropped.
+    auto flyingCount = [&] {
+        int n = 0;
+        for (int i = 0; i < 4; ++i) n += PlaneAt(i) && PlaneAt(i)->flying;
+        return n;
+    };
+    EXPECT_EQ(PlaneAt(3)->level, 3);
+    EXPECT_EQ(Place(1)->GetBox(), nullptr);
+    const std::pair<float, int> steps[] = {{0.1f, 1}, {0.28f, 1}, {0.34f, 2}, {0.58f, 2}, {0.64f, 3}};
+    for (auto [t, n] : steps) {
+        Advance(t - now());
+        EXPECT_EQ(flyingCount(), n) << "at " << now();
+    }
+    EXPECT_TRUE(offline.empty());
+    Advance(1.0f - now());
+    ASSERT_EQ(offline.size(), 1u);
+    EXPECT_NEAR(offline[0].first, 0.9f, 0.05f);
+    EXPECT_EQ(offline[0].second, 120);
+    EXPECT_EQ(Runway()->EarningPerSec(), D("17"));
+}
+
+TEST_F(SaveLoadTest, OfflineEarningsNeedMoreThanSixtySecondsAndAnEarningRunway) {
+    Utils::SetReturnedPlane();
+    Start();
+    Home()->SpawnAPlane(0, Place(0), false);
+    struct Case {
+        int away;
+        bool flying;
+        bool offered;
+    };
+    const Case cases[] = {{60, true, false}, {61, true, true}, {600, false, false}};
+    for (const Case& c : cases) {
+        if (PlaneAt(0)->flying != c.flying) {
+            if (c.flying) Drag(PlacePos(0), RunwayPos());
+            else Tap(PlacePos(0));
+            Advance(1.0f);
+        }
+        offline.clear();
+        eng->NotifyPause(true);
+        engine::SystemClock::Advance(c.away);
+        eng->NotifyPause(false);
+        Frames(2);
+        EXPECT_EQ(offline.size(), c.offered ? 1u : 0u) << c.away;
+        if (c.offered) EXPECT_EQ(offline[0].second, c.away);
+    }
+}
+
+TEST_F(SaveLoadTest, UnreadableRecordStartsAnEmptyHangar) {
+    for (const char* text : {"not json", "[1,2]", R"({"listPlanes":5})"}) {
+        SCOPED_TRACE(text);
+        FreshEngine();
+        game::CPlayerPrefs::SetString("saved_list_planes", text);
+        engine::LogCapture log;
+        Start();
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(Place(i)->IsEmpty());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Saved hangar"));
+    }
+}
+
+TEST(SaveObjectText, RoundTripAndDefaults) {
+    game::SaveObject s;
+    s.listPlanes = {{7, false, 3}, {1, true, 0}};
+    s.listBoxes = {{2, 5, true}};
+    auto back = game::SaveObject::FromJson(s.ToJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToJson(), s.ToJson());
+    EXPECT_EQ(game::SaveObject().ToJson(), game::SaveObject::EMPTY);
+    EXPECT_FALSE(game::SaveObject::FromJson("{oops"));
+}
+
+}  // namespace
