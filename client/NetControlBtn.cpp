@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "engine/core/Node.h"
+#include "engine/template/FieldBinder.h"
 
 namespace client {
 
@@ -15,6 +16,10 @@ bool NetControlBtn::Supported(NetBtnType type) {
         case NetBtnType::SNS: return c->Config->SupportSNS;
     }
     return false;
+}
+
+void NetControlBtn::DeclareFields(engine::FieldBinder& b) {
+    b.Enum("type", type, {{"Feedback", NetBtnType::Feedback}, {"CDKey", NetBtnType::CDKey}, {"SNS", NetBtnType::SNS}});
 }
 
 void NetControlBtn::Start() {

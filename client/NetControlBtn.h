@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/core/Component.h"
 
+namespace engine {
+class FieldBinder;
+}
+
 namespace client {
 
 // Which setting a network-controlled button follows.
@@ -14,6 +18,8 @@ public:
 
     // The setting of type in the current client's configuration; false without a client.
     static bool Supported(NetBtnType type);
+    // Template field "type": "Feedback", "CDKey" or "SNS".
+    void DeclareFields(engine::FieldBinder& b);
 
 protected:
     void Start() override;

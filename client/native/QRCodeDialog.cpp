@@ -1,22 +1,35 @@
 #include "client/native/QRCodeDialog.h"
 
+#include <vector>
+
+#include "client/native/QRCodeImage.h"
 #include "engine/core/Log.h"
+#include "engine/template/FieldBinder.h"
+#include "framework/ui/UIArgs.h"
+#include "framework/ui/UIMod.h"
 
 namespace client {
 
-namespace {
-std::string& Last() {
-    static std::string url;
-    return url;
-}
-}  // namespace
-
 void QRCodeDialog::Show(const std::string& url) {
-    Last() = url;
-    engine::Log::Info("[QRCodeDialog] " + url);
+    framework::UIModBase* menu = framework::UIModBase::Main();
+    if (menu == nullptr) {
+        engine::Log::Error("[QRCodeDialog] no menu module to show the code on");
+        return;
+    }
+    menu->Overlay(std::vector<std::string>{BACKDROP, RESOURCE}, framework::MakeUIArgs(url));
 }
 
-const std::string& QRCodeDialog::LastUrl() { return Last(); }
-void QRCodeDialog::Reset() { Last().clear(); }
+void QRCodeDialog::DeclareFields(engine::FieldBinder& b) { b.Bind("qrImage", qrImage); }
+
+bool QRCodeDialog::DeliverShowArgs(const framework::UIArgs& args) {
+    return framework::InvokeShowArgs(this, &QRCodeDialog::OnUIShowArgs, args);
+}
+
+void QRCodeDialog::OnUIShowArgs(std::string url) {
+    if (QRCodeImage* image = qrImage.Get())
+        image->Show(url);
+    else
+        engine::Log::Error("[QRCodeDialog] the dialog has no QR code image");
+}
 
 }  // namespace client

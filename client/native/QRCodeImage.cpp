@@ -3,10 +3,16 @@
 #include "client/native/QRCode.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/template/FieldBinder.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 
 namespace client {
+
+void QRCodeImage::DeclareFields(engine::FieldBinder& b) {
+    b.Value("scale", scale);
+    b.Value("quiet", quiet);
+}
 
 bool QRCodeImage::Show(const std::string& text) {
     auto* image = GetComponent<engine::Image>();

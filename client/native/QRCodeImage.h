@@ -3,6 +3,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class FieldBinder;
+}
+
 namespace client {
 
 // Shows a text as a QR code on the engine::Image of its object (black modules on white).
@@ -13,6 +17,8 @@ public:
     // White border, in modules.
     int quiet = 4;
 
+    // Template fields "scale" and "quiet".
+    void DeclareFields(engine::FieldBinder& b);
     // Encodes text and puts the picture on the Image; false (sprite cleared, error logged) when
     // the text does not fit a QR code or there is no Image.
     bool Show(const std::string& text);

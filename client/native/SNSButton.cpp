@@ -4,20 +4,25 @@
 #include "client/native/NativeModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/template/FieldBinder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/security/PlayerPrefsAES.h"
+#include "framework/ui/CommonTip.h"
 
 namespace client {
 
 namespace {
-// The common tip of the UI stack once it exists; until then the text goes to the log.
-void ShowTip(const std::string& text) { engine::Log::Info("[SNSButton] " + text); }
+void ShowTip(const std::string& text) { framework::CommonTip::Show(text); }
 }  // namespace
 
 std::string SNSButton::NetworkName(SNSType type) { return type == SNSType::Google ? "Google" : "Facebook"; }
 
 std::string SNSButton::StateKey(SNSType type) { return "SNS_" + NetworkName(type); }
+
+void SNSButton::DeclareFields(engine::FieldBinder& b) {
+    b.Enum("type", type, {{"Facebook", SNSType::Facebook}, {"Google", SNSType::Google}});
+}
 
 void SNSButton::Start() {
     if (auto* button = GetComponent<engine::Button>()) {

@@ -3,6 +3,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class FieldBinder;
+}
+
 namespace client {
 
 // The social networks a connect button can bind to.
@@ -18,6 +22,8 @@ public:
     static std::string NetworkName(SNSType type);
     // "SNS_" + the network's name.
     static std::string StateKey(SNSType type);
+    // Template field "type": "Facebook" or "Google".
+    void DeclareFields(engine::FieldBinder& b);
     // Asks the host to connect; greys and stores on a true "Status", else shows "Connect Failed!".
     void OnPress();
 

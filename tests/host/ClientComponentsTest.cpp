@@ -6,7 +6,9 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/security/PlayerPrefsAES.h"
+#include "framework/ui/CommonTip.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {
@@ -73,6 +75,9 @@ TEST_F(ClientComponentsTest, SnsButtonConnectsOnceAndRemembersIt) {
     host->Answer(FakeHost::IntArg(*call, 1).value_or(-1), R"({"Status":false})");
     Frames(1);
     EXPECT_TRUE(button->interactable()) << "a failed connect changes nothing";
+    ASSERT_NE(framework::CommonTip::Instance(), nullptr) << "the failure shows a toast";
+    ASSERT_TRUE(framework::CommonTip::Instance()->text);
+    EXPECT_EQ(framework::CommonTip::Instance()->text->text, "Connect Failed!");
     EXPECT_FALSE(framework::PlayerPrefsAES::GetBool("SNS_Facebook", false));
 
     button->Click();

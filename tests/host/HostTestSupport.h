@@ -6,14 +6,25 @@
 #include "client/ClientEvent.h"
 #include "client/EventManager.h"
 #include "client/native/NativeModule.h"
-#include "client/native/QRCodeDialog.h"
+#include "client/ClientBehaviours.h"
 #include "engine/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
+#include "engine/template/Template.h"
+#include "engine/template/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIAssets.h"
+#include "framework/template/JsonTemplateReader.h"
+#include "framework/ui/CommonTip.h"
+#include "framework/ui/UIComponents.h"
+#include "framework/ui/UIMod.h"
 #include "host/FakeHost.h"
 #include "tests/support/TempDir.h"
 
 namespace hosttest {
+
+// The menu module stack of the tests.
+class TestMenu : public framework::UIMod<TestMenu> {};
 
 // A live engine, a fresh process state and a fake host installed as the bridge's host.
 class ClientFixture {
@@ -33,11 +44,25 @@ public:
     static void ResetAll() {
         engine::Engine::ResetStatics();
         engine::ResourceLoader::Reset();
+        engine::Template::ClearCache();
+        engine::Templates::Reset();
+        engine::Canvas::Reset();
+        engine::UIAssets::Reset();
+        framework::CommonTip::Reset();
+        framework::UIModBase::ResetMain();
+        framework::JsonTemplateReader::Install();
+        framework::UIComponents::Register();
+        client::ClientBehaviours::Register();
         client::NativeModule::ResetStatics();
         client::ClientConfig::ResetStatics();
         client::EventManager::Reset();
         client::ClientEvent::ResetIds();
-        client::QRCodeDialog::Reset();
+    }
+    // A "Canvas" root holding the menu module stack.
+    TestMenu* MakeMenu() {
+        engine::Node* canvas = engine::Node::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        return canvas->AddComponent<TestMenu>();
     }
     // Runs n frames of 1/60 s.
     void Frames(int n = 1) {

@@ -5,7 +5,12 @@
 
 #include "client/Defines.h"
 #include "client/native/DeviceIdStore.h"
+#include "client/native/QRCodeDialog.h"
+#include "client/native/QRCodeImage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {
@@ -232,15 +237,33 @@ TEST_F(NativeBridgeTest, HostIsFoundOnceThroughItsActivityAndBridgeClass) {
 }
 
 TEST_F(NativeBridgeTest, WebPagesOpenInTheHostOrAsAQRCodeInTVMode) {
+    hosttest::TestMenu* menu = MakeMenu();
     native->OpenNativeView("https://example.com/a");
     EXPECT_EQ(FakeHost::StringArg(*host->LastCall("openWebView"), 0).value_or(""), "https://example.com/a");
-    EXPECT_EQ(client::QRCodeDialog::LastUrl(), "");
+    EXPECT_TRUE(menu->Pages().empty());
 
     client->Config->TVMode = true;
     host->ClearCalls();
     native->OpenNativeView("https://example.com/tv");
     EXPECT_TRUE(host->Calls().empty()) << "no host call in TV mode";
-    EXPECT_EQ(client::QRCodeDialog::LastUrl(), "https://example.com/tv");
+    ASSERT_EQ(menu->Pages().size(), 1u);
+    auto group = menu->TopGroup();
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->Items.size(), 2u) << "backdrop and dialog opened together";
+    auto* dialog = group->Items[1].Instance->GetComponent<client::QRCodeDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(group->Items[0].Instance->name().rfind("AlphaBg", 0), 0u);
+    ASSERT_TRUE(dialog->qrImage);
+    EXPECT_EQ(dialog->qrImage->text(), "https://example.com/tv");
+    auto* image = dialog->qrImage->GetComponent<engine::Image>();
+    ASSERT_TRUE(image && image->sprite);
+
+    auto* close = dialog->node()->Find("Panel/Close")->GetComponent<engine::Button>();
+    ASSERT_NE(close, nullptr);
+    close->Click();
+    Frames(1);
+    EXPECT_TRUE(menu->Pages().empty()) << "one step back closes both";
+    EXPECT_FALSE(dialog != nullptr && group->Items[1].Instance) << "and destroys them";
 }
 
 TEST_F(NativeBridgeTest, TypedResultsAndRequestTracking) {
