@@ -15,7 +15,10 @@ void ModMenu::Reset() {
     checkUpdate = nullptr;
 }
 
-void ModMenu::Awake() { engine::Engine::Get().scenes().DontDestroyOnLoad(node()); }
+void ModMenu::Awake() {
+    framework::UIMod<ModMenu>::Awake();
+    engine::Engine::Get().scenes().DontDestroyOnLoad(node());
+}
 
 void ModMenu::Start() {
     Client* client = Client::Create();

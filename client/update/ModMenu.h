@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Component.h"
+#include "framework/ui/UIMod.h"
 
 namespace client {
 
-// The main menu module's start of the shell: it makes the client and starts it with the update
-// check as the callback, and checks again on resume once three hours have passed since the last
-// passed check. Kept across scene loads.
-class ModMenu : public engine::Component {
+// The main menu module: the root UI module stack every screen and dialog opens on. Its start makes
+// the client and starts it with the update check as the callback; it checks again on resume once
+// three hours have passed since the last passed check. Kept across scene loads.
+class ModMenu : public framework::UIMod<ModMenu> {
 public:
     // Seconds between passed update checks before a resume checks again.
     static constexpr int64_t UPDATE_INTERVAL = 10800;

@@ -44,6 +44,7 @@ protected:
         client::NativeModule::ResetStatics();
         client::ClientConfig::ResetStatics();
         client::ModMenu::Reset();
+        framework::UIModBase::ResetMain();
         client::FirstSceneController::openFirstScreen = nullptr;
         client::FirstSceneController::configureStores = nullptr;
         Localization::Reset();
@@ -104,6 +105,8 @@ TEST_F(StartUpTest, MenuModuleStartsTheClientAndChecksForUpdatesAfterIt) {
     };
     auto* menu = engine::Node::Create("ModMenu")->AddComponent<client::ModMenu>();
     EXPECT_EQ(menu->node()->scene(), &engine->scenes().persistentScene());
+    EXPECT_EQ(client::ModMenu::Ins, menu);
+    EXPECT_EQ(framework::UIModBase::Main(), menu) << "the menu module is the stack dialogs open on";
     engine->Step(1.0f / 60);  // Start: the client is made and started; no host answers a frame later
     ASSERT_NE(Client::Ins(), nullptr);
     engine->Step(1.0f / 60);
