@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ public:
     virtual std::shared_ptr<UIGroup> Overlay(const std::vector<std::string>& paths, const UIArgs& args = {});
     virtual std::shared_ptr<UIGroup> Cover(const std::vector<std::string>& paths, bool destroyBefore = false,
                                            const UIArgs& args = {});
+    // The same for a list of literal paths: Overlay({"UI/AlphaBG", "UI/SpeedX2Dialog"}, {level}).
+    std::shared_ptr<UIGroup> Overlay(std::initializer_list<const char*> paths, const UIArgs& args = {}) {
+        return Overlay(std::vector<std::string>(paths.begin(), paths.end()), args);
+    }
+    std::shared_ptr<UIGroup> Cover(std::initializer_list<const char*> paths, bool destroyBefore = false,
+                                   const UIArgs& args = {}) {
+        return Cover(std::vector<std::string>(paths.begin(), paths.end()), destroyBefore, args);
+    }
 
     // The menu module every dialog and back button uses: the UIMod<T> created last that still
     // exists, or null.

@@ -24,6 +24,8 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
 class UIStackScenarios : public UIFixture, public ::testing::WithParamInterface<Scenario> {
 protected:
     std::vector<engine::TemplatePtr> Tpls(const std::string& list) {
