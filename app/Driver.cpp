@@ -401,7 +401,8 @@ JObjectPtr Driver::Execute(const JToken& c) {
         result = Ok(cmd);
     } else if (cmd == "dump") {
         result = Ok(cmd);
-        for (const auto& [k, v] : StateDump::Take(*_app)->Members()) result->SetToken(k, v);
+        JObjectPtr state = StateDump::Take(*_app);
+        for (const auto& [k, v] : state->Members()) result->SetToken(k, v);
     } else if (cmd == "screenshot") {
         result = Screenshot(c);
     } else if (cmd == "restart") {
