@@ -1,13 +1,7 @@
 #include "client/ClientConfig.h"
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
-
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/Log.h"
+#include "engine/crypto/Crypto.h"
 #include "engine/resources/ResourceLoader.h"
 
 namespace client {
@@ -58,67 +52,11 @@ ClientConfig::DESKey ClientConfig::CurrentDESKey() {
     return key;
 }
 
-namespace {
-
-// Strict standard Base64 (blanks and line breaks skipped, padding checked); none when invalid.
-std::optional<std::string> Base64Decode(std::string_view text) {
-    std::string out;
-    uint32_t acc = 0;
-    int bits = 0, pad = 0;
-    for (char ch : text) {
-        if (ch == ' ' || ch == '\n' || ch == '\r' || ch == '\t') continue;
-        int v;
-        if (ch >= 'A' && ch <= 'Z') v = ch - 'A';
-        else if (ch >= 'a' && ch <= 'z') v = ch - 'a' + 26;
-        else if (ch >= '0' && ch <= '9') v = ch - '0' + 52;
-        else if (ch == '+') v = 62;
-        else if (ch == '/') v = 63;
-        else if (ch == '=') { ++pad; continue; }
-        else return std::nullopt;
-        if (pad > 0) return std::nullopt;
-        acc = (acc << 6) | static_cast<uint32_t>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((acc >> bits) & 0xFF));
-        }
-    }
-    if (pad > 2 || (bits == 0 && pad != 0) || (bits == 4 && pad != 2) || (bits == 2 && pad != 1)) return std::nullopt;
-    if ((acc & ((1u << bits) - 1)) != 0) return std::nullopt;
-    return out;
-}
-
-// DES-CBC with PKCS#7 padding through OpenSSL's legacy provider; none on a bad key or padding.
-std::optional<std::string> DesCbcDecrypt(const std::string& data, const std::string& key, const std::string& iv) {
-    static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
-    static OSSL_PROVIDER* deflt = OSSL_PROVIDER_load(nullptr, "default");
-    (void)deflt;
-    if (legacy == nullptr) return std::nullopt;
-    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "DES-CBC", nullptr);
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    std::optional<std::string> result;
-    if (cipher != nullptr && ctx != nullptr &&
-        EVP_DecryptInit_ex2(ctx, cipher, reinterpret_cast<const unsigned char*>(key.data()),
-                            reinterpret_cast<const unsigned char*>(iv.data()), nullptr) == 1) {
-        std::vector<unsigned char> out(data.size() + 16);
-        int n1 = 0, n2 = 0;
-        if (EVP_DecryptUpdate(ctx, out.data(), &n1, reinterpret_cast<const unsigned char*>(data.data()),
-                              static_cast<int>(data.size())) == 1 &&
-            EVP_DecryptFinal_ex(ctx, out.data() + n1, &n2) == 1)
-            result = std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(n1 + n2));
-    }
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
-    return result;
-}
-
-}  // namespace
-
 std::optional<std::string> ClientConfig::Decode(std::string_view packed, const DESKey& key) {
     if (key.key.size() != 8 || key.iv.size() != 8) return std::nullopt;
-    auto bytes = Base64Decode(packed);
+    auto bytes = engine::Base64::Decode(packed);
     if (!bytes || bytes->empty()) return std::nullopt;
-    return DesCbcDecrypt(*bytes, key.key, key.iv);
+    return engine::Crypto::DesCbcDecrypt(*bytes, key.key, key.iv);
 }
 
 std::unique_ptr<ClientConfig> ClientConfig::Load() {
