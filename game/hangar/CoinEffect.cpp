@@ -11,6 +11,7 @@ namespace game {
 void CoinEffect::DeclareFields(engine::FieldBinder& b) {
     b.Value("spread", spread);
     b.Value("flight", flight);
+    b.Value("life", life);
 }
 
 void CoinEffect::Start() {
@@ -22,7 +23,7 @@ void CoinEffect::Start() {
             if (auto* r = p->GetComponent<engine::SpriteRenderer>()) engine::Tween::Fade(r, 0.0f, flight).Delay(flight * 0.4f);
         }
     }
-    engine::Timer::Schedule(this, LIFE, [this] { engine::Destroy(node()); }).Detach();
+    engine::Timer::Schedule(this, life, [this] { engine::Destroy(node()); }).Detach();
 }
 
 }  // namespace game

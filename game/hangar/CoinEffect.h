@@ -11,7 +11,8 @@ namespace game {
 // effect removes itself.
 class CoinEffect : public engine::Component {
 public:
-    static constexpr float LIFE = 0.7f;
+    // Seconds until the effect removes itself.
+    float life = 0.7f;
     float spread = 2.5f;
     float flight = 0.5f;
 

@@ -25,6 +25,7 @@
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
 #include "game/hangar/GiftBox.h"
+#include "game/hangar/HangarBehaviours.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
@@ -62,6 +63,7 @@ void HomeController::ResetStatics() {
 bool HomeController::IsDialogShowed() { return HomeHooks::TopPageLayerCount() > 1; }
 
 void HomeController::Awake() {
+    InstallHangarServices();
     BaseController<HomeController>::Awake();
     CPlayerPrefs::useRijndael(false);
     _planePrefab = engine::Template::Load(PLANE_TEMPLATE);
