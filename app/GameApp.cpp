@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "client/Client.h"
+#include "client/ClientBehaviours.h"
 #include "client/ClientConfig.h"
 #include "client/ClientEvent.h"
 #include "client/EventManager.h"
@@ -25,11 +26,20 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAssets.h"
 #include "engine/ui/UIEventSystem.h"
+#include "framework/audio/AudioClips.h"
+#include "framework/audio/AudioComponents.h"
+#include "framework/audio/AudioDevice.h"
+#include "framework/audio/AudioPrefs.h"
+#include "framework/audio/Music.h"
+#include "framework/audio/Sound.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/Localization.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/PlayerPrefsAES.h"
 #include "framework/template/JsonTemplateReader.h"
+#include "framework/ui/BackKey.h"
+#include "framework/ui/CommonTip.h"
+#include "framework/ui/UIComponents.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
@@ -55,6 +65,11 @@ void GameApp::ResetProcessState() {
     framework::Localization::Reset();
     framework::AESKey::Reset();
     framework::UIModBase::ResetMain();
+    framework::CommonTip::Reset();
+    framework::BackKey::Reset();
+    framework::AudioDevice::Reset();
+    framework::AudioPrefs::Reset();
+    framework::AudioClips::Reset();
     client::FirstSceneController::openFirstScreen = nullptr;
     client::ModMenu::Reset();
     client::EventManager::Reset();
@@ -77,9 +92,13 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     engine::Random::InitState(_settings.seed);
 
     framework::JsonTemplateReader::Install();
+    framework::UIComponents::Register();
+    framework::AudioComponents::Register();
+    client::ClientBehaviours::Register();
     game::RegisterHangarBehaviours();
-    engine::Templates::RegisterBehaviour<client::FirstSceneController>("FirstSceneController");
-    engine::Templates::RegisterBehaviour<client::ModMenu>("ModMenu");
+    game::InstallHangarServices();
+    framework::AudioDevice::Install(_audio.get());
+    framework::AudioPrefs::Install(&_audioStore);
 
     _fonts = std::make_unique<engine::FontLibrary>();
     _fonts->SetLanguage("en");
@@ -123,6 +142,17 @@ GameApp::~GameApp() {
     ResetProcessState();
 }
 
+bool GameApp::ProtectedAudioStore::HasKey(std::string_view key) { return game::CPlayerPrefs::HasKey(key); }
+std::int32_t GameApp::ProtectedAudioStore::GetInt(std::string_view key, std::int32_t def) {
+    return game::CPlayerPrefs::GetInt(key, def);
+}
+bool GameApp::ProtectedAudioStore::GetBool(std::string_view key, bool def) {
+    return game::CPlayerPrefs::GetBool(key, def);
+}
+void GameApp::ProtectedAudioStore::SetBool(std::string_view key, bool value) {
+    game::CPlayerPrefs::SetBool(key, value);
+}
+
 void GameApp::RegisterScenes() {
     _engine->scenes().Register(FIRST_SCENE, [](engine::Scene&) {
         engine::Node* first = engine::Node::Create("FirstScene");
@@ -134,6 +164,15 @@ void GameApp::RegisterScenes() {
         canvas->referenceResolution = {float(DESIGN_WIDTH), float(DESIGN_HEIGHT)};
         menu->AddComponent<MenuStack>();
         menu->AddComponent<client::ModMenu>();
+        // The players of music and effects, kept across loads with the menu.
+        engine::Node* audio = engine::Node::Create("Audio", menu);
+        auto* music = audio->AddComponent<framework::Music>();
+        for (const char* track : {"", "Sounds/MainMusic", "Sounds/SpeedX2"})
+            music->musicClips.push_back(*track ? framework::AudioClips::Load(track) : nullptr);
+        auto* sound = audio->AddComponent<framework::Sound>();
+        sound->buttonClips.push_back(framework::AudioClips::Load("Sounds/Click"));
+        for (const char* effect : {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
+            sound->otherClips.push_back(framework::AudioClips::Load(std::string("Sounds/") + effect));
     });
     client::FirstSceneController::openFirstScreen = [] {
         if (framework::UIModBase* menu = Menu())
@@ -170,7 +209,10 @@ void GameApp::Pause(bool paused) {
     }
 }
 
-void GameApp::BackKey() { client::NativeBackPress::BackKeyReleased(); }
+void GameApp::BackKey() {
+    framework::BackKey::Press();
+    client::NativeBackPress::BackKeyReleased();
+}
 
 void GameApp::Quit() {
     if (_quit || !_engine) return;

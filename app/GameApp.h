@@ -9,6 +9,7 @@
 #include "app/RecordingHost.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/core/Random.h"
+#include "framework/audio/AudioPrefs.h"
 #include "framework/ui/UIMod.h"
 
 namespace engine {
@@ -90,6 +91,14 @@ public:
     static void ResetProcessState();
 
 private:
+    // The music and sound switches live in the game's protected store.
+    class ProtectedAudioStore final : public framework::AudioPrefs::IStore {
+    public:
+        bool HasKey(std::string_view key) override;
+        std::int32_t GetInt(std::string_view key, std::int32_t def) override;
+        bool GetBool(std::string_view key, bool def) override;
+        void SetBool(std::string_view key, bool value) override;
+    };
     void RegisterScenes();
     GameSettings _settings;
     std::unique_ptr<engine::FontLibrary> _fonts;
@@ -98,6 +107,7 @@ private:
     std::shared_ptr<RecordingHost> _recorder;
     std::unique_ptr<engine::Engine> _engine;
     GameRecorder _events;
+    ProtectedAudioStore _audioStore;
     int _langHandler = 0;
     bool _started = false;
     bool _quit = false;
