@@ -6,16 +6,16 @@
 
 namespace framework {
 
-// On a screen root: while it exists, a font-texture rebuild (FontTextureRebuilt) makes every
-// TextFontReassign below it refresh texts that use the rebuilt font.
+// On a screen root: from Awake until destroyed (hidden or not), a font-texture rebuild
+// (FontTextureRebuilt) makes every TextFontReassign below it refresh texts that use the font.
 class TextFontFix : public engine::Component {
 public:
     // The platform's notification that a dynamic font's glyph texture was rebuilt.
     static void FontTextureRebuilt(std::string_view font);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     void Refresh(std::string_view font);

@@ -240,3 +240,25 @@ TEST_F(LocalizationComponentsTest, FontReassignAndFix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LocalizationComponentsTest, FontFixListensWhileItExistsEvenWhenHidden) {
+    Node* screen = Node::Create("PooledScreen");
+    AddConfigured<framework::TextFontFix>(screen, [](auto&) {});
+    Node* label = Node::Create("Label", screen);
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFont("Noto Sans");
+    auto* reassign = AddConfigured<framework::TextFontReassign>(label, [](auto& r) { r.fontPath = "Noto Sans"; });
+    ASSERT_EQ(reassign->rebuilds, 0);
+
+    // A screen parked hidden in the pool still hears the rebuild, so it shows fresh glyphs later.
+    screen->SetActive(false);
+    framework::TextFontFix::FontTextureRebuilt("Noto Sans");
+    EXPECT_EQ(reassign->rebuilds, 1);
+    screen->SetActive(true);
+    framework::TextFontFix::FontTextureRebuilt("Noto Sans");
+    EXPECT_EQ(reassign->rebuilds, 2);
+}
+
+}  // namespace
