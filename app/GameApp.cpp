@@ -157,6 +157,12 @@ void GameApp::RegisterScenes() {
     _engine->scenes().Register(FIRST_SCENE, [](engine::Scene&) {
         engine::Node* first = engine::Node::Create("FirstScene");
         first->AddComponent<client::FirstSceneController>();
+        // The scene's own canvas above the menu stack: the toast shows here, outside the stack.
+        engine::Node* top = engine::Node::Create("Canvas");
+        top->AddComponent<engine::RectTransform>();
+        auto* topCanvas = top->AddComponent<engine::Canvas>();
+        topCanvas->referenceResolution = {float(DESIGN_WIDTH), float(DESIGN_HEIGHT)};
+        topCanvas->sortingOrder = 100;
         // The menu module: its start creates the client; its stack shows every screen and dialog.
         engine::Node* menu = engine::Node::Create("ModMenu");
         menu->AddComponent<engine::RectTransform>();
