@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/Client.h"
+#include "client/ClientConfig.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resource.h"
 #include "engine/text/NumberFormat.h"
@@ -37,7 +39,21 @@ std::optional<decimal> ReadNumber(const JTokenPtr& row, const char* member) {
 
 }  // namespace
 
-void GameData::Awake() { LoadData(); }
+void GameData::Awake() {
+    LoadData();
+    client::Client* c = client::Client::Ins();
+    if (c && c->Config) {
+        _listenedConfig = c->Config.get();
+        _configListener = c->Config->AddOnChange([] { OnConfigChange(); });
+    }
+}
+
+void GameData::OnDestroy() {
+    client::Client* c = client::Client::Ins();
+    // A client that went first took its configuration and our subscription with it.
+    if (_listenedConfig && c && c->Config.get() == _listenedConfig) c->Config->RemoveOnChange(_configListener);
+    _listenedConfig = nullptr;
+}
 
 void GameData::LoadData() {
     auto text = framework::UResources::Load<engine::TextAsset>("Config");
@@ -137,7 +153,12 @@ void GameData::SetAdBuy() {
 }
 
 void GameData::OnConfigChange() {
-    JTokenPtr table = channelAdSource ? channelAdSource() : nullptr;
+    JTokenPtr table;
+    if (channelAdSource) {
+        table = channelAdSource();
+    } else if (client::Client* c = client::Client::Ins(); c && c->Config) {
+        table = (*c->Config)["ChannelAd"];
+    }
     IsChannelAd = table && table->IsObject();
     _targetAdCount.clear();
     if (IsChannelAd) {

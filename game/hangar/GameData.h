@@ -38,7 +38,7 @@ public:
     static inline std::map<std::string, int32_t> ChannelAdCount;
 
     // Seams wired by later modules; all empty by default.
-    // Gives the client configuration's "ChannelAd" member (a JNone when it has none).
+    // Replaces the pacing table source; unset: "ChannelAd" of the live client's configuration.
     static inline std::function<framework::JTokenPtr()> channelAdSource;
     // Registers the daily reminder (text, hour, minute).
     static inline std::function<void(const std::string&, int, int)> addRepeatNotification;
@@ -65,7 +65,8 @@ public:
     void RefreshPlaneInfo(int32_t unlockedLevel);
     // After a free purchase: CanAdBuy off and the marker hidden for 300 s.
     void SetAdBuy();
-    // Re-reads the pacing table; logs "[IsChannelAd]=" + True/False.
+    // Re-reads the pacing table; logs "[IsChannelAd]=" + True/False. Runs when the catalogue
+    // loads and on every change of the client configuration while this object lives.
     static void OnConfigChange();
     // Counts a request at a placement; true when the interstitial may show.
     static bool SetChannelAdCount(const std::string& placement);
@@ -88,6 +89,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
 private:
@@ -95,6 +97,9 @@ private:
     std::vector<engine::decimal> _prices;
     std::vector<engine::decimal> _earnings;
     engine::TimerHandle _adBuyTimer;
+    // The client configuration listened to, and the subscription id.
+    const void* _listenedConfig = nullptr;
+    int _configListener = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "client/Client.h"
+#include "client/ClientConfig.h"
 #include "engine/core/Log.h"
 #include "engine/time/Timer.h"
 #include "game/hangar/PlaneSprite.h"
@@ -172,6 +174,34 @@ TEST_F(CatalogueTest, InterstitialPacing) {
     GameData::OnConfigChange();
     EXPECT_FALSE(GameData::IsChannelAd);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[IsChannelAd]=False"));
+}
+
+TEST_F(CatalogueTest, PacingFollowsTheClientConfigurationAndItsChanges) {
+    client::Client* c = client::Client::Create();
+    ASSERT_NE(c->Config, nullptr);
+    c->Config->UpdateServerConfig(framework::JObject::Parse(R"({"ChannelAd": {"merge": 3}})"));
+    LogCapture log;
+    GameData* data = MakeGameData(FOUR_ROWS);
+    // Read once when the catalogue loads.
+    EXPECT_TRUE(GameData::IsChannelAd);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "[IsChannelAd]=True"));
+    std::string merge;
+    for (int i = 0; i < 3; ++i) merge += GameData::SetChannelAdCount("merge") ? 'y' : 'n';
+    EXPECT_EQ(merge, "nny");
+
+    // Read again on every change of the configuration.
+    c->Config->UpdateThirdConfig(framework::JObject::Parse(R"({"ChannelAd": {"merge": 1}})"));
+    EXPECT_TRUE(GameData::SetChannelAdCount("merge"));
+    GameData::IsChannelAd = false;
+    c->Config->UpdateThirdConfig(nullptr);
+    EXPECT_TRUE(GameData::IsChannelAd);
+
+    // A destroyed catalogue stops listening.
+    engine::Destroy(data->node());
+    eng->RunFrames(1);
+    GameData::IsChannelAd = false;
+    c->Config->UpdateThirdConfig(nullptr);
+    EXPECT_FALSE(GameData::IsChannelAd);
 }
 
 TEST_F(CatalogueTest, FreePurchaseComesBackAfterFiveMinutesOfGameTime) {
