@@ -1,0 +1,132 @@
+// A busy hangar simulated headless: 12 places, 12 planes flying laps at 60 frames per game second.
+// Reports game seconds simulated per wall second (goal: at least 2000 on one core).
+// `bench_hangar_sim --screenshots DIR` instead renders a new game and the busy hangar mid-lap into
+// DIR with the software renderer.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/input/Camera.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/template/Template.h"
+#include "engine/template/Templates.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/time/SystemClock.h"
+#include "engine/ui/SceneRenderer.h"
+#include "engine/ui/Text.h"
+#include "framework/template/JsonTemplateReader.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/CurrencyController.h"
+#include "game/hangar/GameData.h"
+#include "game/hangar/HangarBehaviours.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/HomeHooks.h"
+#include "game/hangar/RunSlotManager.h"
+#include "game/hangar/SaveObject.h"
+#include "game/hangar/Utils.h"
+
+namespace {
+
+void FreshProcess() {
+    engine::Engine::ResetStatics();
+    engine::ResourceLoader::Reset();
+    engine::Template::ClearCache();
+    engine::PlayerPrefs::DeleteAll();
+    game::CPlayerPrefs::Reset();
+    game::Utils::Reset();
+    game::CurrencyController::Reset();
+    game::GameData::Reset();
+    game::HomeHooks::Reset();
+    game::HomeController::ResetStatics();
+    engine::SystemClock::SetManual(1767225600, 0);
+    engine::ResourceLoader::SetPackagedRoot(std::string(HM_SOURCE_DIR) + "/assets");
+    framework::JsonTemplateReader::Install();
+    game::RegisterHangarBehaviours();
+}
+
+// Stores a hangar of `places` places, every one holding a flying plane of a different level.
+void StoreBusyHangar(int places) {
+    game::Utils::SetNumOfPlaces(places);
+    game::Utils::SetReturnedPlane();
+    game::Utils::SetUnlockedPlaneLevel(30);
+    game::SaveObject save;
+    for (int i = 0; i < places; ++i) save.listPlanes.push_back({1 + (i * 37) % 30, true, i});
+    game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
+}
+
+void HangarSim(benchmark::State& state) {
+    FreshProcess();
+    StoreBusyHangar(12);
+    auto eng = std::make_unique<engine::Engine>();
+    engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    // Take-offs are staggered 0.3 s apart: all twelve fly after 3.3 s.
+    eng->RunFrames(240, 60.0f);
+    if (!game::RunSlotManager::Ins || game::RunSlotManager::Ins->numRun != 12) {
+        state.SkipWithError("the busy hangar did not take off");
+        return;
+    }
+    engine::decimal before = game::CurrencyController::GetTotalCoin();
+    for (auto _ : state) eng->RunFrames(60, 60.0f);
+    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["coins_earned"] = std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
+    eng.reset();
+    game::HomeHooks::Reset();
+}
+BENCHMARK(HangarSim)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int Screenshots(const std::string& dir) {
+    engine::FontLibrary fonts;
+    fonts.SetLanguage("en");
+    engine::Text::SetFontLibrary(&fonts);
+    int failures = 0;
+    auto shoot = [&](const std::string& file) {
+        engine::SoftwareRenderer renderer(&fonts);
+        engine::SceneRenderer().Render(renderer);
+        if (!renderer.SavePng(dir + "/" + file)) ++failures;
+    };
+    {
+        FreshProcess();
+        auto eng = std::make_unique<engine::Engine>();
+        engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+        eng->RunFrames(30, 60.0f);
+        shoot("hangar_new_game.png");
+    }
+    {
+        FreshProcess();
+        StoreBusyHangar(12);
+        auto eng = std::make_unique<engine::Engine>();
+        engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+        eng->RunFrames(60 * 4 + 17, 60.0f);
+        shoot("hangar_busy.png");
+    }
+    {
+        FreshProcess();
+        game::Utils::SetNumOfPlaces(7);
+        game::SaveObject save;
+        save.listPlanes = {{1, false, 0}, {2, false, 1}, {5, true, 2}, {13, false, 4}, {41, false, 6}};
+        save.listBoxes = {{3, 3, false}, {4, 5, true}};
+        game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
+        auto eng = std::make_unique<engine::Engine>();
+        engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+        eng->RunFrames(90, 60.0f);
+        shoot("hangar_seven.png");
+    }
+    engine::Text::SetFontLibrary(nullptr);
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshots") == 0) return Screenshots(argv[i + 1]) == 0 ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
