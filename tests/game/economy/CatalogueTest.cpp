@@ -55,6 +55,21 @@ TEST_F(CatalogueTest, PricesGrowWithEachCoinPurchase) {
     }
 }
 
+TEST_F(CatalogueTest, EveryDiscountLevelEntersAsItsExactDecimal) {
+    MakeGameData(FOUR_ROWS);
+    // Catalogue 1000 at index 3: 1000 x decimal(1 - DisPercent[level]) with the float factor
+    // rounded to 7 digits, so 1 - 0.35f is exactly 0.65. Stored levels outside the table count as
+    // the nearest one.
+    const std::pair<int, const char*> cases[] = {{0, "1000"},   {1, "950.00"}, {2, "900.0"},
+                                                 {3, "850.00"}, {4, "800.0"},  {5, "750.00"},
+                                                 {6, "650.00"}, {7, "550.00"}, {8, "400.0"},
+                                                 {99, "400.0"}, {-3, "1000"}};
+    for (auto [level, price] : cases) {
+        Utils::SetUnlockedDisLevel(level);
+        EXPECT_EQ(Utils::GetPrice(3).ToString(), price) << "level " << level;
+    }
+}
+
 TEST_F(CatalogueTest, DiscountExampleIsShownRounded) {
     MakeGameData(FOUR_ROWS);
     Utils::SetUnlockedDisLevel(2);
