@@ -178,3 +178,82 @@ TEST_F(PlaneTest, NothingHappensOnReleaseWhileADialogIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+class TutorialGuardTest : public HangarFixture {
+protected:
+    game::Plane* Put(int place, int level) { return Home()->SpawnAPlane(level - 1, Place(place), false); }
+};
+
+// Drops while the tutorial shows a step: step 2 keeps planes off the runway, steps 2 and 3 keep
+// them out of the bin and only let them onto the first two places.
+TEST_F(TutorialGuardTest, StepsTwoAndThreeLimitWhereAPlaneMayGo) {
+    int step = 0;
+    game::HomeHooks::guideStep = [&] { return step; };
+    struct Case {
+        int step;
+        const char* where;  // "runway", "bin", "place2", "place1"
+        const char* outcome;  // "flies", "sold", "back", "moved", "back+unswap"
+    };
+    const Case cases[] = {
+        {0, "runway", "flies"}, {2, "runway", "back"},  {3, "runway", "flies"},
+        {0, "bin", "sold"},     {2, "bin", "back"},     {3, "bin", "back"},
+        {0, "place2", "moved"}, {3, "place2", "back+unswap"}, {3, "place1", "back+unswap"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " at step " + std::to_string(c.step));
+        for (int i = 0; i < 4; ++i)
+            if (engine::Node* n = Place(i)->Content()) engine::Destroy(n);
+        Frames(1);
+        while (Runway()->numRun > 0) Runway()->StopAPlane(D("0"));
+        sounds.clear();
+        step = c.step;
+        game::Plane* p = Put(0, 1);
+        engine::Ref<game::Plane> ref(p);
+        Vector3 to = std::string(c.where) == "runway" ? RunwayPos()
+                     : std::string(c.where) == "bin"  ? BinPos()
+                     : std::string(c.where) == "place2" ? PlacePos(2)
+                                                        : PlacePos(1);
+        Drag(PlacePos(0), to);
+        std::string outcome = c.outcome;
+        if (outcome == "flies") {
+            EXPECT_TRUE(p->flying);
+        } else if (outcome == "sold") {
+            EXPECT_FALSE(ref);
+        } else if (outcome == "moved") {
+            EXPECT_EQ(PlaneAt(2), p);
+        } else {
+            ASSERT_TRUE(ref);
+            EXPECT_FALSE(p->flying);
+            EXPECT_EQ(PlaneAt(0), p);
+            EXPECT_NEAR(p->node()->position().x, PlacePos(0).x, 1e-4f);
+        }
+        EXPECT_EQ(CountSound(SoundOther::Unswap), outcome == "back+unswap" ? 1 : 0);
+    }
+}
+
+TEST_F(TutorialGuardTest, GiftBoxTapsWaitForClosedDialogsAndHigherBoxesOpenTheirDialog) {
+    std::vector<game::GiftBox*> opened;
+    game::HomeHooks::giftBoxDialog = [&](game::GiftBox* b) { opened.push_back(b); };
+    Start();
+    game::GiftBox* plain = Home()->SpawnABox(Place(0), 4, false);
+    game::GiftBox* higher = Home()->SpawnABox(Place(1), 6, true);
+    Advance(0.3f);
+    dialogOpen = true;
+    Tap(PlacePos(0));
+    Advance(1.0f);
+    EXPECT_FALSE(plain->opened());
+    dialogOpen = false;
+    Tap(PlacePos(1));
+    Advance(1.0f);
+    EXPECT_EQ(opened, (std::vector<game::GiftBox*>{higher}));
+    EXPECT_EQ(Place(1)->GetBox(), higher);
+    Tap(PlacePos(0));
+    Advance(0.6f);
+    ASSERT_NE(PlaneAt(0), nullptr);
+    EXPECT_EQ(PlaneAt(0)->level, 5);
+}
+
+}  // namespace
