@@ -1,0 +1,87 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::Options;
+
+struct ParseCase {
+    std::vector<std::string> args;
+    bool help, version, headless;
+    std::optional<std::string> dataDir, lang, script;
+    std::optional<uint32_t> seed;
+};
+
+class OptionsParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(OptionsParse, ReadsEveryOption) {
+    const ParseCase& c = GetParam();
+    Options o = Options::Parse(c.args);
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.help, c.help);
+    EXPECT_EQ(o.version, c.version);
+    EXPECT_EQ(o.headless, c.headless);
+    EXPECT_EQ(o.dataDir, c.dataDir);
+    EXPECT_EQ(o.lang, c.lang);
+    EXPECT_EQ(o.script, c.script);
+    EXPECT_EQ(o.seed, c.seed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsParse,
+    ::testing::Values(
+        ParseCase{{}, false, false, false, {}, {}, {}, {}},
+        ParseCase{{"--help"}, true, false, false, {}, {}, {}, {}},
+        ParseCase{{"-h"}, true, false, false, {}, {}, {}, {}},
+        ParseCase{{"--version"}, false, true, false, {}, {}, {}, {}},
+        ParseCase{{"--data-dir", "/tmp/x"}, false, false, false, "/tmp/x", {}, {}, {}},
+        ParseCase{{"--data-dir=rel/dir"}, false, false, false, "rel/dir", {}, {}, {}},
+        // Language names are normalised to the folder name, any letter case in.
+        ParseCase{{"--lang", "ZHT"}, false, false, false, {}, "zht", {}, {}},
+        ParseCase{{"--lang=fr"}, false, false, false, {}, "fr", {}, {}},
+        ParseCase{{"--seed", "0"}, false, false, false, {}, {}, {}, 0u},
+        ParseCase{{"--seed=4294967295"}, false, false, false, {}, {}, {}, 4294967295u},
+        ParseCase{{"--headless"}, false, false, true, {}, {}, {}, {}},
+        ParseCase{{"--headless", "--script", "-"}, false, false, true, {}, {}, "-", {}},
+        ParseCase{{"--script", "a.jsonl", "--headless", "--seed", "9"}, false, false, true, {}, {}, "a.jsonl", 9u},
+        // A later repeat replaces the earlier value.
+        ParseCase{{"--seed", "1", "--seed", "2"}, false, false, false, {}, {}, {}, 2u}));
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    std::string mentions;
+};
+
+class OptionsErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(OptionsErrors, NameWhatIsWrong) {
+    Options o = Options::Parse(GetParam().args);
+    EXPECT_NE(o.error.find(GetParam().mentions), std::string::npos) << o.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsErrors,
+    ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
+                      ErrorCase{{"game.sav"}, "unknown option game.sav"},
+                      ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
+                      ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
+                      ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
+                      ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
+                      ErrorCase{{"--seed", "-1"}, "--seed"},
+                      ErrorCase{{"--seed", "4294967296"}, "--seed"},
+                      ErrorCase{{"--seed", "12abc"}, "--seed"},
+                      ErrorCase{{"--seed="}, "--seed"},
+                      ErrorCase{{"--help=yes"}, "--help takes no value"},
+                      ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
+                      ErrorCase{{"--headless", "--script"}, "--script needs a value"}));
+
+TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
+    std::string usage = Options::Usage();
+    for (const char* opt : {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script"})
+        EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+    EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
+    EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);
+}
+
+}  // namespace

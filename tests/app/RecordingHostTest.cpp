@@ -1,0 +1,55 @@
+#include "app/RecordingHost.h"
+
+#include <gtest/gtest.h>
+
+#include "client/native/NativeFuncTable.h"
+#include "host/FakeHost.h"
+
+namespace {
+
+using app::RecordingHost;
+
+TEST(RecordingHost, ArgumentTexts) {
+    client::HostMap map;
+    map.entries["level"] = int32_t(3);
+    map.entries["name"] = std::string("快速购买");
+    struct Case {
+        client::HostArg arg;
+        std::string text;
+    } cases[] = {
+        {std::string("ADPlace_1"), "ADPlace_1"},
+        {int32_t(-7), "-7"},
+        {int64_t(1700000000123), "1700000000123"},
+        {true, "true"},
+        {false, "false"},
+        {std::vector<uint8_t>(5, 0), "<5 bytes>"},
+        {map, "{level=3,name=快速购买}"},
+        {std::shared_ptr<client::NativeCallback>(), "<receiver>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RecordingHost::ArgText(c.arg), c.text);
+}
+
+TEST(RecordingHost, ForwardsEveryCallAndRecordsInstanceCallsUntilTaken) {
+    auto fake = std::make_shared<host::FakeHost>();
+    fake->SetResult("getPkgType", std::string("desktop"));
+    RecordingHost rec(fake);
+    std::string method = fake->GetFunc(client::NativeFuncTable::IdOf("getPkgType"));
+    ASSERT_FALSE(method.empty());
+    EXPECT_EQ(rec.GetFunc(client::NativeFuncTable::IdOf("getPkgType")), method);
+
+    client::HostResult r = rec.Call(method, {});
+    ASSERT_TRUE(std::holds_alternative<std::string>(r));
+    EXPECT_EQ(std::get<std::string>(r), "desktop");
+    rec.Call("showVideoAds", {std::string("ADPlace_2"), int32_t(4), int32_t(5)});
+    ASSERT_EQ(fake->Calls().size(), 2u);
+
+    auto calls = rec.TakeCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].method, method);
+    EXPECT_TRUE(calls[0].args.empty());
+    EXPECT_EQ(calls[1].method, "showVideoAds");
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{"ADPlace_2", "4", "5"}));
+    EXPECT_TRUE(rec.TakeCalls().empty());
+}
+
+}  // namespace
