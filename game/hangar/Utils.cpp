@@ -87,7 +87,10 @@ std::string Utils::FormatCoinText(const decimal& coin, int fixNum, std::string_v
 
 namespace {
 
-using CachedValue = std::variant<int32_t, int64_t, decimal>;
+// A stored decimal text that did not parse: remembered so the error line is written once.
+struct Unreadable {};
+
+using CachedValue = std::variant<int32_t, int64_t, decimal, Unreadable>;
 
 std::map<std::string, CachedValue>& Cache() {
     static std::map<std::string, CachedValue> cache;
@@ -128,17 +131,26 @@ void Utils::SetLong(const std::string& key, int64_t value) {
     CPlayerPrefs::SetLong(key, value);
 }
 
-decimal Utils::GetDecimal(const std::string& key, int32_t def) {
+namespace {
+
+// The cached decimal of key; none (after one error line) when the stored text does not parse.
+std::optional<decimal> ReadDecimal(const std::string& key, int32_t def) {
     if (const decimal* v = Cached<decimal>(key)) return *v;
+    if (Cached<Unreadable>(key)) return std::nullopt;
     std::string text = CPlayerPrefs::GetString(key, decimal(def).ToString());
     std::optional<decimal> value = decimal::Parse(text);
     if (!value) {
         engine::Log::Error("stored value of " + key + " is not a number: \"" + text + "\"");
-        value = decimal(def);
+        Cache()[key] = Unreadable{};
+        return std::nullopt;
     }
     Cache()[key] = *value;
-    return *value;
+    return value;
 }
+
+}  // namespace
+
+decimal Utils::GetDecimal(const std::string& key, int32_t def) { return ReadDecimal(key, def).value_or(decimal(def)); }
 
 void Utils::SetDecimal(const std::string& key, const decimal& value) {
     Cache()[key] = value;
@@ -182,9 +194,10 @@ decimal Utils::GetPrice(int32_t index) {
     // A stored level outside the table counts as the nearest one.
     int32_t level = std::clamp<int32_t>(GetUnlockedDisLevel(), 0, static_cast<int32_t>(Const::DisPercent.size()) - 1);
     decimal d = decimal::FromFloat(1.0f - Const::DisPercent[static_cast<size_t>(level)]);
-    decimal base = GetInt(Key("plane_buy_num_", index), 0) >= 1
-                       ? GetDecimal(Key("plane_price_", index), 0)
-                       : (GameData::Ins ? GameData::Ins->GetPrice(index) : decimal::MaxValue());
+    // An unreadable stored base counts as never bought: the catalogue price, never a free plane.
+    std::optional<decimal> stored;
+    if (GetInt(Key("plane_buy_num_", index), 0) >= 1) stored = ReadDecimal(Key("plane_price_", index), 0);
+    decimal base = stored ? *stored : (GameData::Ins ? GameData::Ins->GetPrice(index) : decimal::MaxValue());
     decimal result;
     return decimal::TryMultiply(base, d, result) ? result : base;
 }

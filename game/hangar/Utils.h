@@ -58,8 +58,8 @@ public:
     // Runs after every SetSpeedX2Time (the speed button's Check); empty by default.
     static std::function<void()> onSpeedX2Changed;
 
-    // Current coin price of the index: the stored base after a purchase (else the catalogue
-    // price) times 1 - DisPercent[discount level], not rounded.
+    // Current coin price of the index: the stored base after a purchase (else, or when the stored
+    // text does not parse, the catalogue price) times 1 - DisPercent[discount level], not rounded.
     static engine::decimal GetPrice(int32_t index);
     // After a coin purchase: stores truncate(GetPrice(index) * GetBuyRate(index)) as the base.
     static void SetPrice(int32_t index);
@@ -78,7 +78,7 @@ public:
     static int64_t GetLong(const std::string& key, int64_t def);
     static void SetLong(const std::string& key, int64_t value);
     // A decimal kept as invariant text; the default is the text of def. A stored text that does
-    // not parse gives def and an error line.
+    // not parse gives def and one error line (until the key is written again).
     static engine::decimal GetDecimal(const std::string& key, int32_t def);
     static void SetDecimal(const std::string& key, const engine::decimal& value);
 

@@ -70,6 +70,23 @@ TEST_F(CatalogueTest, EveryDiscountLevelEntersAsItsExactDecimal) {
     }
 }
 
+TEST_F(CatalogueTest, UnreadableStoredPriceFallsBackToTheCatalogueNotToFree) {
+    MakeGameData(FOUR_ROWS);
+    CPlayerPrefs::SetInt("plane_buy_num_3", 1);
+    CPlayerPrefs::SetString("plane_price_3", "12e3");
+    LogCapture log;
+    EXPECT_EQ(Utils::GetPrice(3).ToString(), "1000");
+    EXPECT_EQ(Utils::GetPrice(3).ToString(), "1000");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    // The next purchase stores a readable base again.
+    Utils::SetPrice(3);
+    EXPECT_EQ(CPlayerPrefs::GetString("plane_price_3", ""), "1170");
+    EXPECT_EQ(Utils::GetPrice(3).ToString(), "1170");
+    // A plain decimal read still gives its default for such a text.
+    CPlayerPrefs::SetString("other_value", "x");
+    EXPECT_EQ(Utils::GetDecimal("other_value", 7), decimal(7));
+}
+
 TEST_F(CatalogueTest, DiscountExampleIsShownRounded) {
     MakeGameData(FOUR_ROWS);
     Utils::SetUnlockedDisLevel(2);
