@@ -1,6 +1,7 @@
 // hangar-merge: the game in a window, or headless as the automation driver (--headless).
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -30,7 +31,18 @@ int RunHeadless(const app::Options& options, app::GameSettings settings) {
     return driver.Run(in, std::cout);
 }
 
+// Without a Wayland session SDL would still try one and libwayland would print its own complaint;
+// the X11 driver alone then decides whether a display exists. A chosen driver is left alone.
+void PreferX11WithoutWayland() {
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v == nullptr || *v == '\0';
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 int RunWindow(app::GameSettings settings) {
+    PreferX11WithoutWayland();
     engine::DisplayStatus display = engine::ProbeDisplay();
     if (!display.available) {
         std::cerr << engine::NoDisplayMessage(display) << "\n";

@@ -1,0 +1,144 @@
+// The driver's protocol promises: failed commands name the fault and change nothing, ids come back
+// first, the manual wall clock follows game frames exactly, pause commits the store, quit ends.
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/time/SystemClock.h"
+#include "tests/e2e/DriverFixture.h"
+
+namespace e2e {
+namespace {
+
+class Protocol : public DriverFixture {};
+
+TEST_F(Protocol, ReadyLineDescribesTheStart) {
+    EXPECT_EQ((*ready)["event"]->OptString(), "ready");
+    EXPECT_EQ((*ready)["protocol"]->OptInt(0), app::Driver::PROTOCOL);
+    EXPECT_TRUE((*ready)["interactive"]->OptBool(false));
+    EXPECT_GE((*ready)["frames"]->OptInt(0), 1);
+    EXPECT_EQ((*ready)["dataDir"]->OptString(), dir.Str());
+}
+
+TEST_F(Protocol, FailedCommandsNameTheFaultAndChangeNothing) {
+    struct Case {
+        const char* line;
+        const char* mentions;
+    } cases[] = {
+        {R"(not json)", "not JSON"},
+        {R"([1,2])", "JSON object"},
+        {R"({"id":3})", "missing \"cmd\""},
+        {R"({"cmd":"fly-to-the-moon"})", "unknown command"},
+        {R"({"cmd":"advance","seconds":-1})", "must not be negative"},
+        {R"({"cmd":"advance","seconds":"1"})", "must be numbers"},
+        {R"({"cmd":"advance","seconds":1,"fps":0})", "\"fps\""},
+        {R"({"cmd":"advance","seconds":1,"fps":59.5})", "\"fps\""},
+        {R"({"cmd":"advance","seconds":1e9})", "frames per command"},
+        {R"({"cmd":"clock","utcOffset":90000})", "within 14 hours"},
+        {R"({"cmd":"clock","now":-5})", "between 1970 and 9999"},
+        {R"({"cmd":"tap"})", "\"path\""},
+        {R"({"cmd":"tap","path":"BaseUI/Canvas/NoSuchButton"})", "no node"},
+        {R"({"cmd":"tap","path":"BaseUI/Canvas/FingerTip"})", "not active"},
+        {R"({"cmd":"drag","from":0})", "to: missing pointer target"},
+        {R"({"cmd":"drag","from":99,"to":0})", "no place 99"},
+        {R"({"cmd":"drag","from":"moon","to":0})", "unknown target \"moon\""},
+        {R"({"cmd":"drag","from":{"world":[1]},"to":0})", "[x, y]"},
+        {R"({"cmd":"drag","from":0,"to":1,"steps":0})", "\"steps\""},
+        {R"({"cmd":"press","at":{"node":"Nope"}})", "no node \"Nope\""},
+        {R"({"cmd":"screenshot"})", "\"file\""},
+        {R"({"cmd":"screenshot","file":"/nonexistent-dir/x.png"})", "cannot write"},
+        {R"({"cmd":"host","action":"closeAd"})", "no ad is showing"},
+        {R"({"cmd":"host","action":"pay"})", "no checkout"},
+        {R"({"cmd":"host","action":"dance"})", "\"action\""},
+        {R"({"cmd":"restart","awaySeconds":-1})", "\"awaySeconds\""},
+    };
+    std::string before = (*Dump())["frame"]->ToString();
+    int64_t wallBefore = engine::SystemClock::NowMilliseconds();
+    for (const auto& c : cases) {
+        std::string error = Fails(c.line);
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << " -> " << error;
+    }
+    auto after = Dump();
+    EXPECT_EQ((*after)["frame"]->ToString(), before) << "a failed command ran frames";
+    EXPECT_EQ(engine::SystemClock::NowMilliseconds(), wallBefore);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Content(after, i), "empty");
+}
+
+TEST_F(Protocol, BlankAndCommentLinesAnswerNothing) {
+    for (const char* line : {"", "   ", "\t\r", "# buy two planes", "   # indented comment"})
+        EXPECT_EQ(driver->ExecuteLine(line), "") << '"' << line << '"';
+}
+
+TEST_F(Protocol, TheIdComesBackFirstWhateverItsKind) {
+    for (const char* id : {"7", "\"step-1\"", "null", "{\"n\":1}"}) {
+        std::string out = driver->ExecuteLine(std::string(R"({"cmd":"hello","id":)") + id + "}");
+        EXPECT_EQ(out.rfind(std::string("{\"id\":") + id + ",", 0), 0u) << out;
+    }
+    std::string failed = driver->ExecuteLine(R"({"cmd":"nope","id":9})");
+    EXPECT_EQ(failed.rfind(R"({"id":9,"ok":false)", 0), 0u) << failed;
+}
+
+TEST_F(Protocol, WallClockMovesExactlyWithFramesAtAnyRate) {
+    for (int fps : {60, 7, 30, 144, 1000}) {
+        int64_t before = engine::SystemClock::NowMilliseconds();
+        Do(R"({"cmd":"advance","seconds":3,"fps":)" + std::to_string(fps) + "}");
+        EXPECT_EQ(engine::SystemClock::NowMilliseconds() - before, 3000) << fps << " fps";
+    }
+    auto r = Do(R"({"cmd":"advance","frames":90})");
+    EXPECT_EQ((*r)["frames"]->OptInt(0), 90);
+}
+
+TEST_F(Protocol, ClockSetsWallTimeAndZoneSeenByTheDump) {
+    EXPECT_EQ((*Dump())["wallClock"]->OptLong(0), app::Driver::DEFAULT_NOW + (*ready)["frames"]->OptInt(0) / 60);
+    Do(R"({"cmd":"clock","now":1735689599,"utcOffset":28800})");
+    auto d = Dump();
+    EXPECT_EQ((*d)["wallClock"]->OptLong(0), 1735689599);
+    EXPECT_EQ((*d)["utcOffset"]->OptInt(0), 28800);
+    EXPECT_EQ(engine::SystemClock::LocalTime().hour, 7);
+    // Only the zone: the time carries on.
+    Do(R"({"cmd":"clock","utcOffset":-18000})");
+    EXPECT_EQ((*Dump())["wallClock"]->OptLong(0), 1735689599);
+    EXPECT_EQ(engine::SystemClock::UtcOffsetSeconds(), -18000);
+}
+
+TEST_F(Protocol, PauseCommitsTheStoreAndRestartKeepsTheClock) {
+    TapBuy();
+    Do(R"({"cmd":"pause"})");
+    EXPECT_EQ(engine::PlayerPrefs::PendingCount(), 0u);
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("saved_list_planes")) << "the hangar saves on pause";
+    Do(R"({"cmd":"resume"})");
+    int64_t before = engine::SystemClock::Now();
+    Do(R"({"cmd":"restart","awaySeconds":3600})");
+    EXPECT_GE(engine::SystemClock::Now() - before, 3600);
+    EXPECT_LE(engine::SystemClock::Now() - before, 3602);
+    EXPECT_EQ(Content(Dump(), 0), "plane");
+}
+
+TEST_F(Protocol, ScreenshotWritesThePictureOfTheFrame) {
+    std::string file = (dir.Path() / "shot.png").string();
+    auto r = Do(R"({"cmd":"screenshot","file":")" + file + R"("})");
+    EXPECT_EQ((*r)["width"]->OptInt(0), 1080);
+    EXPECT_EQ((*r)["height"]->OptInt(0), 1920);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 10000u) << "a drawn hangar, not an empty image";
+}
+
+TEST_F(Protocol, TapReportsWhatTheFingerHit) {
+    auto r = Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Buy"})");
+    EXPECT_EQ((*r)["node"]->OptString(), "ModMenu/Group/BaseUI/Canvas/Buttons/Buy");
+    EXPECT_EQ((*r)["hit"]->OptString().rfind("ModMenu/Group/BaseUI/Canvas/Buttons/Buy", 0), 0u) << r->ToString();
+}
+
+TEST_F(Protocol, QuitEndsTheRun) {
+    Do(R"({"cmd":"quit"})");
+    EXPECT_TRUE(driver->Finished());
+    EXPECT_EQ(driver->App(), nullptr);
+    EXPECT_NE(Fails(R"({"cmd":"dump"})").find("quit"), std::string::npos);
+}
+
+TEST_F(Protocol, HostCallsAreListedOnceWithTheirArguments) {
+    auto first = Dump();
+    auto calls = (*first)["hostCalls"];
+    EXPECT_EQ(Count(calls, "method", "init"), 1) << calls->ToString();
+    EXPECT_EQ((*Dump())["hostCalls"]->Count(), 0) << "taken by the first dump";
+}
+
+}  // namespace
+}  // namespace e2e
