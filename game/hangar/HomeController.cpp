@@ -19,6 +19,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAssets.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CUtils.h"
@@ -69,6 +70,7 @@ void HomeController::Awake() {
     _planePrefab = engine::Template::Load(PLANE_TEMPLATE);
     _coinEffect = engine::Template::Load(COIN_EFFECT_TEMPLATE);
     _boxPrefab = engine::Template::Load(BOX_TEMPLATE);
+    _coinSprite = engine::UIAssets::LoadSprite(COIN_PARTICLE_SPRITE);
     if (deleteBin) _binScale = deleteBin->localScale();
     engine::Ref<HomeController> self(this);
     GameData::onRedPoint = [self] {
@@ -176,6 +178,11 @@ void HomeController::OnApplicationPause(bool paused) {
     } else {
         CheckAndShowOfflineEarning();
     }
+}
+
+void HomeController::PrepareLanguageRebuild() {
+    SaveGame();
+    CheckOffline = false;
 }
 
 void HomeController::OnApplicationQuit() {
@@ -319,14 +326,17 @@ void HomeController::ShowCoinEffect(Vector3 position, bool deletePlane) {
     engine::Node* n = engine::Instantiate(_coinEffect, parent);
     if (!n) return;
     n->SetLocalScale(1.0f);
+    engine::Node* particles = n->GetChild(0);
+    if (particles)
+        for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sprite = _coinSprite;
     if (!deletePlane) {
         n->SetPosition(position);
         return;
     }
     if (!deleteBin) return;
     n->SetPosition(deleteBin->position());
-    if (engine::Node* first = n->GetChild(0))
-        for (auto* r : first->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingOrder = 10;
+    if (particles)
+        for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingOrder = 10;
     engine::Tween::KillTweensOf(deleteBin.Get());
     deleteBin->SetLocalScale(1.2f);
     engine::Tween::Scale(deleteBin.Get(), _binScale, 0.5f);

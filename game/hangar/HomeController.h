@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Sprite.h"
 #include "engine/template/Template.h"
 #include "engine/time/Routine.h"
 #include "client/ClientEvent.h"
@@ -37,6 +38,8 @@ public:
     static constexpr const char* COIN_EFFECT_TEMPLATE = "Effects/CoinEffect";
     static constexpr const char* BOX_TEMPLATE = "UI/GiftBox";
     static constexpr const char* SPEED_ANIMATION_TEMPLATE = "UI/SpeedAnimation";
+    // The coin burst's particle, loaded once with the templates (bursts come with every lap).
+    static constexpr const char* COIN_PARTICLE_SPRITE = "Sprites/Effects/CoinParticle";
 
     // Five-times rate running (process state, never stored).
     static inline bool IsFiveRate = false;
@@ -106,6 +109,9 @@ public:
     void StartFiveRate();
     // A dialog is open over the hangar (the top page holds more than one layer).
     static bool IsDialogShowed();
+    // Before the screen is rebuilt for a new language: saves the hangar and turns the offline
+    // check off for the rest of the run (the rebuilt screen does not offer it again).
+    void PrepareLanguageRebuild();
     // Puts the process-wide flags back to their start values.
     static void ResetStatics();
 
@@ -126,6 +132,7 @@ private:
     engine::TemplatePtr _planePrefab;
     engine::TemplatePtr _coinEffect;
     engine::TemplatePtr _boxPrefab;
+    engine::SpritePtr _coinSprite;
     engine::Vector3 _binScale{1, 1, 1};
 };
 

@@ -131,3 +131,32 @@ TEST(SaveObjectText, RoundTripAndDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+class LanguageRebuildTest : public HangarFixture {};
+
+TEST_F(LanguageRebuildTest, RebuiltScreenKeepsTheHangarAndSkipsTheOfflineOffer) {
+    Utils::SetReturnedPlane();
+    Start();
+    Home()->SpawnAPlane(1, Place(1), false);
+    Drag(PlacePos(1), RunwayPos());
+    eng->NotifyPause(true);
+    engine::SystemClock::Advance(500);
+    eng->NotifyPause(false);
+    Frames(2);
+    ASSERT_EQ(offline.size(), 1u);
+    // The last pause is now long ago: a plain restart would offer offline earnings again.
+    engine::SystemClock::Advance(500);
+    Home()->PrepareLanguageRebuild();
+    engine::Destroy(screen);
+    Frames(1);
+    offline.clear();
+    screen = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    Advance(1.0f);
+    ASSERT_NE(PlaneAt(1), nullptr);
+    EXPECT_TRUE(PlaneAt(1)->flying);
+    EXPECT_TRUE(offline.empty());
+}
+
+}  // namespace
