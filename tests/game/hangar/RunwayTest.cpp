@@ -128,3 +128,44 @@ TEST_F(RunwayTest, FiveTimesRateShowsAndPaysFiveTimesForAMinute) {
 }
 
 }  // namespace
+
+#include "game/hangar/StatsInfo.h"
+
+namespace {
+
+class SpeedWatchTest : public HangarFixture {};
+
+// Turning speed x2 on and off is noticed at the next physics step: music, hangar rate and the
+// statistics panel follow; the coin line follows every balance change.
+TEST_F(SpeedWatchTest, BoostStartAndEndSwitchMusicAndRates) {
+    std::vector<game::MusicType> music;
+    game::HomeHooks::playMusic = [&](game::MusicType m) { music.push_back(m); };
+    Start();
+    Home()->SpawnAPlane(2, Place(0), false);
+    Drag(PlacePos(0), RunwayPos());
+    engine::Node* panel = engine::Node::Create("Stats");
+    auto* stats = panel->AddComponent<game::StatsInfo>();
+    auto* rate = engine::Node::Create("Rate", panel)->AddComponent<engine::Text>();
+    auto* total = engine::Node::Create("Total", panel)->AddComponent<engine::Text>();
+    stats->earningPerSecondTxt = rate;
+    stats->totalEarningTxt = total;
+    stats->UpdateInfo();
+    Frames(1);
+    EXPECT_EQ(rate->text, "10");
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "10/s");
+    music.clear();
+    Utils::SetSpeedX2Time(NOW + 100);
+    Frames(2);
+    EXPECT_EQ(rate->text, "20");
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "20/s");
+    EXPECT_EQ(music, (std::vector<game::MusicType>{game::MusicType::SpeedX2}));
+    engine::SystemClock::Advance(101);
+    Frames(2);
+    EXPECT_EQ(rate->text, "10");
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "10/s");
+    EXPECT_EQ(music, (std::vector<game::MusicType>{game::MusicType::SpeedX2, game::MusicType::MainMusic}));
+    game::CurrencyController::SetTotalCoin(D("1234567"));
+    EXPECT_EQ(total->text, "1.23M");
+}
+
+}  // namespace
