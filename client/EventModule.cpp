@@ -40,6 +40,8 @@ void EventModule::Trigger(ClientEvent& evt, const EventArgs& args) {
         for (const auto& l : listeners) l(evt, args);
     } catch (const std::exception& e) {
         engine::Log::Error("[EventModule] listener of event " + std::to_string(evt.ID) + " failed: " + e.what());
+    } catch (...) {
+        engine::Log::Error("[EventModule] listener of event " + std::to_string(evt.ID) + " failed");
     }
 }
 

@@ -2,12 +2,14 @@
 
 #include "client/Client.h"
 #include "client/native/NativeModule.h"
+#include "engine/Engine.h"
 
 namespace client {
 
 namespace {
 struct State {
-    bool released = false;
+    // The frame whose Update sees the last release (-1: none).
+    int releaseFrame = -1;
     bool android = false;
 };
 State& S() {
@@ -16,14 +18,18 @@ State& S() {
 }
 }  // namespace
 
-void NativeBackPress::BackKeyReleased() { S().released = true; }
+void NativeBackPress::BackKeyReleased() {
+    // A release counts only for the frame that follows it, so one that no component saw then is
+    // not acted on later.
+    engine::Engine* eng = engine::Engine::Current();
+    S().releaseFrame = eng != nullptr ? eng->clock().frameCount() + 1 : -1;
+}
 void NativeBackPress::SetRunsOnAndroid(bool android) { S().android = android; }
 void NativeBackPress::Reset() { S() = State{}; }
 
 void NativeBackPress::Update() {
-    bool released = S().released;
-    S().released = false;
-    if (!released || !S().android) return;
+    if (!S().android || S().releaseFrame != engine::Engine::Get().clock().frameCount()) return;
+    S().releaseFrame = -1;
     if (Client* c = Client::Ins(); c != nullptr && c->Native != nullptr) c->Native->Quit();
 }
 

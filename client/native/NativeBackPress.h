@@ -6,7 +6,8 @@ namespace client {
 // Quits through the host when the back key has just been released, on Android builds only.
 class NativeBackPress : public engine::Component {
 public:
-    // The platform reports a release of the back key (Escape / Android back); seen next Update.
+    // The platform reports a release of the back key (Escape / Android back); only the next
+    // frame's Update acts on it.
     static void BackKeyReleased();
     // Whether this build runs on Android (default false: the desktop has no back button).
     static void SetRunsOnAndroid(bool android);

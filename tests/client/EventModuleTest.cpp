@@ -29,6 +29,10 @@ struct Recorder {
         journal->push_back(tag + "-throw");
         throw std::runtime_error("boom in " + tag);
     }
+    void ThrowNonStandard(ClientEvent&, const EventArgs&) {
+        journal->push_back(tag + "-throw");
+        throw 42;  // not derived from std::exception
+    }
 };
 
 class EventModuleTest : public ::testing::Test {
@@ -154,17 +158,27 @@ TEST_F(EventModuleTest, RemoveAllOfOneEventOrOfEverything) {
 }
 
 TEST_F(EventModuleTest, ThrowingListenerEndsOnlyThatTriggerAndIsLogged) {
-    engine::LogCapture log;
-    module.Register(evt, La());
-    module.Register(evt, EventListener(&b, &Recorder::Throw));
-    module.Register(evt, EventListener(&a, &Recorder::OnOther));
-    EXPECT_NO_THROW(module.Trigger(evt, {}));
-    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b-throw"}));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom in b"));
-    journal.clear();
-    module.Trigger(evt, {});
-    EXPECT_EQ(journal, (std::vector<std::string>{"a", "b-throw"})) << "next trigger calls them again";
-    EXPECT_EQ(module.evtMap[evt.ID].size(), 3u);
+    struct Case {
+        const char* name;
+        void (Recorder::*thrower)(ClientEvent&, const EventArgs&);
+        const char* logged;
+    } cases[] = {{"std::exception", &Recorder::Throw, "boom in b"},
+                 {"a value that is no std::exception", &Recorder::ThrowNonStandard, "failed"}};
+    for (const auto& c : cases) {
+        module.RemoveAll();
+        journal.clear();
+        engine::LogCapture log;
+        module.Register(evt, La());
+        module.Register(evt, EventListener(&b, c.thrower));
+        module.Register(evt, EventListener(&a, &Recorder::OnOther));
+        EXPECT_NO_THROW(module.Trigger(evt, {})) << c.name;
+        EXPECT_EQ(journal, (std::vector<std::string>{"a", "b-throw"})) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.name;
+        journal.clear();
+        EXPECT_NO_THROW(module.Trigger(evt, {})) << c.name;
+        EXPECT_EQ(journal, (std::vector<std::string>{"a", "b-throw"})) << c.name << ": next trigger calls them again";
+        EXPECT_EQ(module.evtMap[evt.ID].size(), 3u) << c.name;
+    }
 }
 
 TEST_F(EventModuleTest, ListenerRemovingItselfDuringTriggerStillLetsOthersRunThisTime) {

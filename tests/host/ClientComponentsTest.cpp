@@ -106,4 +106,16 @@ TEST_F(ClientComponentsTest, BackKeyQuitsOnlyOnAndroid) {
     EXPECT_EQ(host->CallsOf("quit").size(), 1u);
 }
 
+TEST_F(ClientComponentsTest, BackKeyReleaseThatNoComponentSawIsNotActedOnLater) {
+    client::NativeBackPress::SetRunsOnAndroid(true);
+    client::NativeBackPress::BackKeyReleased();  // no back-key component exists yet
+    Frames(1);
+    engine::Node::Create("Back")->AddComponent<client::NativeBackPress>();
+    Frames(3);
+    EXPECT_TRUE(host->CallsOf("quit").empty()) << "an old release does not quit a later screen";
+    client::NativeBackPress::BackKeyReleased();
+    Frames(1);
+    EXPECT_EQ(host->CallsOf("quit").size(), 1u);
+}
+
 }  // namespace
