@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,7 +42,11 @@ protected:
     Outcome Start(const std::string& args, const std::string& env = "", const std::string& input = "") {
         fs::path in = tmp.Path() / "stdin", out = tmp.Path() / "stdout", err = tmp.Path() / "stderr";
         std::ofstream(in, std::ios::binary) << input;
-        std::string cmd = "env -i HOME=" + (tmp.Path() / "home").string() + " SDL_AUDIODRIVER=dummy " + env + " " +
+        // Sanitizer settings (the suite's leak suppressions) reach the child too.
+        std::string keep;
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* v = std::getenv(name)) keep += std::string(" ") + name + "='" + v + "'";
+        std::string cmd = "env -i HOME=" + (tmp.Path() / "home").string() + " SDL_AUDIODRIVER=dummy" + keep + " " + env + " " +
                           Program().string() + " " + args + " <" + in.string() + " >" + out.string() + " 2>" +
                           err.string();
         int status = std::system(cmd.c_str());
