@@ -52,6 +52,9 @@ void Dialog::Close() {
 }
 
 void Dialog::Hide() {
+    // A hidden dialog rests in "Idle", so showing it again plays "show" and makes it closable even
+    // when it was hidden before its show animation ended.
+    if (anim && anim->FindState(IDLE)) anim->Play(IDLE);
     node()->SetActive(false);
     isShowing = false;
 }

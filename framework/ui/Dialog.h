@@ -47,7 +47,7 @@ public:
     // Only while showing: stops showing, plays "hide" and destroys after its clip when the animator
     // is idle and a hiding state is set (else destroys now), then fires onDialogClosed.
     virtual void Close();
-    // Deactivates without closing.
+    // Deactivates without closing; the animator goes back to "Idle" (when it has that state).
     virtual void Hide();
 
     void DeclareFields(engine::FieldBinder& b);

@@ -39,8 +39,9 @@ Dialog* DialogController::GetDialog(DialogType type) {
     return dialog;
 }
 
-Dialog* DialogController::ShowDialog(DialogType type, DialogShow option) {
-    Dialog* dialog = GetDialog(type);
+Dialog* DialogController::ShowDialog(DialogType type, DialogShow option) { return Show(GetDialog(type), option); }
+
+Dialog* DialogController::Show(Dialog* dialog, DialogShow option) {
     if (!dialog) return nullptr;
     if (Dialog* cur = Current()) {
         if (option == DialogShow::STACK) {
@@ -87,25 +88,26 @@ void DialogController::OnDialogClosed(Dialog* dialog) {
 Dialog* DialogController::ShowYesNoDialog(const std::string& title, const std::string& content,
                                           std::function<void()> onYes, std::function<void()> onNo,
                                           DialogShow option) {
-    Dialog* d = ShowDialog(DialogType::YesNo, option);
-    auto* yn = dynamic_cast<YesNoDialog*>(d);
-    if (!yn) return d;
-    if (yn->title) yn->title->text = title;
-    if (yn->message) yn->message->text = content;
-    yn->onYesClick = std::move(onYes);
-    yn->onNoClick = std::move(onNo);
-    return d;
+    // Filled before it shows, so whoever hears it open sees its texts.
+    Dialog* d = GetDialog(DialogType::YesNo);
+    if (auto* yn = dynamic_cast<YesNoDialog*>(d)) {
+        if (yn->title) yn->title->text = title;
+        if (yn->message) yn->message->text = content;
+        yn->onYesClick = std::move(onYes);
+        yn->onNoClick = std::move(onNo);
+    }
+    return Show(d, option);
 }
 
 Dialog* DialogController::ShowOkDialog(const std::string& title, const std::string& content,
                                        std::function<void()> onOk, DialogShow option) {
-    Dialog* d = ShowDialog(DialogType::Ok, option);
-    auto* ok = dynamic_cast<OkDialog*>(d);
-    if (!ok) return d;
-    if (ok->title) ok->title->text = title;
-    if (ok->message) ok->message->text = content;
-    ok->onOkClick = std::move(onOk);
-    return d;
+    Dialog* d = GetDialog(DialogType::Ok);
+    if (auto* ok = dynamic_cast<OkDialog*>(d)) {
+        if (ok->title) ok->title->text = title;
+        if (ok->message) ok->message->text = content;
+        ok->onOkClick = std::move(onOk);
+    }
+    return Show(d, option);
 }
 
 void DialogController::CloseCurrentDialog() {

@@ -54,6 +54,8 @@ public:
     void DeclareFields(engine::FieldBinder& b);
 
 private:
+    // ShowDialog for a dialog already built by GetDialog.
+    Dialog* Show(Dialog* dialog, DialogShow option);
     void OnDialogClosed(Dialog* dialog);
     Dialog* Current() const;
 };

@@ -85,7 +85,8 @@ std::shared_ptr<UIGroup> UIStack::Overlay(const std::vector<engine::TemplatePtr>
     if (!CheckTemplates(templates, "Overlay")) return nullptr;
     if (_pages.empty()) _pages.push_back(std::make_shared<UIPage>());
     std::shared_ptr<UIPage> page = _pages.back();
-    if (!page->Groups.empty()) SendPause(*page->Groups.back(), false);
+    // Held here: a callback that goes back may drop the group from the page while it is walked.
+    if (std::shared_ptr<UIGroup> below = page->Groups.empty() ? nullptr : page->Groups.back()) SendPause(*below, false);
     std::shared_ptr<UIGroup> group = BuildGroup(templates);
     page->Groups.push_back(group);
     UpdateCanvasOrder();
@@ -130,12 +131,15 @@ void UIStack::Back(bool destroy) {
             for (const auto& g : GroupsOf(*top)) SendResume(*g, true);
         }
     } else {
-        SendResume(*page->Groups.back(), false);
+        std::shared_ptr<UIGroup> below = page->Groups.back();
+        SendResume(*below, false);
     }
     UpdateCanvasOrder();
 }
 
-void UIStack::BackTo(const std::shared_ptr<UIGroup>& group, bool destroy) {
+void UIStack::BackTo(const std::shared_ptr<UIGroup>& target, bool destroy) {
+    // A copy: the caller's handle may live in a page this call pops.
+    const std::shared_ptr<UIGroup> group = target;
     if (_pages.empty()) {
         engine::Log::Error("fail");
         return;

@@ -204,6 +204,60 @@ TEST_F(Dialogs, YesNoAndOkDialogsGetTheirTextsAndCallbacks) {
     EXPECT_TRUE(ctl->IsDialogShowing(DialogType::YesNo));
 }
 
+TEST_F(Dialogs, TextsAndCallbacksAreInPlaceWhenTheDialogOpens) {
+    struct Case {
+        const char* name;
+        std::function<Dialog*()> show;
+    };
+    std::string titleSeen, messageSeen;
+    bool callbackSeen = false;
+    ctl->onDialogsOpened = [&] {
+        Dialog* d = ctl->current.Get();
+        if (auto* yn = dynamic_cast<framework::YesNoDialog*>(d)) {
+            titleSeen = yn->title->text;
+            messageSeen = yn->message->text;
+            callbackSeen = bool(yn->onYesClick) && bool(yn->onNoClick);
+        } else if (auto* ok = dynamic_cast<framework::OkDialog*>(d)) {
+            titleSeen = ok->title->text;
+            messageSeen = ok->message->text;
+            callbackSeen = bool(ok->onOkClick);
+        }
+    };
+    const Case cases[] = {
+        {"yes/no", [&] { return ctl->ShowYesNoDialog("T", "M", [] {}, [] {}); }},
+        {"ok", [&] { return ctl->ShowOkDialog("T", "M", [] {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        titleSeen = messageSeen = "";
+        callbackSeen = false;
+        ASSERT_NE(c.show(), nullptr);
+        EXPECT_EQ(titleSeen, "T");
+        EXPECT_EQ(messageSeen, "M");
+        EXPECT_TRUE(callbackSeen);
+        ctl->CloseCurrentDialog();
+        Advance(0.5f);
+    }
+}
+
+TEST_F(Dialogs, ADialogStackedOverBeforeItsShowAnimationEndedComesBackClosable) {
+    Dialog* below = ctl->ShowDialog(DialogType::Ok);
+    Advance(0.1f);  // still in "show"
+    ASSERT_EQ(below->anim->CurrentStateName(), "show");
+    ctl->ShowDialog(DialogType::YesNo, DialogShow::STACK);
+    Advance(0.5f);
+    ctl->CloseCurrentDialog();
+    EXPECT_EQ(ctl->current.Get(), below);
+    EXPECT_TRUE(below->node()->activeSelf());
+    EXPECT_TRUE(below->isShowing);
+    // And it can be closed again, with the key as well.
+    Advance(0.5f);
+    framework::BackKey::Press();
+    Frame();
+    EXPECT_FALSE(ctl->IsDialogShowing());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(Dialogs, ATypeWithoutATemplateIsAnErrorLine) {
     engine::LogCapture log;
     EXPECT_EQ(ctl->ShowDialog(DialogType::RateGame), nullptr);

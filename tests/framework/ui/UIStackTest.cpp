@@ -208,6 +208,31 @@ TEST_F(UIFixture, CallbacksSkipItemsWhoseInstanceIsGone) {
     EXPECT_TRUE(mod->Pages().empty());
 }
 
+// A screen that closes itself (Back(true)) when it resumes, as a dialog does whose reason to stay
+// went away while it was covered.
+class ClosesOnResume : public Probe {
+public:
+    void OnUIResume(bool fromCover) override {
+        Probe::OnUIResume(fromCover);
+        if (auto* m = TestMod::Ins) m->Back(true);
+    }
+};
+
+TEST_F(UIFixture, AScreenMayGoBackFromItsOwnResume) {
+    engine::Templates::RegisterBehaviour<ClosesOnResume>("ClosesOnResume");
+    auto self = engine::Template::Parse(
+        "UI/R", R"({"name": "R", "components": [{"type": "ClosesOnResume", "label": "R"}]})");
+    mod->Overlay({self, Tpl("Z")});
+    mod->Overlay({Tpl("B")});
+    Events().clear();
+    mod->Back(true);
+    Frame();
+    // The resumed group is closed from inside its own resume; the walk over it still finishes.
+    EXPECT_EQ(StackEvents(), (std::vector<std::string>{"B.Close", "R.Resume(false)", "R.Close", "Z.Close",
+                                                       "Z.Resume(false)"}));
+    EXPECT_TRUE(mod->Pages().empty());
+}
+
 TEST_F(UIFixture, ShowArgumentsReachOnUIShow) {
     mod->Overlay({Tpl("A")}, framework::MakeUIArgs(3, "x", 2.5));
     EXPECT_EQ(StackEvents(), (std::vector<std::string>{"A.Show(3)"}));
