@@ -587,7 +587,14 @@ JTokenPtr JToken::Create(T&& value) {
         }
     } else if constexpr (std::ranges::range<V>) {
         auto a = std::make_shared<JArray>();
-        for (auto&& item : value) a->AddToken(Create(item));
+        for (auto&& item : value) {
+            // Containers that hand out proxies (std::vector<bool>) wrap the value they stand for.
+            if constexpr (std::is_same_v<std::ranges::range_value_t<V>, bool>) {
+                a->AddToken(Create(static_cast<bool>(item)));
+            } else {
+                a->AddToken(Create(item));
+            }
+        }
         return a;
     } else {
         FailCreate(typeid(V).name());

@@ -32,7 +32,14 @@ public:
     void Write(float value);
     void Write(double value);
     void Write(std::string_view value);
-    void Write(const char* value) { Write(std::string_view(value)); }
+    // A missing text (null pointer) is written as null.
+    void Write(const char* value) {
+        if (value) {
+            Write(std::string_view(value));
+        } else {
+            WriteNull();
+        }
+    }
 
     const std::string& Text() const { return _out; }
     std::string TakeText() { return std::move(_out); }

@@ -163,6 +163,28 @@ TEST(JToken, CreateWrapsSupportedValuesAndRejectsOthers) {
     EXPECT_THROW(JToken::Create(1u), JInvalidTypeException);
 }
 
+// Any range becomes an array of Create(item), whatever the container hands out while iterating
+// (std::vector<bool> gives proxy references, not bools).
+TEST(JToken, CreateTurnsEveryRangeIntoAnArrayOfItsItems) {
+    std::vector<bool> flags{true, false, true};
+    const std::vector<bool>& constFlags = flags;
+    std::vector<std::optional<double>> maybe{0.5, std::nullopt};
+    std::map<int, int> pairs{{1, 2}};
+    struct Case {
+        const char* what;
+        std::function<JTokenPtr()> create;
+        const char* json;
+    } cases[] = {
+        {"vector<bool>", [&] { return JToken::Create(flags); }, "[true,false,true]"},
+        {"const vector<bool>", [&] { return JToken::Create(constFlags); }, "[true,false,true]"},
+        {"moved vector<bool>", [] { return JToken::Create(std::vector<bool>{false}); }, "[false]"},
+        {"optional doubles", [&] { return JToken::Create(maybe); }, "[0.5,null]"},
+        {"nested", [] { return JToken::Create(std::vector<std::vector<int>>{{1}, {}}); }, "[[1],[]]"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.create()->ToString(), c.json) << c.what;
+    EXPECT_THROW(JToken::Create(pairs), JInvalidTypeException) << "a pair is no value";
+}
+
 TEST(JToken, EqualityAndHashFollowClassAndValue) {
     auto i1 = JToken::Create(1), i1b = JToken::Create(1), l1 = JToken::Create(1LL), f1 = JToken::Create(1.0f);
     EXPECT_TRUE(JToken::Equals(i1, i1b));

@@ -182,6 +182,18 @@ TEST(JsonWrite, ValueKindsAndMissingMembers) {
     EXPECT_EQ(JArray(std::vector<std::string>{"a\xFFz"}).ToString(), R"(["a\uFFFDz"])");
 }
 
+// The writer driven token by token: a missing text is written as null, in both forms.
+TEST(JsonWrite, MissingTextIsNull) {
+    for (bool indented : {false, true}) {
+        JsonWriter w(indented);
+        w.WriteArrayStart();
+        w.Write(static_cast<const char*>(nullptr));
+        w.Write("");
+        w.WriteArrayEnd();
+        EXPECT_EQ(w.Text(), indented ? "[\n\tnull,\n\t\"\"\n]" : "[null,\"\"]");
+    }
+}
+
 TEST(JsonWrite, IndentedForm) {
     auto t = JToken::Parse(R"({"a":1,"b":[true,{}],"c":{"d":"x"},"e":[]})");
     EXPECT_EQ(t->ToFormatString(),
