@@ -17,8 +17,7 @@ std::optional<std::string> LoadThroughResources(std::string_view name) {
 struct State {
     AESKey::Loader loader = LoadThroughResources;
     std::optional<AESKey> override;
-    std::optional<AESKey> cached;
-    bool loaded = false;
+    std::optional<AESKey> cached;  // the record once it has been read; a failure is not kept
 };
 
 State& S() {
@@ -31,7 +30,6 @@ State& S() {
 void AESKey::SetLoader(Loader loader) {
     S().loader = loader ? std::move(loader) : LoadThroughResources;
     S().cached.reset();
-    S().loaded = false;
 }
 
 void AESKey::SetOverride(std::optional<AESKey> value) { S().override = std::move(value); }
@@ -39,8 +37,7 @@ void AESKey::SetOverride(std::optional<AESKey> value) { S().override = std::move
 std::optional<AESKey> AESKey::Current() {
     State& s = S();
     if (s.override) return s.override;
-    if (!s.loaded) {
-        s.loaded = true;
+    if (!s.cached) {
         std::optional<std::string> text = s.loader(DEFAULT_NAME);
         JObjectPtr record = text ? JObject::OptParse(*text, nullptr) : nullptr;
         JTokenPtr key = record ? (*record)["key"] : nullptr;

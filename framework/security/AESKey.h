@@ -20,8 +20,8 @@ struct AESKey {
     static void SetLoader(Loader loader);
     // The setting: a key and IV to use instead of the packaged record (nothing: the record).
     static void SetOverride(std::optional<AESKey> value);
-    // The setting, else the record (read once and kept); nothing, with an error line, when the
-    // record is missing or lacks a text "key" or "iv".
+    // The setting, else the record (kept once read); nothing, with an error line, when the record
+    // is missing or lacks a text "key" or "iv" (then the next call looks for it again).
     static std::optional<AESKey> Current();
     // Fields of Current(); empty texts when there is none.
     static std::string DefaultKey();

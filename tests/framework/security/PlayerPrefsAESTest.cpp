@@ -114,6 +114,29 @@ TEST_F(PlayerPrefsAESTest, MissingRecordStoresNothingAndReadsDefaults) {
     EXPECT_FALSE(AESKey::Current().has_value());
 }
 
+// A record that cannot be read yet (resources not ready, damaged patch) is looked for again on the
+// next call instead of disabling the store for the rest of the run; a record once read is kept.
+TEST_F(PlayerPrefsAESTest, MissingRecordIsLookedForAgainUntilFound) {
+    int loads = 0;
+    std::optional<std::string> record;
+    AESKey::SetLoader([&](std::string_view name) {
+        EXPECT_EQ(name, "AESKey");
+        ++loads;
+        return record;
+    });
+    engine::LogCapture log;
+    PlayerPrefsAES::SetString("lang", "fr");
+    EXPECT_EQ(PlayerPrefsAES::GetString("lang", "en"), "en");
+    record = R"({"key":"0123456789abcdef","iv":"fedcba9876543210"})";
+    PlayerPrefsAES::SetString("lang", "fr");
+    EXPECT_EQ(PlayerPrefsAES::GetString("lang", "en"), "fr");
+    const int loadsWhenFound = loads;
+    record.reset();
+    EXPECT_EQ(PlayerPrefsAES::GetString("lang", "en"), "fr");
+    EXPECT_EQ(loads, loadsWhenFound) << "a found record is read once";
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 2u);
+}
+
 TEST_F(PlayerPrefsAESTest, OverrideSettingReplacesThePackagedKey) {
     PlayerPrefsAES::SetString("UDID", "same");
     std::string packaged = Stored("UDID");
