@@ -1,7 +1,9 @@
 #pragma once
 #include <any>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -39,22 +41,47 @@ namespace detail {
 // Readable C++ name of a type, for error lines.
 std::string UIArgTypeName(const std::type_info& type);
 
-template <class N>
-bool NumberFrom(const std::any& a, N& out) {
-    auto take = [&](auto v) {
-        N n = static_cast<N>(v);
-        // Only conversions that keep the value (int -> long, int -> float, 2.0 -> 2).
-        if (static_cast<decltype(v)>(n) != v) return false;
+// Stores v in out only when out then holds exactly the same number (no sign flip, no wrap, no
+// rounding, no NaN or infinity into an integer).
+template <class N, class V>
+bool KeepNumber(V v, N& out) {
+    if constexpr (std::is_integral_v<N> && std::is_integral_v<V>) {
+        if (!std::in_range<N>(v)) return false;
+    } else if constexpr (std::is_integral_v<N>) {
+        if (!std::isfinite(v) || std::trunc(v) != v) return false;
+        const long double wide = v;
+        if (wide < static_cast<long double>(std::numeric_limits<N>::min()) ||
+            wide > static_cast<long double>(std::numeric_limits<N>::max()))
+            return false;
+    } else {
+        if constexpr (std::is_floating_point_v<V>) {
+            if (std::isnan(v)) {
+                out = std::numeric_limits<N>::quiet_NaN();
+                return true;
+            }
+            if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<N>::max()) return false;
+        }
+        const N n = static_cast<N>(v);
+        // long double holds every value of the sources exactly, so this compares the numbers.
+        if (static_cast<long double>(n) != static_cast<long double>(v)) return false;
         out = n;
         return true;
-    };
+    }
+    out = static_cast<N>(v);
+    return true;
+}
+
+template <class N>
+bool NumberFrom(const std::any& a, N& out) {
     const std::type_info& t = a.type();
-    if (t == typeid(int)) return take(std::any_cast<int>(a));
-    if (t == typeid(long)) return take(std::any_cast<long>(a));
-    if (t == typeid(long long)) return take(std::any_cast<long long>(a));
-    if (t == typeid(unsigned)) return take(std::any_cast<unsigned>(a));
-    if (t == typeid(float)) return take(std::any_cast<float>(a));
-    if (t == typeid(double)) return take(std::any_cast<double>(a));
+    if (t == typeid(int)) return KeepNumber(std::any_cast<int>(a), out);
+    if (t == typeid(long)) return KeepNumber(std::any_cast<long>(a), out);
+    if (t == typeid(long long)) return KeepNumber(std::any_cast<long long>(a), out);
+    if (t == typeid(unsigned)) return KeepNumber(std::any_cast<unsigned>(a), out);
+    if (t == typeid(unsigned long)) return KeepNumber(std::any_cast<unsigned long>(a), out);
+    if (t == typeid(unsigned long long)) return KeepNumber(std::any_cast<unsigned long long>(a), out);
+    if (t == typeid(float)) return KeepNumber(std::any_cast<float>(a), out);
+    if (t == typeid(double)) return KeepNumber(std::any_cast<double>(a), out);
     return false;
 }
 
@@ -65,7 +92,9 @@ bool ArgAs(const std::any& a, T& out) {
         out = std::any_cast<T>(a);
         return true;
     }
-    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                  !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+                  !std::is_same_v<T, char32_t>) {
         return NumberFrom(a, out);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (a.type() == typeid(const char*)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "framework/ui/SingleUiBehaviour.h"
 #include "tests/framework/ui/UITestSupport.h"
@@ -38,6 +39,19 @@ public:
     }
 };
 
+// A screen with an unsigned and a signed number.
+class CountScreen : public framework::UIBehaviour {
+public:
+    bool DeliverShowArgs(const UIArgs& args) override {
+        return framework::InvokeShowArgs(this, &CountScreen::OnUIShowArgs, args);
+    }
+
+private:
+    void OnUIShowArgs(unsigned count, int level) {
+        Events().push_back("Args(" + std::to_string(count) + "," + std::to_string(level) + ")");
+    }
+};
+
 class ShownOnce : public framework::SingleUiBehaviour<ShownOnce> {};
 
 class ShowArgs : public UIFixture {
@@ -47,6 +61,7 @@ protected:
         engine::Templates::RegisterBehaviour<LevelScreen>("LevelScreen");
         engine::Templates::RegisterBehaviour<MixedScreen>("MixedScreen");
         engine::Templates::RegisterBehaviour<ShownOnce>("ShownOnce");
+        engine::Templates::RegisterBehaviour<CountScreen>("CountScreen");
     }
     engine::TemplatePtr With(const std::string& type) {
         return engine::Template::Parse("UI/" + type,
@@ -95,6 +110,41 @@ TEST_F(ShowArgs, ArgumentsAreConvertedOnlyWhenTheValueSurvives) {
             ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
             EXPECT_NE(log.Lines()[0].text.find("MixedScreen.OnUIShowArgs: "), std::string::npos) << log.Lines()[0].text;
             EXPECT_NE(log.Lines()[0].text.find(c.error), std::string::npos) << log.Lines()[0].text;
+        }
+        mod->Back(true);
+    }
+}
+
+TEST_F(ShowArgs, NumbersThatWouldChangeOnTheWayAreRefused) {
+    struct Case {
+        const char* name;
+        UIArgs args;
+        const char* expected;  // the Args event, or nullptr when refused
+    };
+    const Case cases[] = {
+        {"ints", {3, 4}, "Args(3,4)"},
+        {"sizes and longs", {size_t(5), 6L}, "Args(5,6)"},
+        {"whole doubles", {3.0, -2.0f}, "Args(3,-2)"},
+        {"negative int for unsigned", {-1, 4}, nullptr},
+        {"negative long for unsigned", {-7L, 4}, nullptr},
+        {"too large for int", {3, 3000000000LL}, nullptr},
+        {"unsigned above int", {3, 4000000000u}, nullptr},
+        {"fraction", {3, 4.5}, nullptr},
+        {"double beyond every int", {3, 1e20}, nullptr},
+        {"not a number", {3, std::numeric_limits<double>::quiet_NaN()}, nullptr},
+        {"infinity", {std::numeric_limits<float>::infinity(), 4}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events().clear();
+        engine::LogCapture log;
+        ASSERT_NE(mod->Overlay({With("CountScreen")}, c.args), nullptr);
+        if (c.expected) {
+            EXPECT_EQ(Events(), (std::vector<std::string>{c.expected}));
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+        } else {
+            EXPECT_TRUE(Events().empty()) << (Events().empty() ? "" : Events()[0]);
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
         }
         mod->Back(true);
     }
