@@ -48,6 +48,7 @@
 #include "game/hangar/HomeHooks.h"
 #include "game/hangar/Utils.h"
 #include "host/DesktopHost.h"
+#include "host/DesktopHostScreens.h"
 
 namespace app {
 
@@ -126,6 +127,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     engine::Canvas::SetScreenSize({float(DESIGN_WIDTH), float(DESIGN_HEIGHT)});
     engine::UIEventSystem::AttachTo(_engine.get());
     _desktop->Attach(*_engine);
+    host::DesktopHostScreens::Install(_desktop, *_engine);
     _engine->AddFrameHook(engine::FramePhase::BeginFrame, [this] { _events.Tap(); });
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [] { engine::PlayerPrefs::EndFrame(); });
     RegisterScenes();
