@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 #include <unordered_map>
@@ -92,7 +93,11 @@ bool OpenDb(Store& s, const std::string& path) {
         Value v;
         switch (sqlite3_column_int(q, 1)) {
             case KindInt: v = static_cast<std::int32_t>(sqlite3_column_int(q, 2)); break;
-            case KindFloat: v = static_cast<float>(sqlite3_column_double(q, 2)); break;
+            case KindFloat:
+                // SQLite keeps a NaN as NULL.
+                v = sqlite3_column_type(q, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                             : static_cast<float>(sqlite3_column_double(q, 2));
+                break;
             default: {
                 const char* text = static_cast<const char*>(sqlite3_column_blob(q, 2));
                 v = std::string(text ? text : "", sqlite3_column_bytes(q, 2));
@@ -236,6 +241,12 @@ bool PlayerPrefs::SetString(std::string_view key, std::string_view value) { retu
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
     const std::int32_t* v = Lookup<std::int32_t>(key, "an integer");
     return v ? *v : def;
+}
+
+std::optional<std::int32_t> PlayerPrefs::TryGetInt(std::string_view key) {
+    const std::int32_t* v = Lookup<std::int32_t>(key, "an integer");
+    if (!v) return std::nullopt;
+    return *v;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ public:
     // The stored value, or def when the key is absent. A key holding another kind also gives def,
     // with an error line.
     static std::int32_t GetInt(std::string_view key, std::int32_t def = 0);
+    // The stored integer; nothing when the key is absent or (with an error line) holds another kind.
+    static std::optional<std::int32_t> TryGetInt(std::string_view key);
     static float GetFloat(std::string_view key, float def = 0.0f);
     static std::string GetString(std::string_view key, std::string_view def = "");
     static bool HasKey(std::string_view key);

@@ -134,7 +134,9 @@ std::int32_t CPlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValu
         }
         r = static_cast<std::uint32_t>(parsed);
     } else {
-        r = static_cast<std::uint32_t>(PlayerPrefs::GetInt(sk, defaultValue));
+        std::optional<std::int32_t> stored = PlayerPrefs::TryGetInt(sk);
+        if (!stored) return defaultValue;  // another kind: the engine wrote the error line
+        r = static_cast<std::uint32_t>(*stored);
     }
     if (s.useXor) r = Unscramble(r, XorOperand(sk));
     return static_cast<std::int32_t>(r);
@@ -143,12 +145,17 @@ std::int32_t CPlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValu
 void CPlayerPrefs::SetString(std::string_view key, std::string_view val) {
     State& s = S();
     const std::string sk = StoredKey(key);
-    std::u16string units = engine::Utf16::FromUtf8(val);
-    if (s.useXor) {
-        std::uint32_t x = XorOperand(sk);
-        for (auto& c : units) c = static_cast<char16_t>(Scramble(c, x) & 0xFFFF);
+    std::string stored;
+    if (!s.useRijndael && !s.useXor) {
+        stored = std::string(val);  // plain: byte for byte
+    } else {
+        std::u16string units = engine::Utf16::FromUtf8(val);
+        if (s.useXor) {
+            std::uint32_t x = XorOperand(sk);
+            for (auto& c : units) c = static_cast<char16_t>(Scramble(c, x) & 0xFFFF);
+        }
+        stored = s.useRijndael ? Encrypt(sk, units) : engine::Utf16::ToUtf8(units);
     }
-    std::string stored = s.useRijndael ? Encrypt(sk, units) : engine::Utf16::ToUtf8(units);
     if (!PlayerPrefs::SetString(sk, stored)) engine::Log::Error(kStoreFailed);
 }
 

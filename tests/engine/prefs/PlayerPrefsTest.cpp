@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <optional>
 #include <random>
@@ -75,6 +78,36 @@ TEST_F(PlayerPrefsTest, ValuesOfEveryKindSurviveReopening) {
     EXPECT_EQ(PlayerPrefs::GetString("quote'); DROP TABLE prefs; --"), "x");
     EXPECT_EQ(PlayerPrefs::GetInt("absent", 5), 5);
     EXPECT_EQ(PlayerPrefs::GetString("absent", "d"), "d");
+}
+
+// Floats come back bit for bit after reopening, the special values included.
+TEST_F(PlayerPrefsTest, FloatsSurviveReopeningBitForBit) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), -0.0f, std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(), 1.0f / 3};
+    for (size_t i = 0; i < std::size(values); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), values[i]);
+    Reopen();
+    for (size_t i = 0; i < std::size(values); ++i) {
+        const float back = PlayerPrefs::GetFloat("f" + std::to_string(i), 42.0f);
+        if (std::isnan(values[i])) {
+            EXPECT_TRUE(std::isnan(back)) << "NaN came back as " << back;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i])) << values[i];
+        }
+    }
+}
+
+TEST_F(PlayerPrefsTest, TryGetIntTellsAbsentAndOtherKindsFromStoredIntegers) {
+    PlayerPrefs::SetInt("i", 0);
+    PlayerPrefs::SetString("s", "5");
+    PlayerPrefs::SetFloat("f", 5.0f);
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::TryGetInt("i"), 0);
+    EXPECT_EQ(PlayerPrefs::TryGetInt("absent"), std::nullopt);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << "absence is no error";
+    EXPECT_EQ(PlayerPrefs::TryGetInt("s"), std::nullopt);
+    EXPECT_EQ(PlayerPrefs::TryGetInt("f"), std::nullopt);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
 
 TEST_F(PlayerPrefsTest, OtherKindGivesDefaultWithErrorLine) {

@@ -103,6 +103,29 @@ TEST_F(CPlayerPrefsTest, UnparsableStoredNumbersFallBackWithErrorLines) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
 }
 
+// With every mode off a text goes to the engine store byte for byte, even when it is not UTF-8.
+TEST_F(CPlayerPrefsTest, PlainTextIsStoredByteForByte) {
+    const std::string texts[] = {"\xFF\xFE", "a\xC3(b", "\xED\xA0\x80", std::string("\0\x80", 2)};
+    for (const std::string& text : texts) {
+        CPlayerPrefs::SetString("raw", text);
+        EXPECT_EQ(PlayerPrefs::GetString("raw"), text);
+        EXPECT_EQ(CPlayerPrefs::GetString("raw", "d"), text);
+    }
+}
+
+// A key that holds a value of another kind reads as the default (with the engine's error line) in
+// every mode, never as that default run through the XOR unscramble.
+TEST_F(CPlayerPrefsTest, ValueOfAnotherKindReadsAsTheDefaultInEveryMode) {
+    for (bool xorOn : {false, true}) {
+        CPlayerPrefs::useXor(xorOn);
+        PlayerPrefs::SetString("level", "4");
+        engine::LogCapture log;
+        for (int def : {0, 1, 7, -123456}) EXPECT_EQ(CPlayerPrefs::GetInt("level", def), def) << "xor " << xorOn;
+        EXPECT_TRUE(CPlayerPrefs::GetBool("level", true) == false) << "present but not 1";
+        EXPECT_GE(log.Count(engine::LogLevel::Error), 4u);
+    }
+}
+
 TEST_F(CPlayerPrefsTest, HashSumIsLowerHexMd5OfUtf8) {
     EXPECT_EQ(CPlayerPrefs::hashSum("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(CPlayerPrefs::hashSum("\xE4\xB8\xAD"), engine::Crypto::Md5Hex("\xE4\xB8\xAD"));
