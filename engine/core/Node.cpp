@@ -53,7 +53,12 @@ Matrix2D Matrix2D::Inverse() const {
 
 Matrix2D Matrix2D::TRS(Vector3 position, float rotationZ, Vector2 scale) {
     float rad = rotationZ * Mathf::Deg2Rad;
-    float cs = std::cos(rad), sn = std::sin(rad);
+    // Unrotated nodes are the common case; cos(+-0) = 1 and sin(+-0) = +-0 exactly.
+    float cs = 1.0f, sn = rad;
+    if (rad != 0.0f) {
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Matrix2D m;
     m.a = cs * scale.x;
     m.b = sn * scale.x;
@@ -180,12 +185,13 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         _scene = targetScene;
         targetScene->_roots.push_back(std::move(owned));
     }
+    InvalidateWorld();  // a new chain of parents above
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = _parent ? _parent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        SetLocalScale(Vector3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
 }
@@ -250,19 +256,25 @@ Matrix2D Node::LocalMatrix() const {
     return Matrix2D::TRS(_localPosition, _localEuler.z, {_localScale.x, _localScale.y});
 }
 
-Matrix2D Node::localToWorldMatrix() const {
-    Matrix2D m = LocalMatrix();
-    for (const Node* p = _parent; p; p = p->_parent) m = p->LocalMatrix() * m;
-    return m;
+void Node::RefreshWorld() const {
+    Matrix2D local = LocalMatrix();
+    _world = _parent ? _parent->WorldMatrix() * local : local;
+    _worldStale = false;
+}
+
+void Node::InvalidateSubtree() {
+    _worldStale = true;
+    for (auto& ch : _children)
+        if (!ch->_worldStale) ch->InvalidateSubtree();
 }
 
 Vector3 Node::position() const {
-    Matrix2D m = localToWorldMatrix();
+    const Matrix2D& m = WorldMatrix();
     return {m.tx, m.ty, m.tz};
 }
 
 void Node::SetPosition(Vector3 world) {
-    _localPosition = _parent ? _parent->localToWorldMatrix().Inverse().TransformPoint(world) : world;
+    SetLocalPosition(_parent ? _parent->WorldMatrix().Inverse().TransformPoint(world) : world);
 }
 
 float Node::rotation() const {
@@ -272,7 +284,7 @@ float Node::rotation() const {
 }
 
 void Node::SetRotation(float degrees) {
-    _localEuler.z = degrees - (_parent ? _parent->rotation() : 0.0f);
+    SetLocalRotation(degrees - (_parent ? _parent->rotation() : 0.0f));
 }
 
 Vector3 Node::eulerAngles() const {

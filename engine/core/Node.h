@@ -1,4 +1,6 @@
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,17 +77,30 @@ public:
 
     // Local transform.
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        if (!SameBits(_localPosition, p)) InvalidateWorld();
+        _localPosition = p;
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
-    void SetLocalScale(float uniform) { _localScale = {uniform, uniform, uniform}; }
+    void SetLocalScale(Vector3 s) {
+        if (!SameBits(_localScale, s)) InvalidateWorld();
+        _localScale = s;
+    }
+    void SetLocalScale(float uniform) { SetLocalScale(Vector3{uniform, uniform, uniform}); }
     // Euler angles in degrees; z is the 2D rotation (counter-clockwise), x and y are kept as data.
     Vector3 localEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; }
+    void SetLocalEulerAngles(Vector3 e) {
+        if (!SameBits(_localEuler.z, e.z)) InvalidateWorld();
+        _localEuler = e;
+    }
     float localRotation() const { return _localEuler.z; }
-    void SetLocalRotation(float degrees) { _localEuler.z = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (!SameBits(_localEuler.z, degrees)) InvalidateWorld();
+        _localEuler.z = degrees;
+    }
 
-    // World transform (computed from the chain of parents on each call).
+    // World transform. The world matrix is cached per node and recomputed from the parent's on the
+    // first read after this node, an ancestor or the parent link changed.
     Vector3 position() const;
     void SetPosition(Vector3 world);
     // World z rotation in degrees (sum along the chain).
@@ -93,11 +108,11 @@ public:
     void SetRotation(float degrees);
     Vector3 eulerAngles() const;
     Vector3 lossyScale() const;
-    Matrix2D localToWorldMatrix() const;
+    Matrix2D localToWorldMatrix() const { return WorldMatrix(); }
     Matrix2D LocalMatrix() const;
-    Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().TransformPoint(local); }
+    Vector3 TransformPoint(Vector3 local) const { return WorldMatrix().TransformPoint(local); }
     Vector3 InverseTransformPoint(Vector3 world) const {
-        return localToWorldMatrix().Inverse().TransformPoint(world);
+        return WorldMatrix().Inverse().TransformPoint(world);
     }
 
     // Components. AddComponent constructs T on this node; Awake and OnEnable follow at once when the
@@ -169,6 +184,22 @@ private:
     std::vector<std::unique_ptr<Node>>& SiblingList() const;
     std::unique_ptr<Node> DetachFromOwner();
 
+    // World-matrix cache. Invariant: a stale node has only stale descendants, so invalidation
+    // stops at the first node that is already stale and a read walks up only to the first fresh one.
+    const Matrix2D& WorldMatrix() const {
+        if (_worldStale) RefreshWorld();
+        return _world;
+    }
+    void RefreshWorld() const;
+    void InvalidateWorld() {
+        if (!_worldStale) InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    // Bitwise equality: a write of the identical value (the usual layout re-sync) keeps the cache,
+    // while +0/-0 or NaN payload changes still count as changes.
+    static bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+    static bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
     std::string _name;
     std::string _tag = "Untagged";
     bool _activeSelf = true;
@@ -180,6 +211,8 @@ private:
     Vector3 _localPosition;
     Vector3 _localScale = Vector3::one();
     Vector3 _localEuler;
+    mutable Matrix2D _world;
+    mutable bool _worldStale = true;
 };
 
 template <class T>
