@@ -196,7 +196,49 @@ INSTANTIATE_TEST_SUITE_P(
                       BinaryCase{std::bit_cast<std::uint32_t>(1e-30f), "0"},
                       BinaryCase{std::bit_cast<std::uint32_t>(1e28f) /* 9.99999944e27 */, "9999999000000000000000000000"},
                       BinaryCase{std::bit_cast<std::uint32_t>(1e30f), nullptr},
-                      BinaryCase{0x7F800000u /* +inf */, nullptr}, BinaryCase{0x7FC00000u /* NaN */, nullptr}));
+                      BinaryCase{0x7F800000u /* +inf */, nullptr}, BinaryCase{0x7FC00000u /* NaN */, nullptr},
+                      // the steps of the rule one by one: a rounding carry to 8 digits keeps its
+                      // last zero (strip stops at 6), p = -1 below 1e7 is kept at 0, p < 0 scales
+                      // back, scale capped at 28, below 1e-28 is 0, 2^96 overflows
+                      BinaryCase{0x1E3CE508u /* 1e-20f */, "0.000000000000000000010"},
+                      BinaryCase{0x4B18967Fu /* 9999999f */, "9999999"},
+                      BinaryCase{0x4B3C614Eu /* 12345678f */, "12345680"},
+                      BinaryCase{0x3901742Eu /* 0.000123456789f */, "0.0001234568"},
+                      BinaryCase{0x3727C5ACu /* 1e-5f */, "0.000010"},
+                      BinaryCase{0x10FD87B6u /* 1e-28f */, "0.0000000000000000000000000001"},
+                      BinaryCase{0x102C6686u /* 3.4e-29f */, "0"},
+                      BinaryCase{0x6F800000u /* 2^96 */, nullptr}));
+
+struct DoubleBinaryCase {
+    std::uint64_t bits;
+    const char* expected;  // nullptr: overflow
+};
+
+class DecimalFromDouble : public ::testing::TestWithParam<DoubleBinaryCase> {};
+
+TEST_P(DecimalFromDouble, FifteenSignificantDigits) {
+    double v = std::bit_cast<double>(GetParam().bits);
+    auto d = decimal::TryFromDouble(v);
+    if (GetParam().expected == nullptr) {
+        EXPECT_FALSE(d.has_value()) << v;
+    } else {
+        ASSERT_TRUE(d.has_value()) << v;
+        EXPECT_EQ(d->ToString(), GetParam().expected) << v;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bits, DecimalFromDouble,
+    ::testing::Values(DoubleBinaryCase{0x3BC79CA10C924223ull /* 1e-20 */, "0.00000000000000000001"},
+                      DoubleBinaryCase{0x430C6BF52633FFF8ull /* 999999999999999 */, "999999999999999"},
+                      DoubleBinaryCase{0x430C6BF52633FFFCull /* 999999999999999.5 */, "1000000000000000"},
+                      DoubleBinaryCase{0x43B12210F47DE981ull /* 1.2345678901234568e18 */, "1234567890123460000"},
+                      DoubleBinaryCase{0x45EFFFFFFFFFFFFFull /* largest below 2^96 */, "79228162514264300000000000000"},
+                      DoubleBinaryCase{0x40FE240C9FCB68CDull /* 123456.78901234567 */, "123456.789012346"},
+                      DoubleBinaryCase{0x3CE6849B86A12B9Bull /* 2.5e-15 */, "0.0000000000000025"},
+                      DoubleBinaryCase{0x3A1FB0F6BE506019ull /* 1e-28 */, "0.0000000000000000000000000001"},
+                      DoubleBinaryCase{0x3A0FB0F6BE506019ull /* 5e-29 */, "0"},
+                      DoubleBinaryCase{0x45F0000000000000ull /* 2^96 */, nullptr}));
 
 TEST(Decimal, FromDoubleFifteenSignificantDigits) {
     EXPECT_EQ(decimal::FromDouble(0.1 + 0.2).ToString(), "0.3");

@@ -81,7 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleCase{std::bit_cast<std::uint64_t>(1234567890123456.0), "1.23456789012346E+15",
                                  "1234567890123456"},
                       DoubleCase{0x0000000000000001ull /* smallest subnormal */, "4.94065645841247E-324",
-                                 "4.94065645841247E-324"}));
+                                 "4.94065645841247E-324"},
+                      // exact ties at the fifteenth digit round away from zero, odd or even
+                      DoubleCase{0x42D6BCC41E900020ull /* 100000000000000.5 */, "100000000000001",
+                                 "100000000000000.5"},
+                      DoubleCase{0xC2D6BCC41E900060ull /* -100000000000001.5 */, "-100000000000002",
+                                 "-100000000000001.5"}));
 
 TEST(NumberFormat, CompositeArgumentsUseTheirGeneralText) {
     EXPECT_EQ(NumberFormat::Format("{0}", 42), "42");
