@@ -85,7 +85,9 @@ bool OpenDb(Store& s, const std::string& path) {
         return false;
     }
     // Writes made before the store was opened (memory-only phase) stay on top of what is loaded;
-    // a DeleteAll made then drops the stored rows.
+    // a DeleteAll made then drops the stored rows. Rows join the store only once the whole table
+    // has been read, so a scan that fails half way leaves nothing of the file behind.
+    Map<Entry> loaded;
     int rc = SQLITE_DONE;
     while (!s.clearAll && (rc = sqlite3_step(q)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0));
@@ -103,7 +105,7 @@ bool OpenDb(Store& s, const std::string& path) {
                 v = std::string(text ? text : "", sqlite3_column_bytes(q, 2));
             }
         }
-        s.values.emplace(std::move(key), Entry{std::move(v), true, false});
+        loaded.emplace(std::move(key), Entry{std::move(v), true, false});
     }
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE ||
@@ -114,6 +116,7 @@ bool OpenDb(Store& s, const std::string& path) {
         CloseDb(s);
         return false;
     }
+    s.values.merge(loaded);
     return true;
 }
 

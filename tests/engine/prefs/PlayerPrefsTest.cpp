@@ -180,6 +180,38 @@ TEST(PlayerPrefsFile, UnreadableFileIsMovedAsideAndReplaced) {
     PlayerPrefs::Close();
 }
 
+// A database whose later pages are damaged yields its first rows before the scan fails: the store
+// that replaces it starts empty, holding none of those rows in memory either, and keeps the
+// values written before it was opened.
+TEST(PlayerPrefsFile, PartlyReadableFileLeavesNoRowsBehind) {
+    testsupport::TempDir dir;
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
+    for (int i = 0; i < 2000; ++i) PlayerPrefs::SetString("k" + std::to_string(10000 + i), std::string(100, 'v'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    const auto file = dir.Path() / PlayerPrefs::FileName;
+    const auto size = std::filesystem::file_size(file);
+    ASSERT_GT(size, 64u * 1024u);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(size - size / 8));  // leaves of the last keys
+        const std::string garbage(size / 8, '\xA5');
+        f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    PlayerPrefs::SetInt("early", 1);
+    engine::LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unreadable"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / (std::string(PlayerPrefs::FileName) + ".corrupt")));
+    EXPECT_FALSE(PlayerPrefs::HasKey("k10000")) << "a row of the damaged file stayed in memory";
+    EXPECT_EQ(PlayerPrefs::GetInt("early"), 1);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("early"), 1);
+    PlayerPrefs::Close();
+}
+
 TEST(PlayerPrefsFile, MemoryOnlyUntilOpenedThenKept) {
     testsupport::TempDir dir;
     PlayerPrefs::Close();
