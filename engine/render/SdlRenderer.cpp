@@ -14,6 +14,14 @@ namespace {
 
 Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+uint32_t Unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 255) return p;
+    if (a == 0) return 0;
+    auto channel = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
+    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) | channel(p & 0xFF);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, FontLibrary* fonts) {
@@ -52,9 +60,16 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, bool grey) {
     uint64_t key = texture.Id() * 2 + (grey ? 1 : 0);
     auto it = _uploads.find(key);
     if (it == _uploads.end()) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, texture.Surface(grey));
-        if (!t) {
+        // Straight alpha for SDL's blend mode, made from the one premultiplied store and dropped
+        // after the upload, so no second CPU copy stays behind.
+        const int w = texture.Width(), h = texture.Height();
+        const uint32_t* src = texture.Premultiplied(grey);
+        std::vector<uint32_t> straight(size_t(w) * size_t(h));
+        for (size_t i = 0; i < straight.size(); ++i) straight[i] = Unpremultiply(src[i]);
+        SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t || SDL_UpdateTexture(t, nullptr, straight.data(), w * 4) != 0) {
             Log::Warning("renderer: cannot upload " + texture.Name() + ": " + SDL_GetError());
+            if (t) SDL_DestroyTexture(t);
             return nullptr;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
