@@ -52,7 +52,7 @@ void FlyPlane::CompleteReturn() {
 }
 
 void FlyPlane::OnTriggerEnter2D(engine::Collider2D* other) {
-    if (!getStart || returning || !other || !other->CompareTag(GOAL_TAG)) return;
+    if (!getStart || !other || !other->CompareTag(GOAL_TAG)) return;
     getStart = false;
     if (plane) plane->FinishRound();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/EventManager.h"
+#include "engine/Engine.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -59,6 +60,7 @@ void HomeController::DeclareFields(engine::FieldBinder& b) {
 void HomeController::ResetStatics() {
     IsFiveRate = false;
     CheckOffline = true;
+    _fiveRateEnds.clear();
 }
 
 bool HomeController::IsDialogShowed() { return HomeHooks::TopPageLayerCount() > 1; }
@@ -90,6 +92,8 @@ void HomeController::Start() {
     if (fingerTip) fingerTip->SetActive(false);
     if (fingerBuy) fingerBuy->SetActive(false);
     InitGame();
+    if (IsFiveRate && fiveRate) fiveRate->SetLocalScale(0.72f);
+    for (double end : _fiveRateEnds) ScheduleFiveRateEnd(end);
     LoadGame();
     HomeHooks::HintRestart();
     if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
@@ -398,8 +402,17 @@ void HomeController::StartFiveRate() {
     IsFiveRate = true;
     if (fiveRate) engine::Tween::Scale(fiveRate.Get(), 0.72f, 0.5f).Delay(0.5f);
     if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateEarningSpeedText();
+    double end = engine::Engine::Get().clock().timeAsDouble() + FiveRateTime;
+    _fiveRateEnds.push_back(end);
+    ScheduleFiveRateEnd(end);
+}
+
+void HomeController::ScheduleFiveRateEnd(double end) {
+    double left = std::max(0.0, end - engine::Engine::Get().clock().timeAsDouble());
     engine::Ref<HomeController> self(this);
-    engine::Timer::Schedule(this, static_cast<float>(FiveRateTime), [self] {
+    engine::Timer::Schedule(this, static_cast<float>(left), [self, end] {
+        auto it = std::find(_fiveRateEnds.begin(), _fiveRateEnds.end(), end);
+        if (it != _fiveRateEnds.end()) _fiveRateEnds.erase(it);
         IsFiveRate = false;
         if (self && self->fiveRate) engine::Tween::Scale(self->fiveRate.Get(), 0.0f, 0.5f);
         if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateEarningSpeedText();

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
@@ -128,6 +129,12 @@ protected:
 
 private:
     engine::Routine WaitRoutine(std::function<void()> cb, float wait, bool checkFirst);
+    // Schedules the end of one five-times rate at game time `end` on this screen.
+    void ScheduleFiveRateEnd(double end);
+
+    // Game times at which started five-times rates end. Kept for the process, so a screen rebuilt
+    // while a rate runs (language change) still ends it on time.
+    static inline std::vector<double> _fiveRateEnds;
 
     engine::TemplatePtr _planePrefab;
     engine::TemplatePtr _coinEffect;

@@ -77,7 +77,7 @@ void Plane::OnPointerDown(const engine::PointerEvent&) {
 }
 
 void Plane::OnPointerDrag(const engine::PointerEvent& e) {
-    if (HomeController::IsDialogShowed() || flying) return;
+    if (HomeController::IsDialogShowed() || flying || _isMerging) return;
     HomeHooks::HintHideOn(this);
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
@@ -93,7 +93,10 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
     ParkingManager* pm = ParkingManager::Ins;
     RunSlotManager* rs = RunSlotManager::Ins;
     HomeController* home = HomeController::Ins;
-    if (flying) {
+    if (_isMerging) {
+        // Both planes of a merge are already spent: no sale, take-off, swap or call-back may take
+        // one of them before the merge removes them.
+    } else if (flying) {
         FlyPlane* copy = _flyPlane.Get();
         if (copy && !copy->returning) {
             copy->Return();
@@ -145,7 +148,9 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
 void Plane::StopFlyingNow() {
     if (!flying) return;
     flying = false;
-    if (RunSlotManager::Ins) RunSlotManager::Ins->StopAPlane(earnings);
+    // A copy on its way back left the runway rate and its lane when it was called back.
+    bool returning = _flyPlane && _flyPlane->returning;
+    if (!returning && RunSlotManager::Ins) RunSlotManager::Ins->StopAPlane(earnings);
     if (_flyPlane) engine::Destroy(_flyPlane->node());
     _flyPlane = nullptr;
 }
@@ -251,7 +256,10 @@ void Plane::StartFly() {
 }
 
 void Plane::StartFlyInSecond(float time) {
-    engine::Timer::Schedule(this, time, [this] { StartFly(); }).Detach();
+    // By then the player may have sent it off already, or merged it.
+    engine::Timer::Schedule(this, time, [this] {
+        if (!flying && !_isMerging) StartFly();
+    }).Detach();
 }
 
 FlyPlane* Plane::SpawnAPlane() {

@@ -51,7 +51,7 @@ public:
     void MoveToPlace(ParkingPlace* newPlace);
     // Takes off now.
     void StartFly();
-    // Takes off `time` seconds later.
+    // Takes off `time` seconds later, unless it is flying or merging by then.
     void StartFlyInSecond(float time);
     // Creates the flying copy (top view).
     FlyPlane* SpawnAPlane();

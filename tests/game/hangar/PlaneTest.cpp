@@ -165,6 +165,43 @@ TEST_F(PlaneTest, PlaceUnderAPointAndBoxes) {
     EXPECT_EQ(Parking()->GetPlace(-1), nullptr);
 }
 
+// During the half second of a merge the two planes are spent: picking one of them up again and
+// dropping it on the bin, the runway or another plane changes nothing, and the merge still ends
+// with one plane of the next level on the drop place.
+TEST_F(PlaneTest, PlanesInAMergeCannotBeSoldFlownOrSwapped) {
+    struct Case {
+        const char* name;
+        int dropOn;  // -1: sell bin, -2: runway, else a place index
+    };
+    const Case cases[] = {{"sell bin", -1}, {"runway", -2}, {"plane of another level", 2}};
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            if (engine::Node* n = Place(i)->Content()) engine::Destroy(n);
+        Frames(1);
+        Put(0, 3);
+        Put(1, 3);
+        Put(2, 5);
+        engine::decimal coins = game::CurrencyController::GetTotalCoin();
+        DragPlace(0, 1);
+        ASSERT_TRUE(PlaneAt(1)->isMerging());
+        Vector3 to = c.dropOn == -1 ? BinPos() : c.dropOn == -2 ? RunwayPos() : PlacePos(c.dropOn);
+        Drag(PlacePos(1), to);
+        EXPECT_FALSE(Home()->PlaneIsPress);
+        EXPECT_EQ(Runway()->numRun, 0);
+        EXPECT_EQ(game::CurrencyController::GetTotalCoin(), coins);
+        EXPECT_EQ(Level(2), 5);
+        Advance(0.6f);
+        ASSERT_EQ(Level(1), 4);
+        EXPECT_FALSE(PlaneAt(1)->isMerging());
+        EXPECT_TRUE(Place(0)->IsEmpty());
+        EXPECT_EQ(Level(2), 5);
+        EXPECT_EQ(game::CurrencyController::GetTotalCoin(), coins);
+        EXPECT_EQ(Runway()->numRun, 0);
+    }
+}
+
 TEST_F(PlaneTest, NothingHappensOnReleaseWhileADialogIsOpen) {
     Start();
     Put(0, 3);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/tween/TweenPath.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "game/hangar/Const.h"
 #include "game/hangar/FlyPlane.h"
@@ -18,6 +21,7 @@ protected:
     game::Plane* Put(int place, int level) { return Home()->SpawnAPlane(level - 1, Place(place), false); }
     void Fly(int place) { Drag(PlacePos(place), RunwayPos()); }
     engine::decimal Coins() const { return game::CurrencyController::GetTotalCoin(); }
+    int Level(int place) const { return PlaneAt(place) ? PlaneAt(place)->level : 0; }
 };
 
 // One level-1 plane earning 2 per second: pay per lap, lap time and shown rate by runway level and boost.
@@ -110,6 +114,63 @@ TEST_F(RunwayTest, FullRunwayShowsEveryLaneTaken) {
     Tap(PlacePos(2));
     EXPECT_FALSE(Runway()->IsFull());
     EXPECT_FALSE(Runway()->listSlot[3]->isFull());
+}
+
+// A plane on its way back already gave up its lane and its rate when it was tapped; merging it
+// before it lands must not take them off a second time from the planes still flying.
+TEST_F(RunwayTest, MergingAPlaneOnItsWayBackFreesItsLaneOnlyOnce) {
+    Start();
+    // A track far off screen, so the call-back flight (about 14 s) outlasts the merge.
+    std::vector<Vector3> far;
+    for (int i = 0; i < 8; ++i)
+        far.push_back({200.0f + 10.0f * std::cos(i * 0.785f), 200.0f + 10.0f * std::sin(i * 0.785f), 0.0f});
+    engine::TweenPath::Register("Road", engine::TweenPath(far, true));
+    game::Plane* two = Put(1, 2);
+    Put(0, 2);
+    Put(2, 1);
+    Fly(1);
+    Fly(2);
+    ASSERT_EQ(Text(Home()->earningPerSecTxt), "7/s");
+    Advance(1.0f);
+    engine::Ref<game::FlyPlane> copy(two->flyPlane());
+    ASSERT_TRUE(copy);
+    Tap(PlacePos(1));
+    ASSERT_TRUE(copy->returning);
+    EXPECT_EQ(Runway()->numRun, 1);
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "2/s");
+    DragPlace(0, 1);
+    Advance(0.6f);
+    ASSERT_EQ(Level(1), 3);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(Runway()->numRun, 1);
+    EXPECT_TRUE(Runway()->listSlot[0]->isFull());
+    EXPECT_EQ(Runway()->EarningPerSec(), D("2"));
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "2/s");
+}
+
+// A lap is paid whenever the copy crosses the goal line with its lap still unpaid, also on its
+// way back after a tap.
+TEST_F(RunwayTest, ACalledBackCopyCrossingTheGoalPaysItsLap) {
+    Start();
+    game::Plane* plane = Put(0, 1);
+    Fly(0);
+    float t0 = now();
+    Advance(2.5f - (now() - t0));
+    engine::Ref<game::FlyPlane> copy(plane->flyPlane());
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->getStart);
+    // Put the plane's place on the far side of the goal line from the copy.
+    Vector3 goal = Runway()->goal->node()->position();
+    Vector3 c = copy->node()->position();
+    Vector3 target = goal + (goal - c);
+    Parking()->node()->SetPosition(Parking()->node()->position() + (target - PlacePos(0)));
+    engine::decimal start = Coins();
+    Tap(PlacePos(0));
+    ASSERT_TRUE(copy->returning);
+    Advance(1.0f);
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(plane->flying);
+    EXPECT_EQ(Coins(), start + D("12"));
 }
 
 TEST_F(RunwayTest, FiveTimesRateShowsAndPaysFiveTimesForAMinute) {

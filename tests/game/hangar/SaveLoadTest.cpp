@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hangar/CUtils.h"
+#include "game/hangar/FlyPlane.h"
 #include "game/hangar/GiftBox.h"
 #include "game/hangar/SaveObject.h"
 #include "tests/game/hangar/HangarFixture.h"
@@ -81,6 +82,35 @@ TEST_F(SaveLoadTest, FlyingPlanesTakeOffStaggeredAndTheOfflineCheckFollows) {
     EXPECT_EQ(Runway()->EarningPerSec(), D("17"));
 }
 
+// A saved flying plane that the player sends off (or merges) before its staggered take-off comes
+// does not take off a second time.
+TEST_F(SaveLoadTest, APlaneAlreadySentOffBeforeItsStaggeredTakeOffFliesOnce) {
+    Utils::SetUnlockedPlaneLevel(3);
+    game::CPlayerPrefs::SetString("saved_list_planes",
+        R"({"listPlanes":[{"level":1,"flying":true,"parkingIndex":0},{"level":3,"flying":true,"parkingIndex":1},)"
+        R"({"level":2,"flying":true,"parkingIndex":2},{"level":2,"flying":false,"parkingIndex":3}],"listBoxes":[]})");
+    Start();
+    // Place 1 would take off at 0.3 s and place 2 at 0.6 s.
+    engine::Ref<game::Plane> early(PlaneAt(1));
+    Drag(PlacePos(1), RunwayPos());
+    ASSERT_TRUE(early->flying);
+    DragPlace(3, 2);
+    ASSERT_TRUE(PlaneAt(2)->isMerging());
+    Advance(1.0f);
+    EXPECT_EQ(PlaneAt(2)->level, 3);
+    EXPECT_FALSE(PlaneAt(2)->flying);
+    EXPECT_EQ(Runway()->numRun, 2);
+    EXPECT_EQ(Runway()->EarningPerSec(), D("12"));
+    int copies = 0;
+    for (auto* c : screen->GetComponentsInChildren<game::FlyPlane>(true)) copies += !c->node()->IsDestroying();
+    EXPECT_EQ(copies, 2);
+    Tap(PlacePos(1));
+    Advance(1.0f);
+    EXPECT_FALSE(early->flying);
+    EXPECT_EQ(Runway()->numRun, 1);
+    EXPECT_EQ(Runway()->EarningPerSec(), D("2"));
+}
+
 TEST_F(SaveLoadTest, OfflineEarningsNeedMoreThanSixtySecondsAndAnEarningRunway) {
     Utils::SetReturnedPlane();
     Start();
@@ -103,7 +133,9 @@ TEST_F(SaveLoadTest, OfflineEarningsNeedMoreThanSixtySecondsAndAnEarningRunway) 
         eng->NotifyPause(false);
         Frames(2);
         EXPECT_EQ(offline.size(), c.offered ? 1u : 0u) << c.away;
-        if (c.offered) EXPECT_EQ(offline[0].second, c.away);
+        if (c.offered) {
+            EXPECT_EQ(offline[0].second, c.away);
+        }
     }
 }
 
@@ -157,6 +189,28 @@ TEST_F(LanguageRebuildTest, RebuiltScreenKeepsTheHangarAndSkipsTheOfflineOffer) 
     ASSERT_NE(PlaneAt(1), nullptr);
     EXPECT_TRUE(PlaneAt(1)->flying);
     EXPECT_TRUE(offline.empty());
+}
+
+
+// A five-times rate still running when the screen is rebuilt ends on time on the new screen.
+TEST_F(LanguageRebuildTest, FiveTimesRateEndsOnTimeAcrossARebuild) {
+    Start();
+    Home()->SpawnAPlane(0, Place(0), false);
+    Drag(PlacePos(0), RunwayPos());
+    Home()->StartFiveRate();
+    Advance(20.0f);
+    Home()->PrepareLanguageRebuild();
+    engine::Destroy(screen);
+    Frames(1);
+    screen = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    Advance(1.0f);
+    ASSERT_TRUE(PlaneAt(0) && PlaneAt(0)->flying);
+    EXPECT_TRUE(game::HomeController::IsFiveRate);
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "10/s");
+    EXPECT_NEAR(Home()->fiveRate->localScale().x, 0.72f, 1e-4f);
+    Advance(39.5f);
+    EXPECT_FALSE(game::HomeController::IsFiveRate);
+    EXPECT_EQ(Text(Home()->earningPerSecTxt), "2/s");
 }
 
 }  // namespace
