@@ -127,6 +127,8 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     engine::Canvas::SetScreenSize({float(DESIGN_WIDTH), float(DESIGN_HEIGHT)});
     engine::UIEventSystem::AttachTo(_engine.get());
     _desktop->Attach(*_engine);
+    // The host's "quit" operation ends the program like closing the window.
+    _desktop->onQuit = [this] { Quit(); };
     host::DesktopHostScreens::Install(_desktop, *_engine);
     _engine->AddFrameHook(engine::FramePhase::BeginFrame, [this] { _events.Tap(); });
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [] { engine::PlayerPrefs::EndFrame(); });
