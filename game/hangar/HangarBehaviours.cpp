@@ -3,6 +3,8 @@
 #include "engine/template/Templates.h"
 #include "framework/audio/Music.h"
 #include "framework/audio/Sound.h"
+#include "framework/localization/LocalizedDict.h"
+#include "framework/localization/TextLocalizedHelper.h"
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
@@ -48,6 +50,14 @@ void RegisterHangarBehaviours() {
     Templates::RegisterBehaviour<CurrencyCoin>("CurrencyCoin");
     Templates::RegisterBehaviour<CurrencyRuby>("CurrencyRuby");
     Templates::RegisterBehaviour<MergePlane>("MergePlane");
+    // Template labels read their text from the text tables: {"type": "TextLocalizedHelper", "Key": "..."}.
+    // Built while no table is loaded (tests, tools), a label keeps the template's own text.
+    Templates::RegisterComponent("TextLocalizedHelper", [](engine::Node* n, const engine::TemplateValue& v, engine::TemplateBuild&) {
+        if (framework::LocalizedDict::Ins().Dict.empty()) return static_cast<engine::Component*>(nullptr);
+        auto* helper = n->AddComponent<framework::TextLocalizedHelper>();
+        if (v["Key"].IsString()) helper->Key = v["Key"].AsString();
+        return static_cast<engine::Component*>(helper);
+    });
 }
 
 void InstallHangarServices() {

@@ -1,0 +1,344 @@
+// screenshots OUT_DIR [--full]: renders the hangar screenshots headless. Each picture runs the real game
+// (GameApp, as the window program does) on a fresh data directory with a manual wall clock, draws
+// one frame with the software renderer at 1080x1920 and writes it as PNG at half size (540x960;
+// --full keeps 1080x1920).
+// The plane contact sheet is drawn straight from the two plane atlases. Exit code 1 when any
+// picture could not be made.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/NodeLookup.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/ResourceLoader.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/time/SystemClock.h"
+#include "framework/localization/LocalizedDict.h"
+#include "framework/localization/LocalizedUtil.h"
+#include "framework/localization/Localization.h"
+#include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/CurrencyController.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/HomeHooks.h"
+#include "game/hangar/ParkingManager.h"
+#include "game/hangar/ParkingPlace.h"
+#include "game/hangar/PlayerLevel.h"
+#include "game/hangar/SaveObject.h"
+#include "game/hangar/Utils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2026-01-01 00:00 UTC: every run starts on the same wall clock.
+constexpr int64_t NOW_MS = 1767225600LL * 1000;
+constexpr int FPS = 60;
+constexpr int PLANE_LEVELS = 41;
+
+// Set by --full: pictures are written at the frame's own size (for looking closely).
+bool gFullSize = false;
+
+// Writes the frame box-filtered to half its size (each output pixel the mean of 2x2 pixels), or
+// as it is with --full.
+bool SaveHalfPng(const engine::SoftwareRenderer& frame, const std::string& file) {
+    if (gFullSize) return frame.SavePng(file);
+    const int w = frame.Width() / 2, h = frame.Height() / 2;
+    const std::vector<uint32_t>& src = frame.Pixels();
+    std::vector<uint32_t> half(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    uint32_t p = src[static_cast<size_t>(2 * y + dy) * frame.Width() + 2 * x + dx];
+                    for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+                }
+            uint32_t out = 0;
+            for (int c = 0; c < 4; ++c) out |= ((sum[c] + 2) / 4) << (8 * c);
+            half[static_cast<size_t>(y) * w + x] = out;
+        }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(half.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        engine::Log::Error(std::string("screenshots: cannot wrap the frame: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!ok) engine::Log::Error("screenshots: cannot write " + file + ": " + IMG_GetError());
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+// One run of the game on its own fresh data directory, driven frame by frame.
+class Session {
+public:
+    Session(const fs::path& dataDir, const std::string& lang) : _dir(dataDir) {
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+        fs::create_directories(_dir, ec);
+        app::GameSettings settings;
+        settings.dataDir = _dir;
+        settings.lang = lang;
+        _app = std::make_unique<app::GameApp>(settings);
+        // The app's process reset put the clock back to the system's; pictures need a fixed one.
+        engine::SystemClock::SetManualMilliseconds(NOW_MS, 0);
+    }
+    ~Session() {
+        _app.reset();
+        engine::SystemClock::UseSystem();
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+
+    // Starts the game; seed runs on the open store before the first frame. Then frames until the
+    // hangar takes input. False when it never did.
+    bool Boot(const std::function<void()>& seed) {
+        std::string error;
+        if (!_app->Start(error)) {
+            engine::Log::Error("screenshots: " + error);
+            return false;
+        }
+        if (seed) seed();
+        for (int i = 0; i < 600 && !Interactive(); ++i) Frames(1);
+        if (!Interactive()) engine::Log::Error("screenshots: the hangar did not start");
+        return Interactive();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n && !_app->quit(); ++i) {
+            engine::SystemClock::AdvanceMilliseconds(_carry.Step());
+            _app->Step(1.0f / FPS);
+        }
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * FPS + 0.5f)); }
+    // A finger drag from the centre of place `from` to the centre of place `to`.
+    bool DragPlace(int from, int to) {
+        auto a = PlaceOnScreen(from), b = PlaceOnScreen(to);
+        if (!a || !b) return false;
+        engine::PointerRouter& input = _app->Engine().input();
+        input.PointerDown(*a);
+        Frames(1);
+        for (int i = 1; i <= 8; ++i) {
+            float k = static_cast<float>(i) / 8.0f;
+            input.PointerMove({a->x + (b->x - a->x) * k, a->y + (b->y - a->y) * k});
+            Frames(1);
+        }
+        input.PointerUp(*b);
+        Frames(1);
+        return true;
+    }
+    bool Shoot(const std::string& file) {
+        engine::SoftwareRenderer renderer(&_app->Fonts());
+        _app->Render(renderer);
+        return SaveHalfPng(renderer, file);
+    }
+
+private:
+    // Whole milliseconds of 1/60 s frames, the remainder carried so 60 frames are one second.
+    struct Carry {
+        double ms = 0.0;
+        int64_t Step() {
+            ms += 1000.0 / FPS;
+            auto whole = static_cast<int64_t>(ms);
+            ms -= static_cast<double>(whole);
+            return whole;
+        }
+    };
+    static bool Interactive() {
+        return game::HomeController::Ins && game::ParkingManager::Ins && game::ParkingManager::Ins->PlaceCount() > 0;
+    }
+    static std::optional<engine::Vector2> PlaceOnScreen(int index) {
+        game::ParkingManager* pm = game::ParkingManager::Ins;
+        game::ParkingPlace* p = pm ? pm->GetPlace(index) : nullptr;
+        if (!p) return std::nullopt;
+        engine::Vector3 w = p->node()->position();
+        return app::NodeLookup::WorldToScreen({w.x, w.y});
+    }
+
+    fs::path _dir;
+    std::unique_ptr<app::GameApp> _app;
+    Carry _carry;
+};
+
+// A hangar played for a while: `places` places, the guide done, planes parked and flying.
+void StoreHangar(int places, int unlockedLevel, int runwayLevel, const game::SaveObject& save) {
+    game::Utils::SetNumOfPlaces(places);
+    game::Utils::SetReturnedPlane();
+    game::Utils::SetUnlockedPlaneLevel(unlockedLevel);
+    game::Utils::SetUnlockedAirlineLevel(runwayLevel);
+    game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
+}
+
+// The daily sign-in and the task list have something to collect: their red dots show.
+void ShowRedDots() {
+    game::HomeHooks::dailySignCanSign = [] { return true; };
+    game::HomeHooks::dailyTaskShowRedPoint = [] { return true; };
+}
+
+// Ten planes of tiers 1..6 flying, one parked, one gift box; the x5 bonus running.
+bool BusyHangar(const fs::path& work, const std::string& lang, const std::string& file) {
+    Session s(work, lang);
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        const int levels[] = {3, 9, 14, 20, 26, 31, 7, 17, 23, 29, 33};
+        for (int i = 0; i < 11; ++i) save.listPlanes.push_back({levels[i], i != 4, i});
+        save.listBoxes = {{5, 11, false}};
+        StoreHangar(12, 33, 3, save);
+        game::PlayerLevel::SetPlayerLevel(14);
+        game::PlayerLevel::SetPassLevelPoint(1000);
+        game::PlayerLevel::SetXPPoint(620);
+        ShowRedDots();
+    });
+    if (!ok) return false;
+    if (game::HomeController::Ins) game::HomeController::Ins->StartFiveRate();
+    // Take-offs are staggered; after 4.3 s every copy is out on the track.
+    s.Seconds(4.3f);
+    return s.Shoot(file);
+}
+
+bool NewGame(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(1.5f);
+    return s.Shoot(file);
+}
+
+// Two level-12 planes merged by a drag: level 13 is new, so the new-plane dialog opens.
+bool MergeDialog(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        save.listPlanes = {{12, false, 0}, {12, false, 1}, {10, false, 2}, {11, true, 3}, {9, true, 4}, {8, false, 5}};
+        StoreHangar(6, 12, 1, save);
+        game::CurrencyController::SetTotalCoin(*engine::decimal::Parse("3400000"));
+    });
+    if (!ok || !s.DragPlace(0, 1)) return false;
+    // The dialog's merge animation (1 s) and its bars (0.5 s) have finished.
+    s.Seconds(2.0f);
+    return s.Shoot(file);
+}
+
+// Every plane level, side view above top view, with its level under it.
+bool ContactSheet(const std::string& file) {
+    engine::FontLibrary fonts;
+    fonts.SetLanguage("en");
+    framework::Localization::Reset();
+    framework::LocalizedDict::Reset();
+    framework::Localization::Init(framework::LanguageEnum::en);
+    framework::LocalizedDict::Ins().Load("ClientScriptText");
+    const std::string root = engine::ResourceLoader::PackagedRoot();
+    auto sprite = [&](const std::string& rel) -> engine::SpritePtr {
+        engine::TexturePtr t = engine::TextureCache::Load(root + "/" + rel);
+        return t ? engine::Sprite::FromTexture(t, rel) : nullptr;
+    };
+    engine::DrawList list;
+    list.clearColor = engine::Color{0.16f, 0.2f, 0.29f, 1.0f};
+    if (auto bg = sprite("Sprites/Hangar/Background.svg")) {
+        engine::ImageCommand c;
+        c.sprite = bg;
+        c.place.position = {540, 960};
+        list.Add(c);
+    }
+    constexpr int COLS = 6, ROWS = 7;
+    constexpr float LEFT = 40, TOP = 110, CELL_W = 1000.0f / COLS, CELL_H = (1840.0f - TOP) / ROWS;
+    engine::TextCommand title;
+    title.text = "Planes 1 - 41";
+    title.style.fontSize = 52;
+    title.style.alignment = engine::TextAnchor::MiddleCenter;
+    title.place.position = {540, 70};
+    title.place.size = {1000, 70};
+    title.outlineWidth = 3;
+    title.outlineColor = engine::Color{0.14f, 0.19f, 0.29f, 1.0f};
+    list.Add(title);
+    auto panel = sprite("Sprites/UI/PanelInner.svg");
+    bool ok = true;
+    for (int i = 0; i < PLANE_LEVELS; ++i) {
+        char side[64], top[64];
+        std::snprintf(side, sizeof side, "Atlas/SidePlane/plane%02d.svg", i);
+        std::snprintf(top, sizeof top, "Atlas/UpPlane/planetop%02d.svg", i);
+        engine::SpritePtr sideSprite = sprite(side), topSprite = sprite(top);
+        if (!sideSprite || !topSprite) ok = false;
+        float cx = LEFT + CELL_W * (static_cast<float>(i % COLS) + 0.5f);
+        float cy = TOP + CELL_H * static_cast<float>(i / COLS);
+        if (panel) {
+            engine::ImageCommand c;
+            c.sprite = panel;
+            c.type = engine::ImageType::Sliced;
+            c.place.position = {cx, cy + CELL_H / 2};
+            c.place.size = {CELL_W - 10, CELL_H - 10};
+                        list.Add(c);
+        }
+        auto plane = [&](engine::SpritePtr s, float y, float scale) {
+            engine::ImageCommand c;
+            c.sprite = std::move(s);
+            c.place.position = {cx, y};
+            c.place.scale = {scale, scale};
+            list.Add(c);
+        };
+        plane(sideSprite, cy + 54, 0.58f);
+        plane(topSprite, cy + 148, 0.58f);
+        engine::TextCommand label;
+        label.text = framework::LocalizedUtil::t("Level", i + 1);
+        label.style.fontSize = 28;
+        label.style.alignment = engine::TextAnchor::MiddleCenter;
+        label.place.position = {cx, cy + CELL_H - 28};
+        label.place.size = {CELL_W - 16, 36};
+        label.paint.color = engine::Color{0.14f, 0.19f, 0.29f, 1.0f};
+        list.Add(label);
+    }
+    engine::SoftwareRenderer renderer(&fonts);
+    renderer.Render(list);
+    framework::LocalizedDict::Reset();
+    framework::Localization::Reset();
+    return SaveHalfPng(renderer, file) && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[2]) == "--full") gFullSize = true;
+    if (argc != 2 && !gFullSize) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [--full]\n", argv[0]);
+        return 2;
+    }
+    const fs::path out = argv[1];
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    const fs::path work = fs::temp_directory_path() / ("hm-screenshots-" + std::to_string(::getpid()));
+    struct Shot {
+        const char* file;
+        std::function<bool(const std::string&)> make;
+    };
+    const std::vector<Shot> shots = {
+        {"new-game.png", [&](const std::string& f) { return NewGame(work, f); }},
+        {"busy-hangar.png", [&](const std::string& f) { return BusyHangar(work, "en", f); }},
+        {"merge-dialog.png", [&](const std::string& f) { return MergeDialog(work, f); }},
+        {"planes-contact-sheet.png", [&](const std::string& f) { return ContactSheet(f); }},
+        {"hangar-zh.png", [&](const std::string& f) { return BusyHangar(work, "zh", f); }},
+        {"hangar-vi.png", [&](const std::string& f) { return BusyHangar(work, "vi", f); }},
+    };
+    int failures = 0;
+    for (const Shot& shot : shots) {
+        std::string file = (out / shot.file).string();
+        bool ok = shot.make(file);
+        std::printf("%s %s\n", ok ? "wrote" : "FAILED", file.c_str());
+        if (!ok) ++failures;
+    }
+    fs::remove_all(work, ec);
+    return failures == 0 ? 0 : 1;
+}
