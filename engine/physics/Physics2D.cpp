@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/ComponentAccess.h"
 #include "engine/core/Node.h"
@@ -62,76 +63,107 @@ std::vector<Collider2D*> Physics2D::OverlapPoint(Vector2 world) const {
     return out;
 }
 
+void Physics2D::FindPairs() {
+    size_t n = _colliders.size();
+    _shapes.resize(n);
+    // Sweep along the axis on which the shape centres spread most: fewer bounds meet there.
+    double sum[2] = {0, 0}, sq[2] = {0, 0};
+    for (size_t i = 0; i < n; ++i) {
+        ColliderShape& s = _shapes[i];
+        s = _colliders[i]->WorldShape();
+        double c[2] = {s.center.x, s.center.y};
+        for (int k = 0; k < 2; ++k) {
+            sum[k] += c[k];
+            sq[k] += c[k] * c[k];
+        }
+    }
+    double spreadX = sq[0] * n - sum[0] * sum[0], spreadY = sq[1] * n - sum[1] * sum[1];
+    bool alongY = spreadY > spreadX;
+    auto lo = [alongY](const ColliderShape& s) { return alongY ? s.min.y : s.min.x; };
+    auto hi = [alongY](const ColliderShape& s) { return alongY ? s.max.y : s.max.x; };
+
+    // Sorted by the lower bound; a NaN bound sorts last and meets nothing.
+    _order.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        float key = lo(_shapes[i]);
+        _order[i] = {key == key ? key : std::numeric_limits<float>::infinity(), static_cast<uint32_t>(i)};
+    }
+    std::sort(_order.begin(), _order.end(), [](const SweepKey& x, const SweepKey& y) { return x.lo < y.lo; });
+
+    // Each shape meets the later ones whose lower bound lies within its own range on the sweep axis.
+    _found.clear();
+    for (size_t oi = 0; oi < n; ++oi) {
+        uint32_t i = _order[oi].index;
+        const ColliderShape& si = _shapes[i];
+        float reach = hi(si);
+        for (size_t oj = oi + 1; oj < n && _order[oj].lo <= reach; ++oj) {
+            uint32_t j = _order[oj].index;
+            const ColliderShape& sj = _shapes[j];
+            if (alongY ? (sj.max.x < si.min.x || si.max.x < sj.min.x) : (sj.max.y < si.min.y || si.max.y < sj.min.y))
+                continue;
+            Collider2D* ci = _colliders[i];
+            Collider2D* cj = _colliders[j];
+            if (ci->node() == cj->node()) continue;
+            if (!Collider2D::Overlaps(si, sj)) continue;
+            if (ci->InstanceId() > cj->InstanceId()) std::swap(ci, cj);
+            _found.push_back({ci->InstanceId(), cj->InstanceId(), ci, cj, ci->isTrigger || cj->isTrigger});
+        }
+    }
+    std::sort(_found.begin(), _found.end());
+}
+
 void Physics2D::Step() {
     if (_holes) {
         std::erase(_colliders, nullptr);
         for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_physicsSlot = static_cast<int>(i);
         _holes = false;
     }
-    size_t n = _colliders.size();
-    std::vector<ColliderShape> shapes(n);
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i) {
-        shapes[i] = _colliders[i]->WorldShape();
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(),
-              [&](size_t x, size_t y) { return shapes[x].min.x < shapes[y].min.x; });
+    FindPairs();
 
-    // Sweep along x: only boxes whose x ranges meet are tested.
-    std::vector<Contact> found;
-    std::vector<size_t> open;
-    for (size_t oi = 0; oi < n; ++oi) {
-        size_t i = order[oi];
-        const ColliderShape& si = shapes[i];
-        std::erase_if(open, [&](size_t j) { return shapes[j].max.x < si.min.x; });
-        for (size_t j : open) {
-            const ColliderShape& sj = shapes[j];
-            if (sj.max.y < si.min.y || si.max.y < sj.min.y) continue;
-            Collider2D* ci = _colliders[i];
-            Collider2D* cj = _colliders[j];
-            if (ci->node() == cj->node()) continue;
-            if (!Collider2D::Overlaps(si, sj)) continue;
-            if (ci->InstanceId() > cj->InstanceId()) std::swap(ci, cj);
-            found.push_back({ci->InstanceId(), cj->InstanceId(), ci, cj, ci->isTrigger || cj->isTrigger});
-        }
-        open.push_back(i);
-    }
-    std::sort(found.begin(), found.end());
-
-    struct Pending {
-        Event ev;
-        Ref<Collider2D> a, b;
-        bool trigger;
-    };
-    std::vector<Pending> exits, enters, stays;
+    // Merge the sorted old and new pair lists. Pairs that go on take their handles over from the
+    // old list; the old list stays intact for the exits until every callback has been delivered.
+    // The new list is reserved to its final size, so pointers into it stay valid.
+    _previous.swap(_contacts);
+    _contacts.clear();
+    _contacts.reserve(_found.size());
+    _exits.clear();
+    _enters.clear();
+    _stays.clear();
+    auto less = [](const auto& x, const auto& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); };
     size_t oldI = 0, newI = 0;
-    while (oldI < _contacts.size() || newI < found.size()) {
-        if (newI == found.size() || (oldI < _contacts.size() && _contacts[oldI] < found[newI])) {
-            const Contact& c = _contacts[oldI++];
-            exits.push_back({Event::Exit, c.ca, c.cb, c.trigger});
-        } else if (oldI == _contacts.size() || found[newI] < _contacts[oldI]) {
-            const Contact& c = found[newI++];
-            enters.push_back({Event::Enter, c.ca, c.cb, c.trigger});
+    while (oldI < _previous.size() || newI < _found.size()) {
+        if (newI == _found.size() || (oldI < _previous.size() && less(_previous[oldI], _found[newI]))) {
+            const Contact& c = _previous[oldI++];
+            _exits.push_back({&c, c.trigger});
+        } else if (oldI == _previous.size() || less(_found[newI], _previous[oldI])) {
+            const Found& f = _found[newI++];
+            _contacts.push_back({f.a, f.b, f.ca, f.cb, f.trigger});
+            _enters.push_back({&_contacts.back(), f.trigger});
         } else {
-            const Contact& was = _contacts[oldI++];
-            const Contact& now = found[newI++];
+            Contact& was = _previous[oldI++];
+            const Found& now = _found[newI++];
             if (was.trigger != now.trigger) {
                 // A collider switched between trigger and solid: end one contact kind, begin the other.
-                exits.push_back({Event::Exit, was.ca, was.cb, was.trigger});
-                enters.push_back({Event::Enter, now.ca, now.cb, now.trigger});
-            } else if (!now.trigger) {
-                stays.push_back({Event::Stay, now.ca, now.cb, false});
+                _exits.push_back({&was, was.trigger});
+                _contacts.push_back({now.a, now.b, was.ca, was.cb, now.trigger});
+                _enters.push_back({&_contacts.back(), now.trigger});
+            } else {
+                _contacts.push_back({now.a, now.b, std::move(was.ca), std::move(was.cb), now.trigger});
+                if (!now.trigger) _stays.push_back({&_contacts.back(), false});
             }
         }
     }
-    _contacts = std::move(found);
 
-    for (auto* list : {&exits, &enters, &stays})
-        for (Pending& p : *list) {
-            if (Collider2D* a = p.a.Get(); a && p.b.Get()) Deliver(a, p.b.Get(), p.trigger, p.ev);
-            if (Collider2D* b = p.b.Get(); b && p.a.Get()) Deliver(b, p.a.Get(), p.trigger, p.ev);
+    const Event kinds[] = {Event::Exit, Event::Enter, Event::Stay};
+    const std::vector<Pending>* lists[] = {&_exits, &_enters, &_stays};
+    for (int k = 0; k < 3; ++k)
+        for (const Pending& p : *lists[k]) {
+            if (Collider2D* a = p.contact->ca.Get(); a && p.contact->cb.Get())
+                Deliver(a, p.contact->cb.Get(), p.trigger, kinds[k]);
+            if (Collider2D* b = p.contact->cb.Get(); b && p.contact->ca.Get())
+                Deliver(b, p.contact->ca.Get(), p.trigger, kinds[k]);
         }
+    _previous.clear();
 }
 
 }  // namespace engine

@@ -4,10 +4,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "engine/physics/Collider2D.h"
 
 namespace engine {
-
-class Collider2D;
 
 // The 2D collision world of one engine: the enabled colliders, and the contacts found once per
 // physics step. Enter is reported once when two colliders start to overlap, exit once when they
@@ -34,11 +33,34 @@ private:
         uint64_t a, b;  // instance ids, a < b
         Ref<Collider2D> ca, cb;
         bool trigger;
-        bool operator<(const Contact& o) const { return a < o.a || (a == o.a && b < o.b); }
     };
+    // A pair found in this step (both colliders registered, so alive while the step runs).
+    struct Found {
+        uint64_t a, b;
+        Collider2D *ca, *cb;
+        bool trigger;
+        bool operator<(const Found& o) const { return a < o.a || (a == o.a && b < o.b); }
+    };
+    // A callback to deliver: a contact of the previous list (exits) or of the new one.
+    struct Pending {
+        const Contact* contact;
+        bool trigger;
+    };
+    void FindPairs();
+
     std::vector<Collider2D*> _colliders;  // null slots are compacted each step
     std::vector<Contact> _contacts;       // sorted by (a, b)
     bool _holes = false;
+    // Per-step scratch, kept to reuse its storage.
+    std::vector<ColliderShape> _shapes;
+    struct SweepKey {
+        float lo;  // lower bound on the sweep axis
+        uint32_t index;
+    };
+    std::vector<SweepKey> _order;
+    std::vector<Found> _found;
+    std::vector<Contact> _previous;
+    std::vector<Pending> _exits, _enters, _stays;
 };
 
 }  // namespace engine
