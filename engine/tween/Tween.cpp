@@ -179,9 +179,11 @@ public:
 protected:
     float OnStart() override { return path.length(); }
     void Apply(float e, float) override {
-        Vector3 p = path.PointAt(e);
+        Vector3 p;
+        Vector2 dir;
+        path.Sample(e, p, dir);
         node->SetPosition({p.x, p.y, node->position().z});
-        Orient(path.DirectionAt(e));
+        Orient(dir);
     }
 };
 
@@ -550,7 +552,9 @@ void TweenManager::Update() {
     float scaled = _clock.deltaTime(), real = _clock.unscaledDeltaTime();
     size_t n = _tweens.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<detail::TweenCore> tw = _tweens[i];
+        // Nothing leaves the list before the erase below, so the core outlives this step even if
+        // callbacks append tweens and move the list.
+        detail::TweenCore* tw = _tweens[i].get();
         if (tw->killed || tw->inSequence || !tw->playing) continue;
         if (tw->createdFrame == _clock.frameCount()) continue;  // created during this frame
         if (!tw->TargetsAlive()) {

@@ -40,6 +40,9 @@ TweenPath::TweenPath(std::vector<Vector3> points, bool closed, Kind kind)
             _sampleU.push_back(static_cast<float>(s) + u);
             prev = p;
         }
+    if (_kind == Kind::Linear)
+        for (size_t s = 0; s < segs; ++s)
+            _segmentDir.push_back((Segment(s, 1.0f).xy() - Segment(s, 0.0f).xy()).Normalized());
 }
 
 size_t TweenPath::SegmentCount() const {
@@ -82,14 +85,35 @@ Vector3 TweenPath::PointAt(float f) const {
     return Segment(seg, u);
 }
 
+Vector2 TweenPath::Direction(size_t seg, float u) const {
+    if (_kind == Kind::Linear) return _segmentDir[seg];
+    float a = std::max(0.0f, u - 0.01f), b = std::min(1.0f, u + 0.01f);
+    return (Segment(seg, b).xy() - Segment(seg, a).xy()).Normalized();
+}
+
 Vector2 TweenPath::DirectionAt(float f) const {
     if (SegmentCount() == 0 || _length <= 0.0f) return {};
     size_t seg;
     float u;
     Locate(f, seg, u);
-    if (_kind == Kind::Linear) return (Segment(seg, 1.0f).xy() - Segment(seg, 0.0f).xy()).Normalized();
-    float a = std::max(0.0f, u - 0.01f), b = std::min(1.0f, u + 0.01f);
-    return (Segment(seg, b).xy() - Segment(seg, a).xy()).Normalized();
+    return Direction(seg, u);
+}
+
+void TweenPath::Sample(float f, Vector3& point, Vector2& direction) const {
+    direction = {};
+    if (_points.empty()) {
+        point = {};
+        return;
+    }
+    if (SegmentCount() == 0) {
+        point = _points.front();
+        return;
+    }
+    size_t seg;
+    float u;
+    Locate(f, seg, u);
+    point = Segment(seg, u);
+    if (_length > 0.0f) direction = Direction(seg, u);
 }
 
 void TweenPath::Register(std::string name, TweenPath path) {
