@@ -1,6 +1,8 @@
 #include "game/hangar/Plane.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/animator/Animator.h"
 #include "engine/core/Node.h"
@@ -28,6 +30,20 @@
 namespace game {
 
 using engine::Vector3;
+
+namespace {
+
+// The integer part of 1.5^level, exact: 3^level / 2^level in 64 bits up to level 40 (a float
+// power rounds up at levels 38 and 39).
+int MergePoints(int level) {
+    if (level <= 0) return 1;
+    if (level > 40) return static_cast<int>(std::min(std::floor(std::pow(1.5, level)), 2147483647.0));
+    uint64_t p = 1;
+    for (int i = 0; i < level; ++i) p *= 3;
+    return static_cast<int>(p >> level);
+}
+
+}  // namespace
 
 void Plane::DeclareFields(engine::FieldBinder& b) {
     b.Bind("sprites", sprites);
@@ -203,8 +219,7 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
     } else {
         HomeHooks::PlaySound(SoundOther::Merge);
     }
-    int points = static_cast<int>(std::pow(1.5f, static_cast<float>(oldLevel)));
-    PlayerLevel::AddExperience(points);
+    PlayerLevel::AddExperience(MergePoints(oldLevel));
     HomeHooks::HintRestart();
 }
 

@@ -202,6 +202,29 @@ TEST_F(PlaneTest, PlanesInAMergeCannotBeSoldFlownOrSwapped) {
     }
 }
 
+// A merge adds the integer part of 1.5 to the power of the merged level, exactly also where a
+// float power rounds up (levels 38 and 39).
+TEST_F(PlaneTest, MergeExperienceIsTheIntegerPartOfOnePointFiveToTheLevel) {
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {5, 7}, {10, 57},
+                                         {38, 4914369}, {39, 7371554}, {40, 11057332}};
+    Utils::SetUnlockedPlaneLevel(game::PlaneSprite::PlaneCount());
+    game::PlayerLevel::SetPassLevelPoint(2000000000);
+    Start();
+    for (auto [level, points] : cases) {
+        SCOPED_TRACE(level);
+        game::PlayerLevel::SetXPPoint(0);
+        Put(0, level);
+        Put(1, level);
+        DragPlace(0, 1);
+        EXPECT_EQ(game::PlayerLevel::GetXPPoint(), points);
+        Advance(0.6f);
+        ASSERT_EQ(Level(1), level + 1);
+        engine::Destroy(PlaneAt(1)->node());
+        Frames(1);
+    }
+    EXPECT_EQ(game::PlayerLevel::GetPlayerLevel(), 1);
+}
+
 TEST_F(PlaneTest, NothingHappensOnReleaseWhileADialogIsOpen) {
     Start();
     Put(0, 3);
