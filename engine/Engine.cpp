@@ -19,6 +19,27 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+// Which per-frame hooks the component's class overrides: components that keep the empty base
+// FixedUpdate/Update/LateUpdate are left out of that phase's list. GCC resolves a bound pointer to
+// member to the final overrider's address; elsewhere every component is in every list.
+bool Engine::OverridesHook(Component* c, int phase) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Fn = void (*)(Component*);
+    using Hook = void (Component::*)();
+    static const Hook hooks[3] = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+    static Component base;  // a plain Component: its hooks are the empty defaults
+    static const Fn defaults[3] = {(Fn)(base.*hooks[0]), (Fn)(base.*hooks[1]), (Fn)(base.*hooks[2])};
+    return (Fn)(c->*hooks[phase]) != defaults[phase];
+#pragma GCC diagnostic pop
+#else
+    (void)c;
+    (void)phase;
+    return true;
+#endif
+}
+
 Engine::Engine()
     : _scenes(*this),
       _routines(std::make_unique<RoutineScheduler>(_clock)),
@@ -49,6 +70,11 @@ void Engine::ActivateComponent(Component* c) {
     c->_live = true;
     c->_updateSlot = static_cast<int>(_live.size());
     _live.push_back(c);
+    for (int p = 0; p < PHASE_COUNT; ++p)
+        if (OverridesHook(c, p)) {
+            c->_phaseSlots[p] = static_cast<int>(_phaseLists[p].size());
+            _phaseLists[p].push_back(c);
+        }
     c->OnEnable();
     if (c->_live && !c->_started) QueueStart(c);
 }
@@ -61,6 +87,11 @@ void Engine::DeactivateComponent(Component* c) {
         _liveHoles = true;
     }
     c->_updateSlot = -1;
+    for (int p = 0; p < PHASE_COUNT; ++p)
+        if (c->_phaseSlots[p] >= 0) {
+            _phaseLists[p][c->_phaseSlots[p]] = nullptr;
+            c->_phaseSlots[p] = -1;
+        }
     c->OnDisable();
 }
 
@@ -106,6 +137,21 @@ void Engine::RunStarts() {
             c->_started = true;
             c->Start();
         }
+    }
+}
+
+// Calls one per-frame hook on the started live components of that phase's list; components
+// activated meanwhile wait for the next frame.
+template <int Phase>
+void Engine::RunPhase() {
+    std::vector<Component*>& list = _phaseLists[Phase];
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->_started) continue;
+        if constexpr (Phase == FIXED_PHASE) c->FixedUpdate();
+        if constexpr (Phase == UPDATE_PHASE) c->Update();
+        if constexpr (Phase == LATE_PHASE) c->LateUpdate();
     }
 }
 
@@ -203,6 +249,11 @@ void Engine::Compact() {
     if (_liveHoles) {
         std::erase(_live, nullptr);
         for (size_t i = 0; i < _live.size(); ++i) _live[i]->_updateSlot = static_cast<int>(i);
+        for (int p = 0; p < PHASE_COUNT; ++p) {
+            auto& list = _phaseLists[p];
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i) list[i]->_phaseSlots[p] = static_cast<int>(i);
+        }
         _liveHoles = false;
     }
     if (_hookHoles) {
@@ -223,22 +274,16 @@ void Engine::Step(float dt) {
     _inFrame = true;
     RunStarts();
     while (_clock.NextFixedStep()) {
-        ForEachLive([](Component* c) {
-            if (c->_started) c->FixedUpdate();
-        });
+        RunPhase<FIXED_PHASE>();
         _physics->Step();
         _routines->TickFixed();
     }
     _clock.EndFixedSteps();
     _input->Dispatch();
-    ForEachLive([](Component* c) {
-        if (c->_started) c->Update();
-    });
+    RunPhase<UPDATE_PHASE>();
     _routines->TickFrame();
     _tweens->Update();
-    ForEachLive([](Component* c) {
-        if (c->_started) c->LateUpdate();
-    });
+    RunPhase<LATE_PHASE>();
     RunDestroys();
     _scenes.ProcessPending(_clock.frameCount());
     RunDestroys();

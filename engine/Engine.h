@@ -159,6 +159,13 @@ private:
     std::unique_ptr<Physics2D> _physics;
     std::unique_ptr<PointerRouter> _input;
     std::vector<Component*> _live;  // components with OnEnable delivered; null slots are compacted
+    // The live components whose class overrides FixedUpdate, Update, LateUpdate (in that order),
+    // each in activation order like _live; null slots are compacted.
+    enum { FIXED_PHASE, UPDATE_PHASE, LATE_PHASE, PHASE_COUNT };
+    std::vector<Component*> _phaseLists[PHASE_COUNT];
+    template <int Phase>
+    void RunPhase();
+    static bool OverridesHook(Component* c, int phase);
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<Ref<Component>> _pendingAwake;

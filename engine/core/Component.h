@@ -96,6 +96,7 @@ private:
     bool _startQueued = false;
     bool _pendingAwake = false;
     int _updateSlot = -1;
+    int _phaseSlots[3] = {-1, -1, -1};  // places in the engine's FixedUpdate/Update/LateUpdate lists
     int _routines = 0;
 };
 
