@@ -182,7 +182,11 @@ protected:
         Vector3 p;
         Vector2 dir;
         path.Sample(e, p, dir);
-        node->SetPosition({p.x, p.y, node->position().z});
+        // The world depth is the parent's plus the local one (what position().z gives), read
+        // without refreshing this node's own world matrix, which the move makes stale anyway.
+        Node* parent = node->parent();
+        float z = parent ? parent->position().z + node->localPosition().z : node->localPosition().z;
+        node->SetPosition({p.x, p.y, z});
         Orient(dir);
     }
 };
@@ -572,7 +576,7 @@ int TweenManager::Kill(const Object* target, bool complete) {
     int count = 0;
     size_t n = _tweens.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<detail::TweenCore> tw = _tweens[i];
+        detail::TweenCore* tw = _tweens[i].get();  // kept alive by the list (see Update)
         if (tw->killed || tw->inSequence || !tw->isTargeting(target)) continue;
         if (complete && tw->TargetsAlive()) tw->GotoEnd();
         tw->killed = true;
@@ -585,7 +589,7 @@ int TweenManager::KillAll(bool complete) {
     int count = 0;
     size_t n = _tweens.size();
     for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<detail::TweenCore> tw = _tweens[i];
+        detail::TweenCore* tw = _tweens[i].get();  // kept alive by the list (see Update)
         if (tw->killed || tw->inSequence) continue;
         if (complete && tw->TargetsAlive()) tw->GotoEnd();
         tw->killed = true;

@@ -51,12 +51,11 @@ size_t TweenPath::SegmentCount() const {
 }
 
 Vector3 TweenPath::Segment(size_t seg, float u) const {
-    size_t n = _points.size();
+    long n = static_cast<long>(_points.size());
+    // Indices stay within [-1, n + 1] (seg < n and n >= 2), so one wrap step is enough.
     auto at = [&](long i) -> Vector3 {
-        if (_closed)
-            return _points[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) %
-                                               static_cast<long>(n))];
-        return _points[static_cast<size_t>(std::clamp(i, 0L, static_cast<long>(n) - 1))];
+        if (_closed) return _points[static_cast<size_t>(i < 0 ? i + n : i >= n ? i - n : i)];
+        return _points[static_cast<size_t>(std::clamp(i, 0L, n - 1))];
     };
     long i = static_cast<long>(seg);
     if (_kind == Kind::Linear) return Vector3::Lerp(at(i), at(i + 1), u);

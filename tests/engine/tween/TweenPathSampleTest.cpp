@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenPath.h"
 
 using namespace engine;
@@ -54,6 +57,35 @@ TEST(TweenPathSample, LinearDirectionIsTheCurrentLeg) {
         path.Sample(leg.f, p, d);
         EXPECT_NEAR(d.x, leg.dir.x, 1e-6f) << leg.f;
         EXPECT_NEAR(d.y, leg.dir.y, 1e-6f) << leg.f;
+    }
+}
+
+// Under a moved, turned and scaled parent at depth, the path drives the world x/y and heading
+// while the world depth stays where it was.
+TEST(TweenPathSample, PathTweenUnderATransformedParentKeepsWorldDepth) {
+    Engine engine;
+    Node* parent = Node::Create("parent");
+    parent->SetLocalPosition({5, -3, 2});
+    parent->SetLocalRotation(30);
+    parent->SetLocalScale(Vector3{2, 0.5f, 1});
+    Node* plane = Node::Create("plane", parent);
+    plane->SetLocalPosition({1, 1, 1.5f});
+    TweenPath road({{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}}, true);  // 12 units round
+    Tween::Path(plane, road, 12.0f).SetEase(Ease::Linear).OrientToPath();
+    engine.Step(0.0f);  // the tween is first stepped in the frame after its creation
+    struct Stop {
+        float at;
+        Vector2 pos;
+        float heading;
+    };
+    float now = 0;
+    for (Stop stop : {Stop{2.0f, {2, 0}, 0.0f}, Stop{5.0f, {4, 1}, 90.0f}, Stop{7.0f, {3, 2}, 180.0f},
+                      Stop{11.0f, {0, 1}, -90.0f}}) {
+        for (; now < stop.at - 1e-4f; now += 0.25f) engine.Step(0.25f);
+        EXPECT_NEAR(plane->position().x, stop.pos.x, 1e-3f) << stop.at;
+        EXPECT_NEAR(plane->position().y, stop.pos.y, 1e-3f) << stop.at;
+        EXPECT_FLOAT_EQ(plane->position().z, 3.5f) << stop.at;
+        EXPECT_NEAR(plane->rotation(), stop.heading, 1e-3f) << stop.at;
     }
 }
 
