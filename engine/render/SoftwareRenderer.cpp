@@ -137,7 +137,7 @@ SoftwareRenderer::SoftwareRenderer(FontLibrary* fonts, int width, int height)
 bool SoftwareRenderer::CoversFrame(const MeshBatch& batch) const {
     const Color& c = batch.color;
     if (batch.clip || c.a < 1.0f || batch.vertices.empty()) return false;
-    if (batch.texture && (!batch.texture->Opaque() || c.r < 1.0f || c.g < 1.0f || c.b < 1.0f)) return false;
+    if (batch.texture && (c.r < 1.0f || c.g < 1.0f || c.b < 1.0f)) return false;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const auto& v : batch.vertices) {
         x0 = std::min(x0, v.x);
@@ -149,7 +149,9 @@ bool SoftwareRenderer::CoversFrame(const MeshBatch& batch) const {
     for (const auto& v : batch.vertices) {
         if ((v.x != x0 && v.x != x1) || (v.y != y0 && v.y != y1)) return false;
     }
-    return x0 <= 0.0f && y0 <= 0.0f && x1 >= float(_width) && y1 >= float(_height);
+    if (x0 > 0.0f || y0 > 0.0f || x1 < float(_width) || y1 < float(_height)) return false;
+    // Asked last: it needs the texture's pixels.
+    return !batch.texture || batch.texture->Opaque();
 }
 
 void SoftwareRenderer::Render(const DrawList& list) {
@@ -187,7 +189,7 @@ bool SoftwareRenderer::SavePng(const std::string& file) const {
 
 struct SoftwareRenderer::RowPaint {
     SpanTint tint;
-    const Texture* texture;
+    bool textured;
     const uint32_t* texels;
     int tw;
     bool opaque;
@@ -195,31 +197,115 @@ struct SoftwareRenderer::RowPaint {
     TexelBox box;
 };
 
+namespace {
+
+#if defined(__SSE2__)
+// Lerp of four packed pixels towards b by f (0..255), the same per-channel rounding as Lerp.
+inline __m128i Lerp4(__m128i a, __m128i b, __m128i fa, __m128i fb) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), fa),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), fb));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), fa),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), fb));
+    return _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+}
+#endif
+
+// out[k] = Lerp(a[k], b[k], f) for n pixels.
+void LerpSpan(const uint32_t* a, const uint32_t* b, uint32_t f, uint32_t* out, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i fa = _mm_set1_epi16(short(256 - f)), fb = _mm_set1_epi16(short(f));
+    for (; k + 4 <= n; k += 4) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), Lerp4(x, y, fa, fb));
+    }
+#endif
+    for (; k < n; ++k) out[k] = Lerp(a[k], b[k], f);
+}
+
+// Bilinear sample whose four texels all lie inside the image (no clamping needed): the same
+// rounding as Sample (horizontal pairs first, then vertical).
+inline uint32_t SampleInside(const uint32_t* px, int w, int32_t u, int32_t v) {
+    const uint32_t* r0 = px + size_t(v >> 16) * size_t(w) + size_t(u >> 16);
+    const uint32_t* r1 = r0 + w;
+#if defined(__SSE2__)
+    __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+    __m128i bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1));
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpacklo_epi64(top, bottom), zero)) == 0xFFFF) return 0;
+    const short fx = short((uint32_t(u) >> 8) & 0xFF), fy = short((uint32_t(v) >> 8) & 0xFF);
+    // Lanes: left texel's four channels, then the right texel's.
+    const __m128i wx = _mm_set_epi16(fx, fx, fx, fx, short(256 - fx), short(256 - fx), short(256 - fx), short(256 - fx));
+    __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx);
+    __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wx);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
+    b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
+    const __m128i wy = _mm_set_epi16(fy, fy, fy, fy, short(256 - fy), short(256 - fy), short(256 - fy), short(256 - fy));
+    __m128i m = _mm_mullo_epi16(_mm_unpacklo_epi64(t, b), wy);
+    m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
+#else
+    uint32_t c00 = r0[0], c10 = r0[1], c01 = r1[0], c11 = r1[1];
+    if ((c00 | c10 | c01 | c11) == 0) return 0;
+    uint32_t fx = (uint32_t(u) >> 8) & 0xFF, fy = (uint32_t(v) >> 8) & 0xFF;
+    return Lerp(Lerp(c00, c10, fx), Lerp(c01, c11, fx), fy);
+#endif
+}
+
+// The steps k in [0, n) where lo <= (start + k * step) >> 16 <= hi, as [from, to); empty when none.
+void InsideSteps(int64_t start, int64_t step, int lo, int hi, int n, int& from, int& to) {
+    const int64_t a = int64_t(lo) << 16, b = (int64_t(hi + 1) << 16) - 1;  // start + k*step in [a, b]
+    if (step == 0) {
+        bool in = start >= a && start <= b;
+        from = 0;
+        to = in ? n : 0;
+        return;
+    }
+    // Solve a <= start + k*step <= b for k, rounding inwards.
+    auto ceilDiv = [](int64_t p, int64_t q) { return p / q + ((p % q != 0) && ((p < 0) == (q < 0)) ? 1 : 0); };
+    auto floorDiv = [](int64_t p, int64_t q) { return p / q - ((p % q != 0) && ((p < 0) != (q < 0)) ? 1 : 0); };
+    int64_t k0, k1;
+    if (step > 0) {
+        k0 = ceilDiv(a - start, step);
+        k1 = floorDiv(b - start, step);
+    } else {
+        k0 = ceilDiv(b - start, step);
+        k1 = floorDiv(a - start, step);
+    }
+    k0 = std::max<int64_t>(k0, 0);
+    k1 = std::min<int64_t>(k1, n - 1);
+    from = int(std::min<int64_t>(k0, n));
+    to = k1 >= k0 ? int(k1 + 1) : from;
+}
+
+}  // namespace
+
 // Fills pixels [xa, xb) of row py; u, w are the texel coordinates (centres at .5 already
 // subtracted) at pixel xa's centre, stepping by dudx, dvdx per pixel.
 void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float u, float w, float dudx, float dvdx) {
     const SpanTint& tint = rp.tint;
-    const Texture* tex = rp.texture;
     const uint32_t* texels = rp.texels;
     const int tw = rp.tw;
-    const bool opaque = rp.opaque;
-    const uint32_t solid = rp.solid;
     const TexelBox& box = rp.box;
     uint32_t* row = _pixels.data() + size_t(py) * size_t(_width);
     const int n = xb - xa;
     if (_span.size() < size_t(n)) _span.resize(size_t(n));
     uint32_t* span = _span.data();
-    if (!tex) {
-        if ((solid >> 24) == 255) {
-            std::fill(row + xa, row + xb, solid);
+    if (!rp.textured) {
+        if ((rp.solid >> 24) == 255) {
+            std::fill(row + xa, row + xb, rp.solid);
         } else {
             // The solid colour is already premultiplied by the tint.
-            std::fill(span, span + n, solid);
+            std::fill(span, span + n, rp.solid);
             BlendSpan(span, row + xa, n, SpanTint{256, 256, 256, 256, true});
         }
         return;
     }
-    int32_t ui = Fixed(u), vi = Fixed(w);
+    // Biased by half a filter step so the 1/256 weights round instead of truncating: positions a
+    // hair off the pixel grid (float error from the scene transforms) still land on whole texels.
+    int32_t ui = Fixed(u) + 128, vi = Fixed(w) + 128;
     const int32_t dui = Fixed(dudx), dvi = Fixed(dvdx);
     if (dvi == 0) {
         // The row reads one pair of texel rows: pick them once.
@@ -227,21 +313,29 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
         uint32_t fy = (uint32_t(vi) >> 8) & 0xFF;
         const uint32_t* r0 = texels + size_t(std::clamp(ty0, box.y0, box.y1)) * size_t(tw);
         const uint32_t* r1 = texels + size_t(std::clamp(ty0 + 1, box.y0, box.y1)) * size_t(tw);
-        if (dui == 65536 && ((uint32_t(ui) >> 8) & 0xFF) == 0 && fy == 0) {
-            // One texel per pixel, aligned: the texel row itself is the span. Pixels whose
-            // texel lies outside the box repeat the edge texel.
-            int tx = (ui + 128) >> 16;
+        const uint32_t fx0 = (uint32_t(ui) >> 8) & 0xFF;
+        if (dui == 65536 && fx0 == 0) {
+            // One texel per pixel, aligned across: the texel row (or the blend of two rows) is the
+            // span. Pixels whose texel lies outside the box repeat the edge texel.
+            int tx = ui >> 16;
             int inFrom = std::clamp(xa + (box.x0 - tx), xa, xb);
             int inTo = std::clamp(xa + (box.x1 + 1 - tx), inFrom, xb);
+            auto texel = [&](int x) { return fy == 0 ? r0[x] : Lerp(r0[x], r1[x], fy); };
             if (inFrom > xa) {
-                std::fill(span, span + (inFrom - xa), r0[box.x0]);
+                std::fill(span, span + (inFrom - xa), texel(box.x0));
                 BlendSpan(span, row + xa, inFrom - xa, tint);
             }
-            const uint32_t* src = r0 + (tx + (inFrom - xa));
-            if (tint.plain && opaque) std::copy(src, src + (inTo - inFrom), row + inFrom);
-            else BlendSpan(src, row + inFrom, inTo - inFrom, tint);
+            const size_t first = size_t(tx + (inFrom - xa));
+            if (fy == 0) {
+                const uint32_t* src = r0 + first;
+                if (tint.plain && rp.opaque) std::copy(src, src + (inTo - inFrom), row + inFrom);
+                else BlendSpan(src, row + inFrom, inTo - inFrom, tint);
+            } else {
+                LerpSpan(r0 + first, r1 + first, fy, span, inTo - inFrom);
+                BlendSpan(span, row + inFrom, inTo - inFrom, tint);
+            }
             if (xb > inTo) {
-                std::fill(span, span + (xb - inTo), r0[box.x1]);
+                std::fill(span, span + (xb - inTo), texel(box.x1));
                 BlendSpan(span, row + inTo, xb - inTo, tint);
             }
             return;
@@ -251,19 +345,63 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
         int64_t uEnd = int64_t(ui) + int64_t(dui) * (n - 1);
         int cx0 = std::clamp(int(std::min<int64_t>(ui, uEnd) >> 16), box.x0, box.x1);
         int cx1 = std::clamp(int(std::max<int64_t>(ui, uEnd) >> 16) + 1, box.x0, box.x1);
-        if (_rowScratch.size() < size_t(tw)) _rowScratch.resize(size_t(tw));
+        if (_rowScratch.size() < size_t(tw) + 1) _rowScratch.resize(size_t(tw) + 1);
         uint32_t* blended = _rowScratch.data();
-        for (int x = cx0; x <= cx1; ++x) blended[x] = Lerp(r0[x], r1[x], fy);
-        for (int k = 0; k < n; ++k, ui += dui) {
-            int x0 = ui >> 16;
-            uint32_t fx = (uint32_t(ui) >> 8) & 0xFF;
+        if (fy == 0) std::copy(r0 + cx0, r0 + cx1 + 1, blended + cx0);
+        else LerpSpan(r0 + cx0, r1 + cx0, fy, blended + cx0, cx1 - cx0 + 1);
+        int from = 0, to = 0;
+        if (dui == 65536) {
+            // One texel per pixel with a constant horizontal fraction: blend neighbours in bulk
+            // where both lie inside [cx0, cx1].
+            InsideSteps(ui, dui, cx0, cx1 - 1, n, from, to);
+            const int base = (ui >> 16) + from;
+            if (to > from) LerpSpan(blended + base, blended + base + 1, fx0, span + from, to - from);
+        }
+        for (int k = 0; k < n; ++k) {
+            if (k == from && to > from) k = to;
+            if (k >= n) break;
+            int32_t uk = ui + dui * k;
+            int x0 = uk >> 16;
+            uint32_t fx = (uint32_t(uk) >> 8) & 0xFF;
             int x1 = std::clamp(x0 + 1, cx0, cx1);
             x0 = std::clamp(x0, cx0, cx1);
             span[k] = Lerp(blended[x0], blended[x1], fx);
         }
-    } else {
-        for (int k = 0; k < n; ++k, ui += dui, vi += dvi) span[k] = Sample(texels, tw, box, ui, vi);
+        BlendSpan(span, row + xa, n, tint);
+        return;
     }
+    if ((dui & 0xFFFF) == 0 && (dvi & 0xFFFF) == 0 && (ui & 0xFF00) == 0 && (vi & 0xFF00) == 0) {
+        // Whole-texel steps from a texel centre (quarter turns at scale 1): no filtering. Inside
+        // the box the texel pointer just steps; the rim clamps.
+        int fromU = 0, toU = 0, fromV = 0, toV = 0;
+        InsideSteps(ui, dui, box.x0, box.x1, n, fromU, toU);
+        InsideSteps(vi, dvi, box.y0, box.y1, n, fromV, toV);
+        const int from = std::max(fromU, fromV), to = std::max(from, std::min(toU, toV));
+        auto clamped = [&](int k) {
+            int x = std::clamp((ui + dui * k) >> 16, box.x0, box.x1), y = std::clamp((vi + dvi * k) >> 16, box.y0, box.y1);
+            return texels[size_t(y) * size_t(tw) + size_t(x)];
+        };
+        for (int k = 0; k < from; ++k) span[k] = clamped(k);
+        if (to > from) {
+            const ptrdiff_t step = ptrdiff_t(dvi >> 16) * tw + (dui >> 16);
+            ptrdiff_t at = ptrdiff_t((vi + dvi * from) >> 16) * tw + ((ui + dui * from) >> 16);
+            for (int k = from; k < to; ++k, at += step) span[k] = texels[at];
+        }
+        for (int k = to; k < n; ++k) span[k] = clamped(k);
+        BlendSpan(span, row + xa, n, tint);
+        return;
+    }
+    // Pixels whose four texels lie inside the box need no clamping; only the rim does.
+    int fromU = 0, toU = 0, fromV = 0, toV = 0;
+    InsideSteps(ui, dui, box.x0, box.x1 - 1, n, fromU, toU);
+    InsideSteps(vi, dvi, box.y0, box.y1 - 1, n, fromV, toV);
+    const int from = std::max(fromU, fromV), to = std::max(from, std::min(toU, toV));
+    for (int k = 0; k < from; ++k) span[k] = Sample(texels, tw, box, ui + dui * k, vi + dvi * k);
+    {
+        int32_t uk = ui + dui * from, vk = vi + dvi * from;
+        for (int k = from; k < to; ++k, uk += dui, vk += dvi) span[k] = SampleInside(texels, tw, uk, vk);
+    }
+    for (int k = to; k < n; ++k) span[k] = Sample(texels, tw, box, ui + dui * k, vi + dvi * k);
     BlendSpan(span, row + xa, n, tint);
 }
 
@@ -316,9 +454,14 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
     const SpanTint tint{ta, tr, tg, tb, ta == 256 && tr == 256 && tg == 256 && tb == 256};
 
     const Texture* tex = batch.texture;
-    const uint32_t* texels = tex ? tex->Premultiplied(batch.grey) : nullptr;
     const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
-    const bool opaque = tex && tex->Opaque();
+    // The native pixels are fetched only when a triangle needs them (a scaled-down picture may be
+    // drawn from a rasterisation at its own scale instead).
+    TextureImage native;
+    auto nativeImage = [&]() -> const TextureImage& {
+        if (!native.pixels) native = tex->Native(batch.grey);
+        return native;
+    };
     uint32_t solid = 0;
     if (!tex) {
         float r = std::clamp(c.r, 0.0f, 1.0f), g = std::clamp(c.g, 0.0f, 1.0f), b = std::clamp(c.b, 0.0f, 1.0f);
@@ -327,29 +470,64 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
     }
 
     const auto& v = batch.vertices;
+    MeshVertex scaled[6];
     for (size_t i = 0; i + 2 < v.size(); i += 3) {
-        Vec p[3] = {{v[i].x, v[i].y}, {v[i + 1].x, v[i + 1].y}, {v[i + 2].x, v[i + 2].y}};
+        const MeshVertex* t = &v[i];
+        Vec p[3] = {{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}};
         float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
         if (!(std::fabs(area) > 1e-8f)) continue;
-        TexelBox box{0, 0, tw - 1, th - 1};
-        if (tex && i / 3 < batch.texelBounds.size()) {
-            const PixelRect& b = batch.texelBounds[i / 3];
-            box.x0 = std::clamp(int(std::floor(b.x)), 0, tw - 1);
-            box.y0 = std::clamp(int(std::floor(b.y)), 0, th - 1);
-            box.x1 = std::clamp(int(std::ceil(b.x + b.width)) - 1, box.x0, tw - 1);
-            box.y1 = std::clamp(int(std::ceil(b.y + b.height)) - 1, box.y0, th - 1);
+        // Texel coordinates as planes over the screen.
+        float ex1 = p[1].x - p[0].x, ex2 = p[2].x - p[0].x, ey1 = p[1].y - p[0].y, ey2 = p[2].y - p[0].y;
+        auto planes = [&](const MeshVertex* q, float& dudx, float& dudy, float& dvdx, float& dvdy) {
+            float du1 = q[1].u - q[0].u, du2 = q[2].u - q[0].u;
+            float dv1 = q[1].v - q[0].v, dv2 = q[2].v - q[0].v;
+            dudx = (du1 * ey2 - du2 * ey1) / area;
+            dudy = (du2 * ex1 - du1 * ex2) / area;
+            dvdx = (dv1 * ey2 - dv2 * ey1) / area;
+            dvdy = (dv2 * ex1 - dv1 * ex2) / area;
+        };
+        float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
+        planes(t, dudx, dudy, dvdx, dvdy);
+
+        RowPaint rp{tint, tex != nullptr, nullptr, 0, false, solid, {0, 0, 0, 0}};
+        const PixelRect* bounds = tex && i / 3 < batch.texelBounds.size() ? &batch.texelBounds[i / 3] : nullptr;
+        if (tex) {
+            // A whole picture scaled down evenly (any rotation) is drawn from a rasterisation at
+            // that scale: one texel per pixel, so aligned pictures are copied, not filtered.
+            const float lenX = std::hypot(dudx, dvdx), lenY = std::hypot(dudy, dvdy);
+            const bool whole = !bounds || (bounds->x == 0.0f && bounds->y == 0.0f && bounds->width == float(tw) &&
+                                           bounds->height == float(th));
+            TextureImage image;
+            if (whole && lenX > 1.001f && std::fabs(lenX - lenY) <= 1e-3f * lenX &&
+                std::fabs(dudx * dudy + dvdx * dvdy) <= 1e-3f * lenX * lenY &&
+                tex->ScaledImage(1.0f / lenX, batch.grey, image)) {
+                const size_t count = std::min<size_t>(6, v.size() - i);
+                for (size_t k = 0; k < count; ++k)
+                    scaled[k] = {t[k].x, t[k].y, t[k].u * image.scale, t[k].v * image.scale};
+                t = scaled;
+                planes(t, dudx, dudy, dvdx, dvdy);
+                rp.texels = image.pixels;
+                rp.tw = image.width;
+                rp.opaque = image.opaque;
+                rp.box = {0, 0, image.width - 1, image.height - 1};
+            } else {
+                const TextureImage& img = nativeImage();
+                rp.texels = img.pixels;
+                rp.tw = img.width;
+                rp.opaque = img.opaque;
+                rp.box = {0, 0, tw - 1, th - 1};
+                if (bounds) {
+                    rp.box.x0 = std::clamp(int(std::floor(bounds->x)), 0, tw - 1);
+                    rp.box.y0 = std::clamp(int(std::floor(bounds->y)), 0, th - 1);
+                    rp.box.x1 = std::clamp(int(std::ceil(bounds->x + bounds->width)) - 1, rp.box.x0, tw - 1);
+                    rp.box.y1 = std::clamp(int(std::ceil(bounds->y + bounds->height)) - 1, rp.box.y0, th - 1);
+                }
+            }
         }
-        const RowPaint rp{tint, tex, texels, tw, opaque, solid, box};
-        if (i + 5 < v.size() && DrawIfRectangle(rp, &v[i], clipX0, clipY0, clipX1, clipY1)) {
+        if (i + 5 < v.size() && DrawIfRectangle(rp, t, clipX0, clipY0, clipX1, clipY1)) {
             i += 3;  // the second triangle of the rectangle is drawn too
             continue;
         }
-        // Texel coordinates as planes over the screen.
-        float du1 = v[i + 1].u - v[i].u, du2 = v[i + 2].u - v[i].u;
-        float dv1 = v[i + 1].v - v[i].v, dv2 = v[i + 2].v - v[i].v;
-        float ex1 = p[1].x - p[0].x, ex2 = p[2].x - p[0].x, ey1 = p[1].y - p[0].y, ey2 = p[2].y - p[0].y;
-        float dudx = (du1 * ey2 - du2 * ey1) / area, dudy = (du2 * ex1 - du1 * ex2) / area;
-        float dvdx = (dv1 * ey2 - dv2 * ey1) / area, dvdy = (dv2 * ex1 - dv1 * ex2) / area;
 
         float minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
         int y0 = std::max(clipY0, int(std::ceil(minY - 0.5f)));
@@ -371,9 +549,9 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
                 }
                 // x where the edge crosses the row, computed from canonically ordered endpoints so
                 // two triangles sharing the edge get the same value.
-                Vec s = a, t = b;
-                if (s.y > t.y || (s.y == t.y && s.x > t.x)) std::swap(s, t);
-                float x = s.x + (yc - s.y) * (t.x - s.x) / (t.y - s.y);
+                Vec s = a, q = b;
+                if (s.y > q.y || (s.y == q.y && s.x > q.x)) std::swap(s, q);
+                float x = s.x + (yc - s.y) * (q.x - s.x) / (q.y - s.y);
                 if (sign * dy < 0.0f) lo = std::max(lo, x);
                 else hi = std::min(hi, x);
             }
@@ -382,8 +560,8 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
             int xb = std::min(clipX1, int(std::ceil(hi - 0.5f)));
             if (xa >= xb) continue;
             float xc = float(xa) + 0.5f;
-            float u = v[i].u + dudx * (xc - p[0].x) + dudy * (yc - p[0].y) - 0.5f;
-            float w = v[i].v + dvdx * (xc - p[0].x) + dvdy * (yc - p[0].y) - 0.5f;
+            float u = t[0].u + dudx * (xc - p[0].x) + dudy * (yc - p[0].y) - 0.5f;
+            float w = t[0].v + dvdx * (xc - p[0].x) + dvdy * (yc - p[0].y) - 0.5f;
             DrawRow(rp, py, xa, xb, u, w, dudx, dvdx);
         }
     }

@@ -24,9 +24,14 @@ struct Xform {
 Xform MakeXform(const DrawPlacement& place, Vector2 size) {
     float rad = place.rotation * std::numbers::pi_v<float> / 180.0f;
     float cs = std::cos(rad), sn = std::sin(rad);
-    if (place.rotation == 0.0f) {
-        cs = 1.0f;
-        sn = 0.0f;
+    // Right angles are exact, so quarter-turned pictures stay on the pixel grid (and are copied).
+    float turns = place.rotation / 90.0f;
+    if (turns == std::floor(turns) && std::fabs(turns) < 1e6f) {
+        static constexpr float COS[4] = {1, 0, -1, 0}, SIN[4] = {0, 1, 0, -1};
+        int q = int(std::fmod(turns, 4.0f));
+        if (q < 0) q += 4;
+        cs = COS[q];
+        sn = SIN[q];
     }
     Xform x;
     x.a = place.scale.x * cs;

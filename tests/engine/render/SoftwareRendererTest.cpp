@@ -419,3 +419,128 @@ TEST(TextRenderTest, TextDrawsInsideItsBoxInItsColour) {
         EXPECT_EQ(green, 0);
     }
 }
+
+namespace {
+
+// Deterministic 37x23 picture with opaque, half-transparent and empty texels (straight alpha).
+std::vector<uint32_t> NoisePixels(int w, int h) {
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    uint32_t state = 12345;
+    for (auto& p : px) {
+        state = state * 1103515245u + 12345u;
+        uint32_t rgb = (state >> 8) & 0xFFFFFF;
+        uint32_t pick = (state >> 4) % 4;
+        uint32_t a = pick == 0 ? 0 : pick == 1 ? 0x80 : 0xFF;
+        p = (a << 24) | rgb;
+    }
+    return px;
+}
+
+// What one sprite pixel should be: the pixel centre mapped back into the texture, bilinear over
+// premultiplied texels clamped to the edge, tinted, over an opaque background. Float throughout.
+struct ReferenceSprite {
+    const Texture& tex;
+    DrawPlacement place;
+    bool flipX = false;
+    Color tint = Color::white();
+
+    // False when the pixel centre is within margin screen pixels of the picture's edge.
+    bool Expected(int px, int py, uint32_t background, float margin, Rgb& out) const {
+        const float w = float(tex.Width()), h = float(tex.Height());
+        const float rad = place.rotation * 3.14159265358979f / 180.0f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const float a = place.scale.x * cs, b = -place.scale.x * sn, c = place.scale.y * sn, d = place.scale.y * cs;
+        const float det = a * d - b * c;
+        const float sx = float(px) + 0.5f - place.position.x, sy = float(py) + 0.5f - place.position.y;
+        float lx = (d * sx - c * sy) / det + place.pivot.x * w;
+        float ly = (-b * sx + a * sy) / det + place.pivot.y * h;
+        if (lx * place.scale.x < margin || (w - lx) * place.scale.x < margin || ly * place.scale.y < margin ||
+            (h - ly) * place.scale.y < margin)
+            return false;
+        if (flipX) lx = w - lx;
+        const float tu = lx - 0.5f, tv = ly - 0.5f;
+        const int x0 = int(std::floor(tu)), y0 = int(std::floor(tv));
+        const float fx = tu - float(x0), fy = tv - float(y0);
+        const uint32_t* pm = tex.Premultiplied();
+        auto texel = [&](int x, int y, int shift) {
+            x = std::clamp(x, 0, tex.Width() - 1);
+            y = std::clamp(y, 0, tex.Height() - 1);
+            return float((pm[size_t(y) * size_t(tex.Width()) + size_t(x)] >> shift) & 0xFF);
+        };
+        auto channel = [&](int shift) {
+            float top = texel(x0, y0, shift) * (1 - fx) + texel(x0 + 1, y0, shift) * fx;
+            float bottom = texel(x0, y0 + 1, shift) * (1 - fx) + texel(x0 + 1, y0 + 1, shift) * fx;
+            return top * (1 - fy) + bottom * fy;
+        };
+        const float alpha = channel(24) / 255.0f * tint.a;
+        auto blend = [&](int shift, float t) {
+            float bg = float((background >> shift) & 0xFF);
+            return int(std::lround(channel(shift) * t * tint.a + bg * (1.0f - alpha)));
+        };
+        out = {blend(16, tint.r), blend(8, tint.g), blend(0, tint.b)};
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(SoftwareRendererTest, EverySamplingPathMatchesAReferenceSampler) {
+    const int W = 37, H = 23;
+    std::vector<uint32_t> px = NoisePixels(W, H);
+    TexturePtr tex = Texture::FromPixels(W, H, px.data(), "noise");
+    ASSERT_TRUE(tex);
+    struct Case {
+        const char* name;
+        Vector2 position, scale;
+        float rotation;
+        bool flipX;
+        Color tint;
+    };
+    const Color white = Color::white(), faded(1.0f, 0.8f, 0.6f, 0.5f);
+    const Case cases[] = {
+        {"aligned copy", {100, 100}, {1, 1}, 0, false, white},
+        {"aligned, tinted", {100, 100}, {1, 1}, 0, false, faded},
+        {"a hair off the grid", {100.00006f, 99.99994f}, {1, 1}, 0, false, white},
+        {"fraction across", {100.3f, 100}, {1, 1}, 0, false, white},
+        {"fraction down", {100, 100.7f}, {1, 1}, 0, false, white},
+        {"fractions both ways, tinted", {100.25f, 100.6f}, {1, 1}, 0, false, faded},
+        {"scaled down", {100.2f, 100.4f}, {0.6f, 0.6f}, 0, false, white},
+        {"magnified", {100, 100}, {2.3f, 1.7f}, 0, false, white},
+        {"quarter turn", {100, 100}, {1, 1}, 90, false, white},
+        {"half turn", {100, 100}, {1, 1}, 180, false, white},
+        {"three quarters, mirrored", {100, 100}, {1, 1}, 270, true, faded},
+        {"quarter turn off the grid", {100.4f, 100.3f}, {1, 1}, 90, false, white},
+        {"rotated and magnified", {150, 150}, {1.3f, 1.3f}, 33, false, white},
+        {"rotated and scaled down", {150, 150}, {0.7f, 0.7f}, -71, true, faded},
+    };
+    const uint32_t background = 0xFF203040u;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        list.Clear();
+        list.clearColor = Color::FromBytes(0x20, 0x30, 0x40);
+        ImageCommand c;
+        c.sprite = Sprite::FromTexture(tex);
+        c.place.position = k.position;
+        c.place.pivot = {0, 0};
+        c.place.scale = k.scale;
+        c.place.rotation = k.rotation;
+        c.flipX = k.flipX;
+        c.paint.color = k.tint;
+        list.Add(c);
+        renderer.Render(list);
+        ReferenceSprite ref{*tex, c.place, k.flipX, k.tint};
+        int compared = 0;
+        for (int y = 0; y < 400; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                Rgb e;
+                // Pixels right at the rim are included: their samples clamp to the edge texels.
+                if (!ref.Expected(x, y, background, 0.02f, e)) continue;
+                Rgb a = Split(At(x, y));
+                int diff = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+                ASSERT_LE(diff, 3) << "at " << x << "," << y;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 200);
+    }
+}

@@ -206,3 +206,50 @@ TEST(TextureScaledTest, ScaledRasterisationsAreKeptPerScale) {
     const uint32_t px[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     EXPECT_FALSE(Texture::FromPixels(2, 2, px, "white")->ScaledImage(0.5f, false, tmp));
 }
+
+TEST(TextureScaledTest, ScaledDownSvgIsDrawnFromItsOwnRasterisation) {
+    TextureCache::Reset();
+    TexturePtr t = TextureCache::Load(DATA + "quadrants.svg");
+    ASSERT_TRUE(t);
+    // 40x40 at 0.5 with a top-left pivot on whole pixels: a 1:1 copy of the 20x20 rasterisation.
+    SoftwareRenderer renderer(nullptr, 200, 200);
+    DrawList list;
+    ImageCommand c;
+    c.sprite = Sprite::FromTexture(t);
+    c.place.position = {50, 60};
+    c.place.pivot = {0, 0};
+    c.place.scale = {0.5f, 0.5f};
+    list.Add(c);
+    renderer.Render(list);
+    EXPECT_FALSE(t->Decoded());
+    TextureImage half;
+    ASSERT_TRUE(t->ScaledImage(0.5f, false, half));
+    EXPECT_EQ(TextureCache::RasterCount(), 1u);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(renderer.PixelARGB(50 + x, 60 + y), half.pixels[y * 20 + x]) << x << "," << y;
+    }
+    EXPECT_EQ(renderer.PixelARGB(49, 60), 0xFF000000u);
+    EXPECT_EQ(renderer.PixelARGB(70, 60), 0xFF000000u);
+
+    // Rotated and scaled down it still shows the same picture as the native pixels filtered down.
+    TexturePtr native = Texture::FromSurface(IMG_Load((DATA + "quadrants.svg").c_str()), "native");
+    auto frame = [&](const TexturePtr& tex) {
+        list.Clear();
+        c.sprite = Sprite::FromTexture(tex);
+        c.place.position = {100, 100};
+        c.place.pivot = {0.5f, 0.5f};
+        c.place.scale = {0.6f, 0.6f};
+        c.place.rotation = 30;
+        list.Add(c);
+        renderer.Render(list);
+        return renderer.Pixels();
+    };
+    std::vector<uint32_t> scaled = frame(t), filtered = frame(native);
+    // Quadrant centres sit 6 px from the middle at this scale, turned by 30 degrees.
+    for (auto [dx, dy] : {std::pair{-6, -6}, {6, -6}, {-6, 6}, {6, 6}}) {
+        float rx = float(dx) * 0.866f + float(dy) * 0.5f, ry = -float(dx) * 0.5f + float(dy) * 0.866f;
+        size_t at = size_t(100 + int(std::lround(ry))) * 200 + size_t(100 + int(std::lround(rx)));
+        EXPECT_EQ(scaled[at], filtered[at]) << dx << "," << dy;
+    }
+}
