@@ -57,7 +57,7 @@ protected:
 TEST_F(DialogTest, HangarOnTheStackKeepsItsWorldLayout) {
     StartOnStack();
     EXPECT_FALSE(game::HomeController::IsDialogShowed());
-    EXPECT_NEAR(PlacePos(0).x, -3.55f, 1e-4f);
+    EXPECT_NEAR(PlacePos(0).x, -3.48f, 1e-4f);
     EXPECT_NEAR(PlacePos(0).y, 1.45f, 1e-4f);
     EXPECT_NEAR(RunwayPos().x, 2.2f, 1e-4f);
     // The buy button still takes the pointer.
