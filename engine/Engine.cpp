@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/SystemClock.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenPath.h"
 
@@ -48,12 +49,14 @@ Engine::Engine()
       _input(std::make_unique<PointerRouter>()) {
     if (g_current) throw std::logic_error("engine::Engine: only one engine may exist at a time");
     g_current = this;
+    detail::timeClock = &_clock;
 }
 
 Engine::~Engine() {
     _scenes.UnloadAll();
     RunDestroys();
     g_current = nullptr;
+    detail::timeClock = &detail::idleClock;
 }
 
 Engine* Engine::Current() {

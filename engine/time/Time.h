@@ -3,9 +3,15 @@
 
 namespace engine {
 
+namespace detail {
+// The clock Time reads: the live engine's (set by Engine), otherwise a never-advancing one.
+inline Clock idleClock;
+inline Clock* timeClock = &idleClock;
+}  // namespace detail
+
 // Static view of the current engine's Clock (a default, never-advancing clock when none exists).
 struct Time {
-    static Clock& clock();
+    static Clock& clock() { return *detail::timeClock; }
     static float time() { return clock().time(); }
     static float deltaTime() { return clock().deltaTime(); }
     static float unscaledTime() { return clock().unscaledTime(); }
