@@ -349,24 +349,29 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
         uint32_t* blended = _rowScratch.data();
         if (fy == 0) std::copy(r0 + cx0, r0 + cx1 + 1, blended + cx0);
         else LerpSpan(r0 + cx0, r1 + cx0, fy, blended + cx0, cx1 - cx0 + 1);
+        // Where both neighbours lie inside [cx0, cx1] no clamping is needed; only the rim clamps.
         int from = 0, to = 0;
+        InsideSteps(ui, dui, cx0, cx1 - 1, n, from, to);
         if (dui == 65536) {
-            // One texel per pixel with a constant horizontal fraction: blend neighbours in bulk
-            // where both lie inside [cx0, cx1].
-            InsideSteps(ui, dui, cx0, cx1 - 1, n, from, to);
+            // One texel per pixel with a constant horizontal fraction: blend neighbours in bulk.
             const int base = (ui >> 16) + from;
             if (to > from) LerpSpan(blended + base, blended + base + 1, fx0, span + from, to - from);
+        } else {
+            int32_t uk = ui + dui * from;
+            for (int k = from; k < to; ++k, uk += dui) {
+                const uint32_t* b = blended + (uk >> 16);
+                span[k] = Lerp(b[0], b[1], (uint32_t(uk) >> 8) & 0xFF);
+            }
         }
-        for (int k = 0; k < n; ++k) {
-            if (k == from && to > from) k = to;
-            if (k >= n) break;
+        auto rim = [&](int k) {
             int32_t uk = ui + dui * k;
             int x0 = uk >> 16;
-            uint32_t fx = (uint32_t(uk) >> 8) & 0xFF;
             int x1 = std::clamp(x0 + 1, cx0, cx1);
             x0 = std::clamp(x0, cx0, cx1);
-            span[k] = Lerp(blended[x0], blended[x1], fx);
-        }
+            return Lerp(blended[x0], blended[x1], (uint32_t(uk) >> 8) & 0xFF);
+        };
+        for (int k = 0; k < from; ++k) span[k] = rim(k);
+        for (int k = std::max(from, to); k < n; ++k) span[k] = rim(k);
         BlendSpan(span, row + xa, n, tint);
         return;
     }
