@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
+#include "engine/time/Timer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -14,36 +15,15 @@ void CoinEffect::DeclareFields(engine::FieldBinder& b) {
 }
 
 void CoinEffect::Start() {
-    if (!_played) Play();
-}
-
-void CoinEffect::Play() {
-    _played = true;
-    if (!_captured) {
-        _captured = true;
-        if (engine::Node* particles = node()->GetChild(0)) {
-            for (size_t i = 0; i < particles->childCount(); ++i) {
-                engine::Node* p = particles->GetChild(i);
-                auto* r = p->GetComponent<engine::SpriteRenderer>();
-                _particles.push_back({p, p->localPosition(), r, r ? r->color : engine::Color::white(), r ? r->sortingOrder : 0});
-            }
+    if (engine::Node* particles = node()->GetChild(0)) {
+        for (size_t i = 0; i < particles->childCount(); ++i) {
+            engine::Node* p = particles->GetChild(i);
+            engine::Vector3 at = p->localPosition();
+            engine::Tween::LocalMove(p, {at.x * spread, at.y * spread, at.z}, flight).SetEase(engine::Ease::OutQuad);
+            if (auto* r = p->GetComponent<engine::SpriteRenderer>()) engine::Tween::Fade(r, 0.0f, flight).Delay(flight * 0.4f);
         }
     }
-    for (const Particle& p : _particles) {
-        engine::Tween::KillTweensOf(p.node);
-        p.node->SetLocalPosition(p.at);
-        engine::Tween::LocalMove(p.node, {p.at.x * spread, p.at.y * spread, p.at.z}, flight).SetEase(engine::Ease::OutQuad);
-        if (p.renderer) {
-            engine::Tween::KillTweensOf(p.renderer);
-            p.renderer->color = p.color;
-            p.renderer->sortingOrder = p.order;
-            engine::Tween::Fade(p.renderer, 0.0f, flight).Delay(flight * 0.4f);
-        }
-    }
-    _end = engine::Timer::Schedule(this, life, [this] {
-        if (recycle) node()->SetActive(false);
-        else engine::Destroy(node());
-    });
+    engine::Timer::Schedule(this, life, [this] { engine::Destroy(node()); }).Detach();
 }
 
 }  // namespace game

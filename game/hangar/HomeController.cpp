@@ -24,7 +24,6 @@
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CUtils.h"
-#include "game/hangar/CoinEffect.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
 #include "game/hangar/GiftBox.h"
@@ -325,39 +324,22 @@ GiftBox* HomeController::SpawnABox(ParkingPlace* parkPlace, int planeIndex, bool
     return box;
 }
 
-CoinEffect* HomeController::TakeCoinEffect() {
-    for (const auto& e : _coinPool)
-        if (e && !e->node()->activeSelf()) {
-            e->node()->SetActive(true);
-            return e.Get();
-        }
-    engine::Node* parent = RunSlotManager::Ins ? RunSlotManager::Ins->node()->parent() : node();
-    engine::Node* n = engine::Instantiate(_coinEffect, parent);
-    if (!n) return nullptr;
-    CoinEffect* effect = n->GetComponent<CoinEffect>();
-    if (!effect) effect = n->AddComponent<CoinEffect>();
-    effect->recycle = true;
-    if (engine::Node* particles = n->GetChild(0))
-        for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sprite = _coinSprite;
-    _coinPool.emplace_back(effect);
-    return effect;
-}
-
 void HomeController::ShowCoinEffect(Vector3 position, bool deletePlane) {
     if (!_coinEffect) return;
-    // Bursts come with every lap: finished ones are switched off and played again.
-    CoinEffect* effect = TakeCoinEffect();
-    if (!effect) return;
-    engine::Node* n = effect->node();
+    engine::Node* parent = RunSlotManager::Ins ? RunSlotManager::Ins->node()->parent() : node();
+    engine::Node* n = engine::Instantiate(_coinEffect, parent);
+    if (!n) return;
     n->SetLocalScale(1.0f);
-    effect->Play();
+    engine::Node* particles = n->GetChild(0);
+    if (particles)
+        for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sprite = _coinSprite;
     if (!deletePlane) {
         n->SetPosition(position);
         return;
     }
     if (!deleteBin) return;
     n->SetPosition(deleteBin->position());
-    if (engine::Node* particles = n->GetChild(0))
+    if (particles)
         for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sortingOrder = 10;
     engine::Tween::KillTweensOf(deleteBin.Get());
     deleteBin->SetLocalScale(1.2f);

@@ -28,7 +28,6 @@ namespace game {
 class ParkingPlace;
 class Plane;
 class GiftBox;
-class CoinEffect;
 
 // The hangar screen's controller: start-up, buying, the saved hangar, pause/resume/quit, spawning
 // planes and boxes, the coin burst, the calm-screen wait and the booster hints.
@@ -130,8 +129,6 @@ protected:
 
 private:
     engine::Routine WaitRoutine(std::function<void()> cb, float wait, bool checkFirst);
-    // A coin burst to play: a finished one switched back on, or a new one from the template.
-    CoinEffect* TakeCoinEffect();
     // Schedules the end of one five-times rate at game time `end` on this screen.
     void ScheduleFiveRateEnd(double end);
 
@@ -143,7 +140,6 @@ private:
     engine::TemplatePtr _coinEffect;
     engine::TemplatePtr _boxPrefab;
     engine::SpritePtr _coinSprite;
-    std::vector<engine::Ref<CoinEffect>> _coinPool;
     engine::Vector3 _binScale{1, 1, 1};
 };
 

@@ -174,10 +174,14 @@ TEST_F(RunwayTest, ACalledBackCopyCrossingTheGoalPaysItsLap) {
     EXPECT_EQ(Coins(), start + D("12"));
 }
 
-// Coin bursts: at the bin over the planes (order 10), at the goal with the template's order; a
-// finished burst switches off and is played again from its beginning for the next one.
+// Coin bursts: at the bin drawn over the planes (order 10), at the goal with the template's order.
 TEST_F(RunwayTest, CoinBurstsAtTheBinAndTheGoal) {
-    auto bursts = [&] { return screen->GetComponentsInChildren<game::CoinEffect>(true); };
+    auto live = [&] {
+        std::vector<game::CoinEffect*> out;
+        for (auto* e : screen->GetComponentsInChildren<game::CoinEffect>(true))
+            if (!e->node()->IsDestroying()) out.push_back(e);
+        return out;
+    };
     auto particles = [](game::CoinEffect* e) {
         return e->node()->GetChild(0)->GetComponentsInChildren<engine::SpriteRenderer>(true);
     };
@@ -190,30 +194,25 @@ TEST_F(RunwayTest, CoinBurstsAtTheBinAndTheGoal) {
     Put(0, 1);
     Put(1, 1);
     Drag(PlacePos(0), BinPos());
-    ASSERT_EQ(bursts().size(), 1u);
-    game::CoinEffect* burst = bursts()[0];
-    EXPECT_TRUE(burst->node()->activeSelf());
+    ASSERT_EQ(live().size(), 1u);
+    game::CoinEffect* burst = live()[0];
     EXPECT_NEAR(burst->node()->position().x, BinPos().x, 1e-4f);
+    EXPECT_NEAR(burst->node()->position().y, BinPos().y, 1e-4f);
     ASSERT_EQ(particles(burst).size(), 8u);
     for (auto* r : particles(burst)) EXPECT_EQ(r->sortingOrder, 10);
     Advance(1.0f);
-    EXPECT_FALSE(burst->node()->activeSelf());
-    for (auto* r : particles(burst)) EXPECT_NEAR(r->color.a, 0.0f, 1e-4f);
+    EXPECT_TRUE(live().empty());
     Fly(1);
     engine::decimal start = Coins();
     for (int i = 0; i < 400 && Coins() == start; ++i) Frames(1);
     ASSERT_NE(Coins(), start);
-    ASSERT_EQ(bursts().size(), 1u);
-    EXPECT_TRUE(burst->node()->activeSelf());
+    ASSERT_EQ(live().size(), 1u);
+    burst = live()[0];
     EXPECT_NEAR(burst->node()->position().x, Runway()->goal->node()->position().x, 1e-4f);
     for (auto* r : particles(burst)) {
         EXPECT_EQ(r->sortingOrder, templateOrder);
-        EXPECT_NEAR(r->color.a, 1.0f, 1e-4f);
         EXPECT_NE(r->sprite, nullptr);
     }
-    // Two bursts at once: the second is a new one.
-    Home()->ShowCoinEffect({0, 0, 0}, false);
-    EXPECT_EQ(bursts().size(), 2u);
 }
 
 TEST_F(RunwayTest, FiveTimesRateShowsAndPaysFiveTimesForAMinute) {
