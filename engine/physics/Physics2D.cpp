@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/ComponentAccess.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Collider2D.h"
 
@@ -113,6 +114,16 @@ void Physics2D::FindPairs() {
 }
 
 void Physics2D::Step() {
+    // The callbacks below read the contact lists in place: a step from inside one is refused.
+    if (_stepping) {
+        Log::Error("Physics2D::Step: called from a contact callback; ignored");
+        return;
+    }
+    _stepping = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{_stepping};
     if (_holes) {
         std::erase(_colliders, nullptr);
         for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->_physicsSlot = static_cast<int>(i);

@@ -16,7 +16,8 @@ public:
     Physics2D();
     ~Physics2D();
 
-    // Detects contacts and delivers the callbacks (the engine calls it after FixedUpdate).
+    // Detects contacts and delivers the callbacks (the engine calls it after FixedUpdate). A call
+    // from inside a contact callback logs an error and does nothing.
     void Step();
     // Enabled colliders that contain the world point, in registration order.
     std::vector<Collider2D*> OverlapPoint(Vector2 world) const;
@@ -51,6 +52,7 @@ private:
     std::vector<Collider2D*> _colliders;  // null slots are compacted each step
     std::vector<Contact> _contacts;       // sorted by (a, b)
     bool _holes = false;
+    bool _stepping = false;
     // Per-step scratch, kept to reuse its storage.
     std::vector<ColliderShape> _shapes;
     struct SweepKey {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
@@ -97,5 +98,37 @@ INSTANTIATE_TEST_SUITE_P(Spreads, BroadPhase,
                          ::testing::Values(Crowd{"wide", 40.0f, 4.0f}, Crowd{"tall", 4.0f, 40.0f},
                                            Crowd{"square", 12.0f, 12.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Steps the physics again from its enter callback.
+class Restepper : public Component {
+public:
+    int enters = 0;
+
+protected:
+    void OnTriggerEnter2D(Collider2D*) override {
+        ++enters;
+        Engine::Get().physics().Step();
+    }
+};
+
+TEST(BroadPhaseReentry, StepFromAContactCallbackIsRefusedAndTheListsSurvive) {
+    Engine engine;
+    LogCapture log;
+    std::vector<Restepper*> probes;
+    for (float x : {0.0f, 0.5f, 1.0f}) {
+        Node* n = Node::Create("n");
+        n->SetPosition({x, 0, 0});
+        n->AddComponent<BoxCollider2D>()->isTrigger = true;
+        probes.push_back(n->AddComponent<Restepper>());
+    }
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    EXPECT_EQ(engine.physics().contactCount(), 3u);
+    EXPECT_EQ(probes[0]->enters, 2);  // touches both others, once each
+    EXPECT_EQ(probes[1]->enters, 2);
+    EXPECT_EQ(probes[2]->enters, 2);
+    EXPECT_EQ(log.Count(LogLevel::Error), 6u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Physics2D::Step"));
+}
 
 }  // namespace
