@@ -333,10 +333,11 @@ TextureImage Texture::Native(bool grey) const {
 
 bool Texture::ScaledImage(float scale, bool grey, TextureImage& out) const {
     if (_svgWidth <= 0.0f || !(scale > 0.0f) || scale >= 1.0f) return false;
-    float exact = float(_width) * scale;
-    int key = int(std::lround(exact));
-    if (std::fabs(float(key) - exact) > 0.01f) key = int(std::lround(float(_width) * std::ceil(scale * 32.0f) / 32.0f));
-    if (key < 1 || key >= _width) return false;
+    // Only scales that put the picture on whole pixels: those are the steady ones a layout
+    // chooses, while animated scales pass through many others and would rasterise every frame.
+    const float exact = float(_width) * scale;
+    const int key = int(std::lround(exact));
+    if (std::fabs(float(key) - exact) > 0.01f || key < 1 || key >= _width) return false;
     auto it = std::find_if(_scaled.begin(), _scaled.end(), [key](const auto& s) { return s->key == key; });
     if (it == _scaled.end()) {
         // The few most recent scales are kept, newest first.

@@ -60,10 +60,10 @@ public:
     const uint32_t* Premultiplied(bool grey = false) const;
     // The native rasterisation (decodes); grey as for Premultiplied.
     TextureImage Native(bool grey = false) const;
-    // A rasterisation at about scale (0 < scale < 1) for drawing a scaled-down picture at one texel
-    // per pixel: width round(Width() * scale) when that is within 0.01 px of exact, else the next
-    // 1/32 step up. Made on first request; the few most recent are kept. Only SVG files can be
-    // re-rasterised: others return false. The image stays valid until the next ScaledImage call.
+    // A rasterisation at scale (0 < scale < 1) for drawing a scaled-down picture at one texel per
+    // pixel, when Width() * scale is within 0.01 px of a whole number (false otherwise). Made on
+    // first request; the three most recent scales are kept. Only SVG files sized from their header
+    // can be re-rasterised: others return false. Valid until the next ScaledImage call.
     bool ScaledImage(float scale, bool grey, TextureImage& out) const;
 
 private:

@@ -187,17 +187,21 @@ TEST(TextureScaledTest, ScaledRasterisationsAreKeptPerScale) {
     EXPECT_EQ(grey.pixels[2 * 20 + 2], 0xFF4C4C4Cu);  // luminance of red
     EXPECT_EQ(TextureCache::RasterCount(), 1u);
 
-    // A scale off the exact pixel grid rounds up to the next 1/32 step: 0.61 -> 0.625 -> 25 px.
+    // Scales off the whole-pixel grid (40 * 0.61 = 24.4 px) are left to filtering.
+    TextureImage tmp;
+    EXPECT_FALSE(t->ScaledImage(0.61f, false, tmp));
     TextureImage odd;
-    ASSERT_TRUE(t->ScaledImage(0.61f, false, odd));
+    ASSERT_TRUE(t->ScaledImage(0.625f, false, odd));
     EXPECT_EQ(odd.width, 25);
     EXPECT_FLOAT_EQ(odd.scale, 25.0f / 40.0f);
     // Three scales are kept: a fourth drops the oldest, which is rasterised again when asked for.
-    TextureImage tmp;
     ASSERT_TRUE(t->ScaledImage(0.25f, false, tmp));
+    EXPECT_EQ(TextureCache::RasterCount(), 3u);
     ASSERT_TRUE(t->ScaledImage(0.75f, false, tmp));
     EXPECT_EQ(TextureCache::RasterCount(), 4u);
-    ASSERT_TRUE(t->ScaledImage(0.5f, false, tmp));
+    ASSERT_TRUE(t->ScaledImage(0.625f, false, tmp));  // still kept
+    EXPECT_EQ(TextureCache::RasterCount(), 4u);
+    ASSERT_TRUE(t->ScaledImage(0.5f, false, tmp));    // dropped by 0.75
     EXPECT_EQ(TextureCache::RasterCount(), 5u);
 
     // Nothing to gain at or above native size, and pictures given as pixels cannot be re-rasterised.
