@@ -50,6 +50,32 @@ TEST_F(SaveLoadTest, PauseWritesTheExactRecordAndARestartRestoresIt) {
     EXPECT_EQ(Stored(), R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0},{"level":1,"flying":false,"parkingIndex":2}],"listBoxes":[]})");
 }
 
+// Pause and quit keep the moment as local seconds (with fractions) in the plain store under
+// "offline_earning_time" as a round-trip double text.
+TEST_F(SaveLoadTest, PauseAndQuitStoreTheLocalMomentInThePlainStore) {
+    Start();
+    struct Case {
+        const char* name;
+        int64_t ms;
+        int offset;
+        bool quit;
+    };
+    const Case cases[] = {{"pause, UTC+8", NOW * 1000 + 250, 8 * 3600, false},
+                          {"quit, UTC-5", NOW * 1000 + 500, -5 * 3600, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SystemClock::SetManualMilliseconds(c.ms, c.offset);
+        if (c.quit) eng->Quit();
+        else eng->NotifyPause(true);
+        std::string text = engine::PlayerPrefs::GetString("offline_earning_time", "<none>");
+        EXPECT_EQ(text, game::CPlayerPrefs::DoubleToString(static_cast<double>(c.ms) / 1000.0 + c.offset));
+        EXPECT_DOUBLE_EQ(game::CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+        engine::SystemClock::SetManualMilliseconds(c.ms + 90000, c.offset);
+        EXPECT_DOUBLE_EQ(game::CUtils::GetActionDeltaTime("offline_earning"), 90.0);
+        if (!c.quit) eng->NotifyPause(false);
+    }
+}
+
 TEST_F(SaveLoadTest, FlyingPlanesTakeOffStaggeredAndTheOfflineCheckFollows) {
     Utils::SetReturnedPlane();
     game::CPlayerPrefs::SetString("saved_list_planes",
