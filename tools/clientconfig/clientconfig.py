@@ -8,6 +8,7 @@ Standard library only, so the build needs nothing beyond Python 3.
 import argparse
 import base64
 import json
+import os
 import sys
 
 # DES tables (FIPS 46-3).
@@ -145,9 +146,23 @@ def main(argv):
     with open(args.input, encoding="utf-8-sig") as f:
         text = f.read()
     result = unpack(text, key, iv) if args.decode else pack(text, key, iv)
-    with open(args.output, "w", encoding="utf-8", newline="") as f:
-        f.write(result)
+    write_if_changed(args.output, result)
     return 0
+
+
+def write_if_changed(path, text):
+    """Replaces the file atomically, and only when its content changes, so readers never see a
+    half-written file and an unchanged output keeps its date."""
+    try:
+        with open(path, encoding="utf-8", newline="") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    tmp = "%s.tmp%d" % (path, os.getpid())
+    with open(tmp, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    os.replace(tmp, path)
 
 
 if __name__ == "__main__":
