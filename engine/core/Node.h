@@ -197,8 +197,12 @@ private:
     void InvalidateSubtree();
     // Bitwise equality: a write of the identical value (the usual layout re-sync) keeps the cache,
     // while +0/-0 or NaN payload changes still count as changes.
-    static bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-    static bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+    static bool SameBits(float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    }
+    static bool SameBits(Vector3 a, Vector3 b) {
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+    }
 
     std::string _name;
     std::string _tag = "Untagged";

@@ -100,7 +100,8 @@ void Physics2D::FindPairs() {
         for (size_t oj = oi + 1; oj < n && _order[oj].lo <= reach; ++oj) {
             uint32_t j = _order[oj].index;
             const ColliderShape& sj = _shapes[j];
-            if (alongY ? (sj.max.x < si.min.x || si.max.x < sj.min.x) : (sj.max.y < si.min.y || si.max.y < sj.min.y))
+            if (alongY ? (sj.max.x < si.min.x || si.max.x < sj.min.x)
+                       : (sj.max.y < si.min.y || si.max.y < sj.min.y))
                 continue;
             Collider2D* ci = _colliders[i];
             Collider2D* cj = _colliders[j];

@@ -43,8 +43,8 @@ private:
     std::vector<Vector3> _points;
     bool _closed = false;
     Kind _kind = Kind::Linear;
-    std::vector<float> _cumulative;  // arc length at the end of each sample
-    std::vector<float> _sampleU;     // segment-relative parameter of each sample (seg + u)
+    std::vector<float> _cumulative;    // arc length at the end of each sample
+    std::vector<float> _sampleU;       // segment-relative parameter of each sample (seg + u)
     std::vector<Vector2> _segmentDir;  // linear paths: unit direction of each segment
     float _length = 0.0f;
 };

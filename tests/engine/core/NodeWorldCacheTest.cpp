@@ -70,13 +70,28 @@ TEST_F(WorldCache, DescendantsFollowEveryKindOfAncestorChange) {
         void (*change)(Node* a, Node* b, Node* c);
     };
     const Case cases[] = {
-        {"root moved", [](Node* a, Node*, Node*) { a->SetLocalPosition({-4, 7, 2}); }},
-        {"root moved in world", [](Node* a, Node*, Node*) { a->SetPosition({9, 9, 0}); }},
+        {"root moved",
+         [](Node* a, Node*, Node*) {
+             a->SetLocalPosition({-4, 7, 2});
+         }},
+        {"root moved in world",
+         [](Node* a, Node*, Node*) {
+             a->SetPosition({9, 9, 0});
+         }},
         {"middle rotated", [](Node*, Node* b, Node*) { b->SetLocalRotation(-30); }},
-        {"middle euler set", [](Node*, Node* b, Node*) { b->SetLocalEulerAngles({0, 0, 12}); }},
+        {"middle euler set",
+         [](Node*, Node* b, Node*) {
+             b->SetLocalEulerAngles({0, 0, 12});
+         }},
         {"middle world rotation", [](Node*, Node* b, Node*) { b->SetRotation(200); }},
-        {"parent scaled", [](Node*, Node*, Node* c) { c->SetLocalScale({0.5f, 3.0f, 1.0f}); }},
-        {"parent moved in world", [](Node*, Node*, Node* c) { c->SetPosition({0, 0, 0}); }},
+        {"parent scaled",
+         [](Node*, Node*, Node* c) {
+             c->SetLocalScale({0.5f, 3.0f, 1.0f});
+         }},
+        {"parent moved in world",
+         [](Node*, Node*, Node* c) {
+             c->SetPosition({0, 0, 0});
+         }},
     };
     for (const Case& k : cases) {
         k.change(a, b, c);
@@ -140,20 +155,33 @@ TEST_F(WorldCache, SiblingOrderAndDestroyLeaveWorldPosesAlone) {
 TEST_F(WorldCache, RandomEditsMatchFreshComposition) {
     Random rnd(7);
     std::vector<Node*> nodes = {a, b, c, d, e, f};
-    for (int i = 0; i < 20; ++i) nodes.push_back(Node::Create("n" + std::to_string(i), nodes[rnd.NextRange(0, static_cast<int>(nodes.size()))]));
+    for (int i = 0; i < 20; ++i)
+        nodes.push_back(
+            Node::Create("n" + std::to_string(i), nodes[rnd.NextRange(0, static_cast<int>(nodes.size()))]));
     for (int step = 0; step < 600; ++step) {
         Node* n = nodes[rnd.NextRange(0, static_cast<int>(nodes.size()))];
         switch (rnd.NextRange(0, 6)) {
-            case 0: n->SetLocalPosition({rnd.NextRange(-5.0f, 5.0f), rnd.NextRange(-5.0f, 5.0f), 0}); break;
-            case 1: n->SetLocalRotation(rnd.NextRange(-180.0f, 180.0f)); break;
-            case 2: n->SetLocalScale(rnd.NextRange(0.5f, 1.5f)); break;
-            case 3: n->SetPosition({rnd.NextRange(-5.0f, 5.0f), rnd.NextRange(-5.0f, 5.0f), 0}); break;
+            case 0:
+                n->SetLocalPosition({rnd.NextRange(-5.0f, 5.0f), rnd.NextRange(-5.0f, 5.0f), 0});
+                break;
+            case 1:
+                n->SetLocalRotation(rnd.NextRange(-180.0f, 180.0f));
+                break;
+            case 2:
+                n->SetLocalScale(rnd.NextRange(0.5f, 1.5f));
+                break;
+            case 3:
+                n->SetPosition({rnd.NextRange(-5.0f, 5.0f), rnd.NextRange(-5.0f, 5.0f), 0});
+                break;
             case 4: {
                 Node* p = nodes[rnd.NextRange(0, static_cast<int>(nodes.size()))];
-                if (!p->IsChildOf(n)) n->SetParent(rnd.NextRange(0, 2) ? p : nullptr, rnd.NextRange(0, 2) == 0);
+                if (!p->IsChildOf(n))
+                    n->SetParent(rnd.NextRange(0, 2) ? p : nullptr, rnd.NextRange(0, 2) == 0);
                 break;
             }
-            default: n->SetSiblingIndex(rnd.NextRange(0, 4)); break;
+            default:
+                n->SetSiblingIndex(rnd.NextRange(0, 4));
+                break;
         }
         // Read a few nodes so that some caches are fresh when the next change lands.
         for (int r = 0; r < 3; ++r) (void)nodes[rnd.NextRange(0, static_cast<int>(nodes.size()))]->position();

@@ -38,7 +38,9 @@ struct Crowd {
     const char* name;
     float width, height;  // area the colliders are spread over
 };
-void PrintTo(const Crowd& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Crowd& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BroadPhase : public ::testing::TestWithParam<Crowd> {
 protected:
@@ -89,7 +91,8 @@ TEST_P(BroadPhase, ContactsMatchEveryPairTestedDirectly) {
         // Shuffle a third of the crowd a little (new, kept and ended contacts every step).
         for (size_t i = 0; i < nodes.size(); ++i)
             if (rnd.NextRange(0, 3) == 0)
-                nodes[i]->SetPosition(nodes[i]->position() + Vector3{rnd.NextRange(-0.5f, 0.5f), rnd.NextRange(-0.5f, 0.5f), 0});
+                nodes[i]->SetPosition(nodes[i]->position() +
+                                      Vector3{rnd.NextRange(-0.5f, 0.5f), rnd.NextRange(-0.5f, 0.5f), 0});
     }
     EXPECT_GT(checkedPairs, 200u) << "the crowd should be dense enough to touch";
 }
