@@ -172,13 +172,13 @@ class SoundFileTest : public ::testing::TestWithParam<SoundCase> {};
 TEST_P(SoundFileTest, IsMono16BitAt22050HzWithTheExpectedLengthAndNotSilent) {
     const auto& c = GetParam();
     fs::path file = ASSETS / "Sounds" / (std::string(c.name) + ".wav");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec fmt{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(file.string().c_str(), &fmt, &buf, &len), nullptr) << SDL_GetError();
+    EXPECT_EQ(fmt.freq, 22050);
+    EXPECT_EQ(fmt.channels, 1);
+    EXPECT_EQ(fmt.format, AUDIO_S16LSB);
     const auto* samples = reinterpret_cast<const Sint16*>(buf);
     size_t n = len / 2;
     double seconds = double(n) / 22050.0;
