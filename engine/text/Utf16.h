@@ -11,6 +11,8 @@ public:
     // Malformed bytes become U+FFFD.
     static std::u16string FromUtf8(std::string_view text);
     static std::string ToUtf8(std::u16string_view units);
+    // Appends one code point (surrogate values included) in its UTF-8 form.
+    static void AppendUtf8(std::string& out, unsigned codePoint);
 };
 
 }  // namespace engine

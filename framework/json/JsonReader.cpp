@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/text/NumberFormat.h"
+#include "engine/text/Utf16.h"
 
 namespace framework {
 namespace {
@@ -14,24 +15,6 @@ namespace {
 [[noreturn]] void InvalidToken(std::string_view token) {
     if (token.size() > 64) token = token.substr(0, 64);
     throw JsonException("Invalid token '" + std::string(token) + "' in input string");
-}
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
 }
 
 // Length of a well-formed UTF-8 sequence (no overlongs, no surrogates, at most U+10FFFF) at s[i],
@@ -196,13 +179,13 @@ std::string Parser::ReadString() {
                     _i += 2;
                     unsigned low = hex4();
                     if (low >= 0xDC00 && low <= 0xDFFF) {
-                        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                        engine::Utf16::AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
                         break;
                     }
                     _i = save;  // not a pair: the high surrogate stands alone
                 }
                 // Lone surrogates keep their unit (three-byte form) so writing gives them back.
-                AppendUtf8(out, unit);
+                engine::Utf16::AppendUtf8(out, unit);
                 break;
             }
             default: InvalidCharacter(_i - 1);
