@@ -19,10 +19,7 @@ using framework::JObjectPtr;
 
 JObjectPtr Obj(const std::string& text) { return JObject::Parse(text); }
 
-void WriteFile(const std::filesystem::path& p, const std::string& text) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using testsupport::WriteFile;
 
 std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

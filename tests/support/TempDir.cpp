@@ -1,6 +1,7 @@
 #include "tests/support/TempDir.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace testsupport {
@@ -14,6 +15,11 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(_path, ec);
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 }  // namespace testsupport

@@ -18,4 +18,7 @@ private:
     std::filesystem::path _path;
 };
 
+// Writes text to file byte for byte, creating its parent directories.
+void WriteFile(const std::filesystem::path& file, const std::string& text);
+
 }  // namespace testsupport

@@ -35,10 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+void Write(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
 
 class LocalizationComponentsTest : public ::testing::Test {
 protected:

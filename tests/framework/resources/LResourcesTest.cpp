@@ -23,10 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+void Write(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
 
 std::string TextOf(const ResourcePtr& r) {
     auto t = std::dynamic_pointer_cast<TextAsset>(r);
