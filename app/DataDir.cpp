@@ -16,7 +16,9 @@ std::optional<std::string> DataDir::ProcessEnv(const std::string& name) {
     return std::string(v);
 }
 
-fs::path DataDir::Resolve(const std::optional<std::string>& flag) { return Resolve(flag, ProcessEnv); }
+fs::path DataDir::Resolve(const std::optional<std::string>& flag) {
+    return Resolve(flag, ProcessEnv);
+}
 
 fs::path DataDir::Resolve(const std::optional<std::string>& flag, const Env& env) {
     if (flag && !flag->empty()) {

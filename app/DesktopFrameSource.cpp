@@ -17,28 +17,28 @@ bool DesktopFrameSource::Deliver(const engine::PlatformEvent& e) {
     // The router follows one pointer: the mouse, or the first finger.
     bool primary = e.pointer <= 1;
     switch (e.type) {
-    case T::PointerDown:
-        if (primary) input.PointerDown(e.position);
-        break;
-    case T::PointerMove:
-        if (primary) input.PointerMove(e.position);
-        break;
-    case T::PointerUp:
-        if (primary) input.PointerUp(e.position);
-        break;
-    case T::Back:
-        _app.BackKey();
-        break;
-    case T::Pause:
-        _app.Pause(true);
-        break;
-    case T::Resume:
-        _app.Pause(false);
-        break;
-    case T::Quit:
-        return false;
-    case T::Resize:
-        break;
+        case T::PointerDown:
+            if (primary) input.PointerDown(e.position);
+            break;
+        case T::PointerMove:
+            if (primary) input.PointerMove(e.position);
+            break;
+        case T::PointerUp:
+            if (primary) input.PointerUp(e.position);
+            break;
+        case T::Back:
+            _app.BackKey();
+            break;
+        case T::Pause:
+            _app.Pause(true);
+            break;
+        case T::Resume:
+            _app.Pause(false);
+            break;
+        case T::Quit:
+            return false;
+        case T::Resize:
+            break;
     }
     return true;
 }

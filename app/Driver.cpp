@@ -63,9 +63,13 @@ bool PointArg(const JTokenPtr& v, engine::Vector2& out) {
 
 }  // namespace
 
-Driver::Driver(GameSettings settings) : _settings(std::move(settings)) { _settings.headless = true; }
+Driver::Driver(GameSettings settings) : _settings(std::move(settings)) {
+    _settings.headless = true;
+}
 
-Driver::~Driver() { StopGame(); }
+Driver::~Driver() {
+    StopGame();
+}
 
 bool Driver::Interactive() {
     game::HomeController* home = game::HomeController::Ins;
@@ -108,7 +112,9 @@ JObjectPtr Driver::Boot() {
     o->Add("interactive", Interactive());
     o->Add("dataDir", _settings.dataDir.string());
     if (!stored) o->Add("warning", error);
-    if (!Interactive()) o->Add("error", "the hangar screen did not start within " + std::to_string(STARTUP_FRAMES) + " frames");
+    if (!Interactive())
+        o->Add("error",
+               "the hangar screen did not start within " + std::to_string(STARTUP_FRAMES) + " frames");
     return o;
 }
 
@@ -207,19 +213,23 @@ std::optional<engine::Vector2> Driver::Target(const JTokenPtr& t, std::string& e
             return s;
         }
     }
-    error = "a pointer target is a place number, \"runway\", \"sell\", {\"place\":i}, {\"world\":[x,y]}, "
-            "{\"screen\":[x,y]} or {\"node\":path}";
+    error =
+        "a pointer target is a place number, \"runway\", \"sell\", {\"place\":i}, {\"world\":[x,y]}, "
+        "{\"screen\":[x,y]} or {\"node\":path}";
     return std::nullopt;
 }
 
 JObjectPtr Driver::Advance(const JToken& c) {
     double seconds = 0, fps = 0, frames = -1;
-    if (!NumberArg(c, "seconds", seconds, 0) || !NumberArg(c, "fps", fps, _fps) || !NumberArg(c, "frames", frames, -1))
+    if (!NumberArg(c, "seconds", seconds, 0) || !NumberArg(c, "fps", fps, _fps) ||
+        !NumberArg(c, "frames", frames, -1))
         return Fail("advance", "\"seconds\", \"frames\" and \"fps\" must be numbers");
-    if (fps < 1 || fps > 1000 || fps != std::floor(fps)) return Fail("advance", "\"fps\" must be a whole number from 1 to 1000");
+    if (fps < 1 || fps > 1000 || fps != std::floor(fps))
+        return Fail("advance", "\"fps\" must be a whole number from 1 to 1000");
     if (seconds < 0) return Fail("advance", "\"seconds\" must not be negative");
     int64_t n = frames >= 0 ? int64_t(frames) : int64_t(std::llround(seconds * fps));
-    if (n > MAX_FRAMES) return Fail("advance", "at most " + std::to_string(MAX_FRAMES) + " frames per command");
+    if (n > MAX_FRAMES)
+        return Fail("advance", "at most " + std::to_string(MAX_FRAMES) + " frames per command");
     RunFrames(n, int(fps));
     auto o = Ok("advance");
     o->Add("frames", n);
@@ -233,7 +243,8 @@ JObjectPtr Driver::Clock(const JToken& c) {
     bool hasNow = c["now"]->IsValid();
     if (!NumberArg(c, "now", now, double(engine::SystemClock::Now())) ||
         !NumberArg(c, "utcOffset", offset, double(engine::SystemClock::UtcOffsetSeconds())))
-        return Fail("clock", "\"now\" (Unix seconds) and \"utcOffset\" (seconds east of UTC) must be numbers");
+        return Fail("clock",
+                    "\"now\" (Unix seconds) and \"utcOffset\" (seconds east of UTC) must be numbers");
     if (std::fabs(offset) > 14 * 3600 || offset != std::floor(offset))
         return Fail("clock", "\"utcOffset\" must be whole seconds within 14 hours of UTC");
     if (now < 0 || now > 253402300799.0) return Fail("clock", "\"now\" must lie between 1970 and 9999");
@@ -304,7 +315,8 @@ JObjectPtr Driver::Drag(const JToken& c) {
     auto to = Target(c["to"], error);
     if (!to) return Fail("drag", "to: " + error);
     double steps = 0;
-    if (!NumberArg(c, "steps", steps, 6) || steps < 1 || steps > 600) return Fail("drag", "\"steps\" must be 1 to 600");
+    if (!NumberArg(c, "steps", steps, 6) || steps < 1 || steps > 600)
+        return Fail("drag", "\"steps\" must be 1 to 600");
     auto& input = _app->Engine().input();
     input.PointerDown(*from);
     RunFrames(1, _fps);
@@ -323,7 +335,8 @@ JObjectPtr Driver::Drag(const JToken& c) {
 
 JObjectPtr Driver::Screenshot(const JToken& c) {
     JTokenPtr file = c["file"];
-    if (!file->IsString() || file->AsString().empty()) return Fail("screenshot", "\"file\" must name a PNG file");
+    if (!file->IsString() || file->AsString().empty())
+        return Fail("screenshot", "\"file\" must name a PNG file");
     engine::SoftwareRenderer renderer(&_app->Fonts());
     _app->Render(renderer);
     if (!renderer.SavePng(file->AsString())) return Fail("screenshot", "cannot write " + file->AsString());
@@ -340,9 +353,11 @@ JObjectPtr Driver::Restart(const JToken& c) {
         return Fail("restart", "\"awaySeconds\" must be a number of seconds from 0 to ten years");
     _app->Quit();
     StopGame();
-    if (engine::SystemClock::isManual()) engine::SystemClock::AdvanceMilliseconds(int64_t(std::llround(away * 1000.0)));
+    if (engine::SystemClock::isManual())
+        engine::SystemClock::AdvanceMilliseconds(int64_t(std::llround(away * 1000.0)));
     JObjectPtr ready = Boot();
-    if (!(*ready)["ok"]->OptBool(false)) return Fail("restart", (*ready)["error"]->OptString("start-up failed"));
+    if (!(*ready)["ok"]->OptBool(false))
+        return Fail("restart", (*ready)["error"]->OptString("start-up failed"));
     auto o = Ok("restart");
     o->Add("frames", (*ready)["frames"]->OptInt(0));
     return o;

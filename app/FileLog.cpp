@@ -23,7 +23,9 @@ bool FileLog::Open(const std::filesystem::path& dir) {
     _path = path;
     _sink = engine::Log::AddSink([f](engine::LogLevel level, std::string_view text) {
         engine::DateTime t = engine::SystemClock::LocalTime();
-        const char* tag = level == engine::LogLevel::Error ? "E" : level == engine::LogLevel::Warning ? "W" : "I";
+        const char* tag = level == engine::LogLevel::Error     ? "E"
+                          : level == engine::LogLevel::Warning ? "W"
+                                                               : "I";
         std::fprintf(f, "%04d-%02d-%02d %02d:%02d:%02d %s %.*s\n", t.year, t.month, t.day, t.hour, t.minute,
                      t.second, tag, int(text.size()), text.data());
         std::fflush(f);

@@ -32,8 +32,8 @@
 #include "framework/audio/AudioPrefs.h"
 #include "framework/audio/Music.h"
 #include "framework/audio/Sound.h"
-#include "framework/localization/LocalizedDict.h"
 #include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedDict.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/PlayerPrefsAES.h"
 #include "framework/template/JsonTemplateReader.h"
@@ -146,7 +146,9 @@ GameApp::~GameApp() {
     ResetProcessState();
 }
 
-bool GameApp::ProtectedAudioStore::HasKey(std::string_view key) { return game::CPlayerPrefs::HasKey(key); }
+bool GameApp::ProtectedAudioStore::HasKey(std::string_view key) {
+    return game::CPlayerPrefs::HasKey(key);
+}
 std::int32_t GameApp::ProtectedAudioStore::GetInt(std::string_view key, std::int32_t def) {
     return game::CPlayerPrefs::GetInt(key, def);
 }
@@ -181,7 +183,8 @@ void GameApp::RegisterScenes() {
             music->musicClips.push_back(*track ? framework::AudioClips::Load(track) : nullptr);
         auto* sound = audio->AddComponent<framework::Sound>();
         sound->buttonClips.push_back(framework::AudioClips::Load("Sounds/Click"));
-        for (const char* effect : {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
+        for (const char* effect :
+             {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
             sound->otherClips.push_back(framework::AudioClips::Load(std::string("Sounds/") + effect));
     });
     client::FirstSceneController::openFirstScreen = [] {

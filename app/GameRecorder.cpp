@@ -60,7 +60,9 @@ void Unwrap(Slot& slot, GameRecorder* rec) {
 
 }  // namespace
 
-GameRecorder::~GameRecorder() { Untap(); }
+GameRecorder::~GameRecorder() {
+    Untap();
+}
 
 void GameRecorder::Tap() {
     Wrap<ToastTap>(HomeHooks::showToast, this);
@@ -77,17 +79,22 @@ void GameRecorder::Untap() {
 }
 
 std::string GameRecorder::SoundName(int s) {
-    static const char* const NAMES[] = {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"};
+    static const char* const NAMES[] = {"Goal", "Merge",    "Return",  "Start", "Unswap",
+                                        "Buy",  "MergeNew", "LevelUp", "Run"};
     if (s >= 0 && s < int(std::size(NAMES))) return NAMES[s];
     return "Sound" + std::to_string(s);
 }
 
 std::string GameRecorder::MusicName(int m) {
     switch (m) {
-    case 0: return "None";
-    case 1: return "MainMusic";
-    case 2: return "SpeedX2";
-    default: return "Music" + std::to_string(m);
+        case 0:
+            return "None";
+        case 1:
+            return "MainMusic";
+        case 2:
+            return "SpeedX2";
+        default:
+            return "Music" + std::to_string(m);
     }
 }
 

@@ -50,7 +50,8 @@ engine::Node* NodeLookup::Find(std::string_view path) {
 
 std::string NodeLookup::PathOf(const engine::Node* node) {
     std::string path;
-    for (const engine::Node* n = node; n; n = n->parent()) path = n->name() + (path.empty() ? "" : "/" + path);
+    for (const engine::Node* n = node; n; n = n->parent())
+        path = n->name() + (path.empty() ? "" : "/" + path);
     return path;
 }
 

@@ -99,6 +99,8 @@ std::string Options::Usage() {
            "Exit codes: 0 done, 1 run-time failure, 2 bad command line or no display.\n";
 }
 
-std::string Options::VersionLine() { return std::string("hangar-merge ") + HM_VERSION; }
+std::string Options::VersionLine() {
+    return std::string("hangar-merge ") + HM_VERSION;
+}
 
 }  // namespace app

@@ -26,8 +26,12 @@ using framework::JToken;
 
 namespace {
 
-JObjectPtr Obj() { return std::make_shared<JObject>(); }
-JArrayPtr Arr() { return std::make_shared<JArray>(); }
+JObjectPtr Obj() {
+    return std::make_shared<JObject>();
+}
+JArrayPtr Arr() {
+    return std::make_shared<JArray>();
+}
 
 JObjectPtr Runway() {
     game::RunSlotManager* rs = game::RunSlotManager::Ins;
@@ -102,7 +106,8 @@ JArrayPtr StateDump::Pages() {
         auto groups = Arr();
         for (const auto& group : page->Groups) {
             auto items = Arr();
-            for (const auto& item : group->Items) items->Add(item.Template ? item.Template->name() : std::string());
+            for (const auto& item : group->Items)
+                items->Add(item.Template ? item.Template->name() : std::string());
             groups->Add(items);
         }
         auto p = Obj();

@@ -26,7 +26,8 @@ struct DataDir {
     std::filesystem::path path;
     DataDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "hm-bench-XXXXXX").string();
-        path = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path() / "hm-bench";
+        path = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl)
+                                    : std::filesystem::temp_directory_path() / "hm-bench";
         std::filesystem::create_directories(path);
     }
     ~DataDir() {

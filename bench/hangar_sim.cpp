@@ -72,8 +72,10 @@ void HangarSim(benchmark::State& state) {
     }
     engine::decimal before = game::CurrencyController::GetTotalCoin();
     for (auto _ : state) eng->RunFrames(60, 60.0f);
-    state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["coins_earned"] = std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["coins_earned"] =
+        std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
     eng.reset();
     game::HomeHooks::Reset();
 }

@@ -15,11 +15,11 @@ const std::string& BigDocument() {
         int i = 0;
         while (s.size() < 700000) {
             if (i) s += ',';
-            s += "{\"index\":" + std::to_string(i) + ",\"price\":\"" + std::to_string(1000 + i * 7919LL * 13) +
-                 "\",\"earn\":" + std::to_string(i % 97) + "." + std::to_string(i % 10) + "5,\"name\":\"plane_" +
-                 std::to_string(i) + "\",\"unlock\":" + (i % 3 ? "true" : "false") +
-                 ",\"level\":" + std::to_string(i % 40 + 1) + ",\"tags\":[\"side\",\"top\"],\"speed\":" +
-                 std::to_string(3 + i % 5) + ".25}";
+            s += "{\"index\":" + std::to_string(i) + ",\"price\":\"" +
+                 std::to_string(1000 + i * 7919LL * 13) + "\",\"earn\":" + std::to_string(i % 97) + "." +
+                 std::to_string(i % 10) + "5,\"name\":\"plane_" + std::to_string(i) +
+                 "\",\"unlock\":" + (i % 3 ? "true" : "false") + ",\"level\":" + std::to_string(i % 40 + 1) +
+                 ",\"tags\":[\"side\",\"top\"],\"speed\":" + std::to_string(3 + i % 5) + ".25}";
             ++i;
         }
         s += "],\"Text\":{";

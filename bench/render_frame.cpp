@@ -88,7 +88,8 @@ DrawList BusyFrame(bool stretchedBackdrop) {
         bar.paint.sortingOrder = 3;
         list.Add(bar);
     }
-    const char* words[] = {"1.25M", "Lv.12", "Buy", "Shop", "12,345/s", "Speed x2", "Auto", "Tasks", "Spin", "Xin chào", "合并", "Fusion"};
+    const char* words[] = {"1.25M", "Lv.12", "Buy",  "Shop",     "12,345/s", "Speed x2",
+                           "Auto",  "Tasks", "Spin", "Xin chào", "合并",     "Fusion"};
     for (int i = 0; i < 30; ++i) {
         TextCommand t;
         t.text = words[i % 12];

@@ -111,7 +111,9 @@ void Client::OnDestroy() {
     if (_ins == this) _ins = nullptr;
 }
 
-void Client::Destroy() { engine::Destroy(node()); }
+void Client::Destroy() {
+    engine::Destroy(node());
+}
 
 void Client::RestartGame() {
     engine::Engine& eng = engine::Engine::Get();

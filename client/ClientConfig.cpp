@@ -27,7 +27,9 @@ ClientConfig::ClientConfig()
       ServerConfig(std::make_shared<JObject>()),
       ThirdConfig(std::make_shared<JObject>()) {}
 
-void ClientConfig::SetDESKey(std::optional<DESKey> key) { S().keyOverride = std::move(key); }
+void ClientConfig::SetDESKey(std::optional<DESKey> key) {
+    S().keyOverride = std::move(key);
+}
 
 void ClientConfig::SetCenterUrlSource(std::function<std::optional<std::string>()> checkUpdate,
                                       std::function<std::optional<std::string>()> feedback) {
@@ -35,7 +37,9 @@ void ClientConfig::SetCenterUrlSource(std::function<std::optional<std::string>()
     S().feedbackUrl = std::move(feedback);
 }
 
-void ClientConfig::ResetStatics() { S() = Statics{}; }
+void ClientConfig::ResetStatics() {
+    S() = Statics{};
+}
 
 ClientConfig::DESKey ClientConfig::CurrentDESKey() {
     if (S().keyOverride) return *S().keyOverride;
@@ -129,9 +133,15 @@ void ClientConfig::UpdateLayer(JObjectPtr& layer, const JObjectPtr& config) {
     FireOnChange();
 }
 
-void ClientConfig::UpdateNativeConfig(const JObjectPtr& config) { UpdateLayer(NativeConfig, config); }
-void ClientConfig::UpdateServerConfig(const JObjectPtr& config) { UpdateLayer(ServerConfig, config); }
-void ClientConfig::UpdateThirdConfig(const JObjectPtr& config) { UpdateLayer(ThirdConfig, config); }
+void ClientConfig::UpdateNativeConfig(const JObjectPtr& config) {
+    UpdateLayer(NativeConfig, config);
+}
+void ClientConfig::UpdateServerConfig(const JObjectPtr& config) {
+    UpdateLayer(ServerConfig, config);
+}
+void ClientConfig::UpdateThirdConfig(const JObjectPtr& config) {
+    UpdateLayer(ThirdConfig, config);
+}
 
 JObjectPtr ClientConfig::ToJson() const {
     auto obj = std::make_shared<JObject>();
@@ -147,7 +157,9 @@ int ClientConfig::AddOnChange(std::function<void()> cb) {
     return _nextOnChange;
 }
 
-void ClientConfig::RemoveOnChange(int id) { _onChange.erase(id); }
+void ClientConfig::RemoveOnChange(int id) {
+    _onChange.erase(id);
+}
 
 void ClientConfig::FireOnChange() {
     // A handler may subscribe or unsubscribe others; this round sees the set it began with.

@@ -23,11 +23,15 @@ public:
     template <class T, class C>
     EventListener(T* obj, void (C::*method)(ClientEvent&, const EventArgs&))
         : EventListener(static_cast<C*>(obj), std::make_shared<MethodKey<decltype(method)>>(method),
-                        [o = static_cast<C*>(obj), method](ClientEvent& e, const EventArgs& a) { (o->*method)(e, a); }) {}
+                        [o = static_cast<C*>(obj), method](ClientEvent& e, const EventArgs& a) {
+                            (o->*method)(e, a);
+                        }) {}
     template <class T, class C>
     EventListener(T* obj, void (C::*method)(ClientEvent&, const EventArgs&) const)
         : EventListener(static_cast<const C*>(obj), std::make_shared<MethodKey<decltype(method)>>(method),
-                        [o = static_cast<const C*>(obj), method](ClientEvent& e, const EventArgs& a) { (o->*method)(e, a); }) {}
+                        [o = static_cast<const C*>(obj), method](ClientEvent& e, const EventArgs& a) {
+                            (o->*method)(e, a);
+                        }) {}
     // A free function; equal to every listener of the same function.
     EventListener(void (*fn)(ClientEvent&, const EventArgs&));
     // Any callable whose identity is the pair (target, key), e.g. (this, "score label").

@@ -9,10 +9,18 @@ EventManager::Events& EventManager::Get() {
     return *_events;
 }
 
-ClientEvent& EventManager::playScoreChanged() { return Get().playScoreChanged; }
-ClientEvent& EventManager::EnemyDestroyed() { return Get().EnemyDestroyed; }
-ClientEvent& EventManager::TaskComplete() { return Get().TaskComplete; }
+ClientEvent& EventManager::playScoreChanged() {
+    return Get().playScoreChanged;
+}
+ClientEvent& EventManager::EnemyDestroyed() {
+    return Get().EnemyDestroyed;
+}
+ClientEvent& EventManager::TaskComplete() {
+    return Get().TaskComplete;
+}
 
-void EventManager::Reset() { _events.reset(); }
+void EventManager::Reset() {
+    _events.reset();
+}
 
 }  // namespace client

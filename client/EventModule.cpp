@@ -27,9 +27,13 @@ void EventModule::Remove(const ClientEvent& evt, const EventListener& listener) 
     }
 }
 
-void EventModule::RemoveAll(const ClientEvent& evt) { evtMap.erase(evt.ID); }
+void EventModule::RemoveAll(const ClientEvent& evt) {
+    evtMap.erase(evt.ID);
+}
 
-void EventModule::RemoveAll() { evtMap.clear(); }
+void EventModule::RemoveAll() {
+    evtMap.clear();
+}
 
 void EventModule::Trigger(ClientEvent& evt, const EventArgs& args) {
     auto it = evtMap.find(evt.ID);
@@ -39,7 +43,8 @@ void EventModule::Trigger(ClientEvent& evt, const EventArgs& args) {
     try {
         for (const auto& l : listeners) l(evt, args);
     } catch (const std::exception& e) {
-        engine::Log::Error("[EventModule] listener of event " + std::to_string(evt.ID) + " failed: " + e.what());
+        engine::Log::Error("[EventModule] listener of event " + std::to_string(evt.ID) +
+                           " failed: " + e.what());
     } catch (...) {
         engine::Log::Error("[EventModule] listener of event " + std::to_string(evt.ID) + " failed");
     }

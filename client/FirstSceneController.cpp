@@ -1,8 +1,8 @@
 #include "client/FirstSceneController.h"
 
 #include "engine/Engine.h"
-#include "framework/localization/LocalizedDict.h"
 #include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedDict.h"
 #include "framework/security/PlayerPrefsAES.h"
 
 namespace client {

@@ -11,15 +11,19 @@ bool NetControlBtn::Supported(NetBtnType type) {
     Client* c = Client::Ins();
     if (c == nullptr || !c->Config) return false;
     switch (type) {
-        case NetBtnType::Feedback: return c->Config->SupportFeedback;
-        case NetBtnType::CDKey: return c->Config->SupportCDKey;
-        case NetBtnType::SNS: return c->Config->SupportSNS;
+        case NetBtnType::Feedback:
+            return c->Config->SupportFeedback;
+        case NetBtnType::CDKey:
+            return c->Config->SupportCDKey;
+        case NetBtnType::SNS:
+            return c->Config->SupportSNS;
     }
     return false;
 }
 
 void NetControlBtn::DeclareFields(engine::FieldBinder& b) {
-    b.Enum("type", type, {{"Feedback", NetBtnType::Feedback}, {"CDKey", NetBtnType::CDKey}, {"SNS", NetBtnType::SNS}});
+    b.Enum("type", type,
+           {{"Feedback", NetBtnType::Feedback}, {"CDKey", NetBtnType::CDKey}, {"SNS", NetBtnType::SNS}});
 }
 
 void NetControlBtn::Start() {
@@ -32,7 +36,9 @@ void NetControlBtn::Start() {
     }
 }
 
-void NetControlBtn::Apply() { node()->SetActive(Supported(type)); }
+void NetControlBtn::Apply() {
+    node()->SetActive(Supported(type));
+}
 
 void NetControlBtn::OnDestroy() {
     if (_subscription == 0) return;

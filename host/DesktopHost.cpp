@@ -27,11 +27,21 @@ std::string Escape(std::string_view s) {
     std::string out;
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -45,7 +55,9 @@ std::string Escape(std::string_view s) {
     return out;
 }
 
-std::string Quote(std::string_view s) { return "\"" + Escape(s) + "\""; }
+std::string Quote(std::string_view s) {
+    return "\"" + Escape(s) + "\"";
+}
 
 std::optional<int> IntAt(const HostArgs& args, size_t i) {
     if (i < args.size())
@@ -112,7 +124,9 @@ DesktopHost::DesktopHost(Settings settings) : _settings(std::move(settings)) {
     _now = [] { return engine::SystemClock::NowMilliseconds(); };
 }
 
-bool DesktopHost::LoadAll(std::string_view) { return true; }
+bool DesktopHost::LoadAll(std::string_view) {
+    return true;
+}
 
 std::string DesktopHost::GetV(int which) {
     if (which == 2) return "host.DesktopBridge";
@@ -124,7 +138,9 @@ std::string DesktopHost::GetFunc(int operationId) {
     return std::string(client::NativeFuncTable::NameOf(operationId));
 }
 
-bool DesktopHost::FetchInstance(std::string_view) { return true; }
+bool DesktopHost::FetchInstance(std::string_view) {
+    return true;
+}
 
 std::string DesktopHost::StableDeviceId(std::string_view machineId, std::string_view user) {
     // Two FNV-1a passes with different offsets give 128 stable bits, shown as a UUID.
@@ -184,8 +200,9 @@ HostResult DesktopHost::Call(std::string_view method, const HostArgs& args) {
         struct utsname u {};
         uname(&u);
         const char* lang = std::getenv("LANG");
-        return "{\"os\":" + Quote(u.sysname) + ",\"osVersion\":" + Quote(u.release) + ",\"model\":" +
-               Quote(u.machine) + ",\"brand\":\"desktop\",\"language\":" + Quote(lang ? lang : "") + "}";
+        return "{\"os\":" + Quote(u.sysname) + ",\"osVersion\":" + Quote(u.release) +
+               ",\"model\":" + Quote(u.machine) +
+               ",\"brand\":\"desktop\",\"language\":" + Quote(lang ? lang : "") + "}";
     }
     if (method == "getPkgType") return _settings.pkgType;
     if (method == "getChannelName") return _settings.channel;
@@ -240,8 +257,8 @@ HostResult DesktopHost::Call(std::string_view method, const HostArgs& args) {
         if (onQuit) onQuit();
         return {};
     }
-    if (method == "connectSNS" || method == "login" || method == "cameraScan" || method == "checkCloudArchive" ||
-        method == "uploadCloudArchive" || method == "downloadCloudArchive") {
+    if (method == "connectSNS" || method == "login" || method == "cameraScan" ||
+        method == "checkCloudArchive" || method == "uploadCloudArchive" || method == "downloadCloudArchive") {
         size_t at = (method == "login" || method == "connectSNS" || method.ends_with("CloudArchive")) ? 1 : 0;
         Answer(IntAt(args, at).value_or(-1), "{\"Status\":false}");
     } else if (method == "savePhoto") {
@@ -259,7 +276,8 @@ void DesktopHost::Tick(float realDt) {
 }
 
 int DesktopHost::Attach(engine::Engine& eng) {
-    return eng.AddFrameHook(engine::FramePhase::BeginFrame, [this, &eng] { Tick(eng.clock().unscaledDeltaTime()); });
+    return eng.AddFrameHook(engine::FramePhase::BeginFrame,
+                            [this, &eng] { Tick(eng.clock().unscaledDeltaTime()); });
 }
 
 void DesktopHost::CloseAd() {
@@ -276,7 +294,8 @@ void DesktopHost::Pay() {
     if (!_checkout) return;
     std::unique_ptr<Checkout> c = std::move(_checkout);
     Changed();
-    Answer(c->callbackId, "{\"Status\":true,\"orderId\":" + Quote("desktop-" + std::to_string(++_orders)) + "}");
+    Answer(c->callbackId,
+           "{\"Status\":true,\"orderId\":" + Quote("desktop-" + std::to_string(++_orders)) + "}");
 }
 
 void DesktopHost::CancelCheckout() {

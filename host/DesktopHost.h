@@ -40,11 +40,11 @@ public:
 
     // A simulated advertisement on screen.
     struct AdSession {
-        bool rewarded = false;      // a rewarded video (else an interstitial)
+        bool rewarded = false;  // a rewarded video (else an interstitial)
         std::string placement;
-        float duration = 0.0f;      // seconds of the countdown
-        float elapsed = 0.0f;       // seconds shown so far
-        int finishId = -1;          // callback id answered on close
+        float duration = 0.0f;  // seconds of the countdown
+        float elapsed = 0.0f;   // seconds shown so far
+        int finishId = -1;      // callback id answered on close
         // Seconds left on the countdown (0 once it has run out).
         float Remaining() const { return duration > elapsed ? duration - elapsed : 0.0f; }
         // True once the countdown has run out.

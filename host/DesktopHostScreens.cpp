@@ -68,7 +68,9 @@ void DesktopAdScreen::Awake() {
     }
 }
 
-void DesktopAdScreen::Update() { Refresh(); }
+void DesktopAdScreen::Update() {
+    Refresh();
+}
 
 std::string DesktopAdScreen::CountdownText(bool rewarded, float remaining) {
     const int seconds = remaining > 0 ? static_cast<int>(std::ceil(remaining - 1e-4f)) : 0;
@@ -89,7 +91,8 @@ void DesktopAdScreen::Refresh() {
         t->text = ad->rewarded ? "Watch to the end to earn the reward.\nClosing now gives nothing."
                                : "The ad closes by itself when the time is up.";
     if (engine::Text* t = placement.Get()) t->text = "Placement: " + ad->placement;
-    if (engine::Image* p = progress.Get()) p->SetFillAmount(ad->duration > 0 ? ad->elapsed / ad->duration : 1.0f);
+    if (engine::Image* p = progress.Get())
+        p->SetFillAmount(ad->duration > 0 ? ad->elapsed / ad->duration : 1.0f);
     if (engine::RectTransform* rt = plane.Get()) {
         const float lap = std::fmod(ad->elapsed, PLANE_LAP) / PLANE_LAP;
         rt->SetAnchoredPosition({-PLANE_SPAN + 2 * PLANE_SPAN * lap, 40.0f * std::sin(ad->elapsed * 3.0f)});
@@ -124,7 +127,8 @@ void DesktopCheckoutScreen::Awake() {
         };
     };
     if (engine::Button* pay = payBtn.Get()) pay->onClick.AddListener(onHost(&DesktopHost::Pay));
-    if (engine::Button* cancel = cancelBtn.Get()) cancel->onClick.AddListener(onHost(&DesktopHost::CancelCheckout));
+    if (engine::Button* cancel = cancelBtn.Get())
+        cancel->onClick.AddListener(onHost(&DesktopHost::CancelCheckout));
 }
 
 std::string DesktopCheckoutScreen::ProductText(const std::string& orderJson) {
@@ -162,7 +166,8 @@ void HostSlicedSprite::DeclareFields(engine::FieldBinder& b) {
 void HostSlicedSprite::Awake() {
     auto* image = GetComponent<engine::Image>();
     if (image == nullptr) return;
-    auto atlasRes = framework::Atlas::FromResource(engine::ResourceLoader::Load(atlas, engine::ResourceKind::Atlas));
+    auto atlasRes =
+        framework::Atlas::FromResource(engine::ResourceLoader::Load(atlas, engine::ResourceKind::Atlas));
     engine::SpritePtr found = atlasRes ? atlasRes->GetSprite(sprite) : nullptr;
     if (!found) {
         engine::Log::Warning("[DesktopHost] no sprite " + sprite + " in " + atlas);
@@ -222,7 +227,8 @@ void Follow(engine::Ref<engine::Node>& overlay, bool wanted, const char* resourc
 void Sync(ScreensState& state) {
     if (engine::Engine::Current() == nullptr) return;
     auto h = state.host.lock();
-    Follow<DesktopAdScreen>(state.ad, h && h->CurrentAd() != nullptr, DesktopHostScreens::AD_TEMPLATE, state.host);
+    Follow<DesktopAdScreen>(state.ad, h && h->CurrentAd() != nullptr, DesktopHostScreens::AD_TEMPLATE,
+                            state.host);
     Follow<DesktopCheckoutScreen>(state.checkout, h && h->CurrentCheckout() != nullptr,
                                   DesktopHostScreens::CHECKOUT_TEMPLATE, state.host);
 }

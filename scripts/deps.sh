@@ -3,7 +3,7 @@
 # apt-get as root, sudo otherwise. Safe to run again: it does nothing when all are present.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config ninja-build python3 clang
+  build-essential cmake pkg-config ninja-build python3 clang clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   fonts-noto-cjk fonts-dejavu-core
   libsqlite3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev libpugixml-dev libqrencode-dev

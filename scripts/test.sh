@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
+# Formatting first: a difference from .clang-format fails the run with the command that fixes it.
+bash "$root/scripts/format.sh"
 build_args=()
 ctest_args=()
 for a in "$@"; do

@@ -5,8 +5,12 @@
 
 namespace client {
 
-std::string DeviceIdStore::Read() { return framework::PlayerPrefsAES::GetString(Defines::SettingUDID, ""); }
+std::string DeviceIdStore::Read() {
+    return framework::PlayerPrefsAES::GetString(Defines::SettingUDID, "");
+}
 
-void DeviceIdStore::Write(const std::string& id) { framework::PlayerPrefsAES::SetString(Defines::SettingUDID, id); }
+void DeviceIdStore::Write(const std::string& id) {
+    framework::PlayerPrefsAES::SetString(Defines::SettingUDID, id);
+}
 
 }  // namespace client

@@ -24,8 +24,12 @@ void NativeBackPress::BackKeyReleased() {
     engine::Engine* eng = engine::Engine::Current();
     S().releaseFrame = eng != nullptr ? eng->clock().frameCount() + 1 : -1;
 }
-void NativeBackPress::SetRunsOnAndroid(bool android) { S().android = android; }
-void NativeBackPress::Reset() { S() = State{}; }
+void NativeBackPress::SetRunsOnAndroid(bool android) {
+    S().android = android;
+}
+void NativeBackPress::Reset() {
+    S() = State{};
+}
 
 void NativeBackPress::Update() {
     if (!S().android || S().releaseFrame != engine::Engine::Get().clock().frameCount()) return;

@@ -11,10 +11,10 @@
 #include "client/Defines.h"
 #include "client/login/LoginModule.h"
 #include "client/native/AndroidDelegate.h"
+#include "client/native/DeviceIdStore.h"
 #include "client/native/NativeFuncTable.h"
 #include "client/native/QRCodeDialog.h"
 #include "engine/core/Log.h"
-#include "client/native/DeviceIdStore.h"
 
 namespace client {
 
@@ -88,9 +88,13 @@ void NativeModule::SetHost(std::shared_ptr<NativeHost> host) {
     S().nativeClass.clear();
 }
 
-NativeHost* NativeModule::Host() { return S().host.get(); }
+NativeHost* NativeModule::Host() {
+    return S().host.get();
+}
 
-void NativeModule::SetPackageIdentifier(std::string id) { S().packageId = std::move(id); }
+void NativeModule::SetPackageIdentifier(std::string id) {
+    S().packageId = std::move(id);
+}
 
 void NativeModule::SetDeviceUniqueIdentifierSource(std::function<std::string()> source) {
     S().deviceSource = std::move(source);
@@ -173,7 +177,8 @@ void NativeModule::Init(InitCallback cb) {
         if (c != nullptr) {
             NativeAnswer config = answer ? (*answer)["Config"]->GetObject() : nullptr;
             c->Config->UpdateNativeConfig(config ? config : std::make_shared<framework::JObject>());
-            if (c->Login != nullptr) c->Login->LoginData = answer ? (*answer)["LoginData"]->GetObject() : nullptr;
+            if (c->Login != nullptr)
+                c->Login->LoginData = answer ? (*answer)["LoginData"]->GetObject() : nullptr;
         }
         if (cb) cb();
     };
@@ -215,9 +220,13 @@ void NativeModule::ReportEvent(const std::string& actionId, const std::optional<
     Invoke("reportEvent", {actionId, std::move(map)});
 }
 
-std::string NativeModule::GetChannelName() { return InvokeString("getChannelName"); }
+std::string NativeModule::GetChannelName() {
+    return InvokeString("getChannelName");
+}
 
-std::string NativeModule::GetPkgType() { return InvokeString("getPkgType"); }
+std::string NativeModule::GetPkgType() {
+    return InvokeString("getPkgType");
+}
 
 std::string NativeModule::GetDeviceID() {
     Statics& s = S();
@@ -246,7 +255,9 @@ void NativeModule::Login(const NativeAnswer& ext, Callback cb) {
     Invoke("login", {text, Wrap(std::move(cb))});
 }
 
-void NativeModule::Logout() { Invoke("logout", {}); }
+void NativeModule::Logout() {
+    Invoke("logout", {});
+}
 
 void NativeModule::Order(const framework::JObject& info, Callback cb) {
     Invoke("order", {info.ToString(), Wrap(std::move(cb))});
@@ -260,10 +271,18 @@ void NativeModule::CheckSubscription(const framework::JObject& info, Callback cb
     Invoke("checkSubscription", {info.ToString(), Wrap(std::move(cb))});
 }
 
-void NativeModule::UpdatePrice(const framework::JObject& info) { Invoke("updatePrice", {info.ToString()}); }
-void NativeModule::OpenUserCenter() { Invoke("openUserCenter", {}); }
-void NativeModule::Quit() { Invoke("quit", {}); }
-void NativeModule::Home() { Invoke("home", {}); }
+void NativeModule::UpdatePrice(const framework::JObject& info) {
+    Invoke("updatePrice", {info.ToString()});
+}
+void NativeModule::OpenUserCenter() {
+    Invoke("openUserCenter", {});
+}
+void NativeModule::Quit() {
+    Invoke("quit", {});
+}
+void NativeModule::Home() {
+    Invoke("home", {});
+}
 
 void NativeModule::OpenNativeView(const std::string& url) {
     Client* c = Client::Ins();
@@ -274,10 +293,18 @@ void NativeModule::OpenNativeView(const std::string& url) {
     Invoke("openWebView", {url});
 }
 
-void NativeModule::Review() { Invoke("review", {}); }
-void NativeModule::MoreGame() { Invoke("moreGame", {}); }
-void NativeModule::InitAds() { Invoke("initAds", {}); }
-void NativeModule::UpdateAdsConfig(const framework::JObject& info) { Invoke("updateAdsConfig", {info.ToString()}); }
+void NativeModule::Review() {
+    Invoke("review", {});
+}
+void NativeModule::MoreGame() {
+    Invoke("moreGame", {});
+}
+void NativeModule::InitAds() {
+    Invoke("initAds", {});
+}
+void NativeModule::UpdateAdsConfig(const framework::JObject& info) {
+    Invoke("updateAdsConfig", {info.ToString()});
+}
 
 bool NativeModule::IsVideoAdsReady(const std::string& placement) {
     HostResult r = Invoke("isVideoAdsReady", {placement});
@@ -303,21 +330,33 @@ void NativeModule::ShowBannerAds(const std::string& placement, Callback start, C
     Invoke("showBannerAds", {placement, s, f});
 }
 
-void NativeModule::HideBannerAds() { Invoke("hideBannerAds", {}); }
+void NativeModule::HideBannerAds() {
+    Invoke("hideBannerAds", {});
+}
 void NativeModule::ShowNativeAds(const std::string& placement, const std::string& info) {
     Invoke("showNativeAds", {placement, info});
 }
-void NativeModule::HideNativeAds() { Invoke("hideNativeAds", {}); }
+void NativeModule::HideNativeAds() {
+    Invoke("hideNativeAds", {});
+}
 void NativeModule::ShowFloatAds(const std::string& placement, const std::string& info) {
     Invoke("showFloatAds", {placement, info});
 }
-void NativeModule::HideFloatAds() { Invoke("hideFloatAds", {}); }
+void NativeModule::HideFloatAds() {
+    Invoke("hideFloatAds", {});
+}
 void NativeModule::ShowBoxAds(const std::string& placement, const std::string& info) {
     Invoke("showBoxAds", {placement, info});
 }
-void NativeModule::HideBoxAds() { Invoke("hideBoxAds", {}); }
-void NativeModule::InitLeaderboard() { Invoke("initLeaderboard", {}); }
-void NativeModule::ShowLeaderboard(const std::string& id) { Invoke("showLeaderboard", {id}); }
+void NativeModule::HideBoxAds() {
+    Invoke("hideBoxAds", {});
+}
+void NativeModule::InitLeaderboard() {
+    Invoke("initLeaderboard", {});
+}
+void NativeModule::ShowLeaderboard(const std::string& id) {
+    Invoke("showLeaderboard", {id});
+}
 void NativeModule::ReportLeaderboard(const std::string& id, int64_t score) {
     Invoke("reportLeaderboard", {id, std::to_string(score)});
 }
@@ -334,8 +373,12 @@ void NativeModule::LocalNotification(const std::string& title, const std::string
                                      bool isRepeatDay) {
     Invoke("localNotification", {title, message, time, isRepeatDay});
 }
-void NativeModule::CleanNotification() { Invoke("cleanNotification", {}); }
-void NativeModule::CameraScan(Callback cb) { Invoke("cameraScan", {Wrap(std::move(cb))}); }
+void NativeModule::CleanNotification() {
+    Invoke("cleanNotification", {});
+}
+void NativeModule::CameraScan(Callback cb) {
+    Invoke("cameraScan", {Wrap(std::move(cb))});
+}
 void NativeModule::SavePhoto(Callback cb, const std::string& fileName, const std::vector<uint8_t>& image) {
     Invoke("savePhoto", {Wrap(std::move(cb)), fileName, image});
 }

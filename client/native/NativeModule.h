@@ -105,7 +105,8 @@ public:
     void Share(const std::string& text, const std::string& imagePath, const std::string& url);
     void Vibrator(int duration, int amplitude);
     void ConnectSNS(const std::string& snsName, Callback cb);
-    void LocalNotification(const std::string& title, const std::string& message, int64_t time, bool isRepeatDay);
+    void LocalNotification(const std::string& title, const std::string& message, int64_t time,
+                           bool isRepeatDay);
     void CleanNotification();
     void CameraScan(Callback cb);
     void SavePhoto(Callback cb, const std::string& fileName, const std::vector<uint8_t>& image);

@@ -27,7 +27,8 @@ std::vector<uint32_t> QRCode::ToPixels(int scale, int quiet) const {
     std::vector<uint32_t> px(static_cast<size_t>(side) * static_cast<size_t>(side), 0xFFFFFFFFu);
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (Black(x / scale - quiet, y / scale - quiet)) px[static_cast<size_t>(y) * side + x] = 0xFF000000u;
+            if (Black(x / scale - quiet, y / scale - quiet))
+                px[static_cast<size_t>(y) * side + x] = 0xFF000000u;
     return px;
 }
 

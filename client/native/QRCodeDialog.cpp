@@ -19,7 +19,9 @@ void QRCodeDialog::Show(const std::string& url) {
     menu->Overlay(std::vector<std::string>{BACKDROP, RESOURCE}, framework::MakeUIArgs(url));
 }
 
-void QRCodeDialog::DeclareFields(engine::FieldBinder& b) { b.Bind("qrImage", qrImage); }
+void QRCodeDialog::DeclareFields(engine::FieldBinder& b) {
+    b.Bind("qrImage", qrImage);
+}
 
 bool QRCodeDialog::DeliverShowArgs(const framework::UIArgs& args) {
     return framework::InvokeShowArgs(this, &QRCodeDialog::OnUIShowArgs, args);

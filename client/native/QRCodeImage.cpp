@@ -3,8 +3,8 @@
 #include "client/native/QRCode.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "engine/template/FieldBinder.h"
 #include "engine/render/Texture.h"
+#include "engine/template/FieldBinder.h"
 #include "engine/ui/Image.h"
 
 namespace client {
@@ -29,7 +29,8 @@ bool QRCodeImage::Show(const std::string& text) {
     }
     const int side = code->PixelSide(scale, quiet);
     std::vector<uint32_t> px = code->ToPixels(scale, quiet);
-    image->sprite = engine::Sprite::FromTexture(engine::Texture::FromPixels(side, side, px.data(), "QRCode"), "QRCode");
+    image->sprite =
+        engine::Sprite::FromTexture(engine::Texture::FromPixels(side, side, px.data(), "QRCode"), "QRCode");
     _text = text;
     return true;
 }

@@ -13,12 +13,18 @@
 namespace client {
 
 namespace {
-void ShowTip(const std::string& text) { framework::CommonTip::Show(text); }
+void ShowTip(const std::string& text) {
+    framework::CommonTip::Show(text);
+}
 }  // namespace
 
-std::string SNSButton::NetworkName(SNSType type) { return type == SNSType::Google ? "Google" : "Facebook"; }
+std::string SNSButton::NetworkName(SNSType type) {
+    return type == SNSType::Google ? "Google" : "Facebook";
+}
 
-std::string SNSButton::StateKey(SNSType type) { return "SNS_" + NetworkName(type); }
+std::string SNSButton::StateKey(SNSType type) {
+    return "SNS_" + NetworkName(type);
+}
 
 void SNSButton::DeclareFields(engine::FieldBinder& b) {
     b.Enum("type", type, {{"Facebook", SNSType::Facebook}, {"Google", SNSType::Google}});

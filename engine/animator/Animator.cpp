@@ -30,12 +30,14 @@ float Animator::NormalizedTime() const {
 
 void Animator::Awake() {
     if (!_current.empty()) return;
-    if (const AnimatorState* s = defaultState.empty() ? (states.empty() ? nullptr : &states.front())
-                                                      : FindState(defaultState))
+    if (const AnimatorState* s =
+            defaultState.empty() ? (states.empty() ? nullptr : &states.front()) : FindState(defaultState))
         Enter(*s, 0.0f);
 }
 
-void Animator::Update() { Tick((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+void Animator::Update() {
+    Tick((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed);
+}
 
 void Animator::Play(std::string_view state, float normalizedTime) {
     const AnimatorState* s = FindState(state);
@@ -160,7 +162,9 @@ void Animator::Sample() {
                 target->SetLocalScale({v[0], v[1], s.z});
                 break;
             }
-            case AnimProperty::Rotation: target->SetLocalRotation(v[0]); break;
+            case AnimProperty::Rotation:
+                target->SetLocalRotation(v[0]);
+                break;
             case AnimProperty::Alpha: {
                 if (auto* g = target->GetComponent<CanvasGroup>()) {
                     g->alpha = v[0];

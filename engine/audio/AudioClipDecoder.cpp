@@ -6,11 +6,12 @@ namespace engine {
 
 void InstallAudioClipDecoder(IAudioBackend& backend) {
     IAudioBackend* target = &backend;
-    ResourceLoader::SetDecoder(ResourceKind::AudioClip, [target](const std::string& path, const std::string& file) {
-        AudioClipPtr clip = target->LoadClip(file);
-        if (clip) clip->path = path;
-        return ResourcePtr(clip);
-    });
+    ResourceLoader::SetDecoder(ResourceKind::AudioClip,
+                               [target](const std::string& path, const std::string& file) {
+                                   AudioClipPtr clip = target->LoadClip(file);
+                                   if (clip) clip->path = path;
+                                   return ResourcePtr(clip);
+                               });
 }
 
 }  // namespace engine

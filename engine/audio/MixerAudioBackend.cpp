@@ -29,7 +29,9 @@ Mix_Chunk* ChunkOf(const AudioClipPtr& clip) {
     return mixer ? mixer->chunk : nullptr;
 }
 
-int MixVolume(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+    return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -63,7 +65,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     Mix_AllocateChannels(MAX_CHANNELS + ONE_SHOT_VOICES);
     Mix_ReserveChannels(MAX_CHANNELS);
     std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    for (int i = 0; i < ONE_SHOT_VOICES; ++i) backend->_voices.push_back(Voice{MAX_CHANNELS + i, -1, 1.0f, nullptr});
+    for (int i = 0; i < ONE_SHOT_VOICES; ++i)
+        backend->_voices.push_back(Voice{MAX_CHANNELS + i, -1, 1.0f, nullptr});
     return backend;
 }
 

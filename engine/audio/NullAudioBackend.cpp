@@ -112,7 +112,8 @@ std::vector<AudioRecord> NullAudioBackend::TakeRecords() {
 std::vector<std::string> NullAudioBackend::PlayedClips() const {
     std::vector<std::string> out;
     for (const auto& r : _records) {
-        if (r.action == AudioRecord::Action::Play || r.action == AudioRecord::Action::PlayOneShot) out.push_back(r.clip);
+        if (r.action == AudioRecord::Action::Play || r.action == AudioRecord::Action::PlayOneShot)
+            out.push_back(r.clip);
     }
     return out;
 }

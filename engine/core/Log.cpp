@@ -21,9 +21,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -47,9 +50,15 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetEchoLevel(LogLevel level) { State().echoLevel = level; }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::SetEchoLevel(LogLevel level) {
+    State().echoLevel = level;
+}
 
 LogCapture::LogCapture() {
     _sink = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -57,7 +66,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sink);
+}
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const auto& l : _lines)

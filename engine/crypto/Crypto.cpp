@@ -18,10 +18,14 @@ struct CtxDeleter {
 
 const EVP_CIPHER* AesCipher(size_t keyLength) {
     switch (keyLength) {
-        case 16: return EVP_aes_128_cbc();
-        case 24: return EVP_aes_192_cbc();
-        case 32: return EVP_aes_256_cbc();
-        default: return nullptr;
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
+        default:
+            return nullptr;
     }
 }
 
@@ -43,8 +47,8 @@ const EVP_CIPHER* DesCipher() {
     return legacy.cipher;
 }
 
-std::optional<std::string> Run(const EVP_CIPHER* cipher, bool encrypt, std::string_view data, std::string_view key,
-                               std::string_view iv, bool pkcs7) {
+std::optional<std::string> Run(const EVP_CIPHER* cipher, bool encrypt, std::string_view data,
+                               std::string_view key, std::string_view iv, bool pkcs7) {
     if (!cipher) return std::nullopt;
     if (key.size() != static_cast<size_t>(EVP_CIPHER_get_key_length(cipher)) ||
         iv.size() != static_cast<size_t>(EVP_CIPHER_get_iv_length(cipher))) {
@@ -61,7 +65,8 @@ std::optional<std::string> Run(const EVP_CIPHER* cipher, bool encrypt, std::stri
     std::string out(data.size() + block, '\0');
     int n1 = 0, n2 = 0;
     if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n1,
-                         reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) != 1) {
+                         reinterpret_cast<const unsigned char*>(data.data()),
+                         static_cast<int>(data.size())) != 1) {
         return std::nullopt;
     }
     if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n1, &n2) != 1) {
@@ -73,8 +78,8 @@ std::optional<std::string> Run(const EVP_CIPHER* cipher, bool encrypt, std::stri
 
 }  // namespace
 
-std::optional<std::string> Crypto::AesCbcEncrypt(std::string_view data, std::string_view key, std::string_view iv,
-                                                 CipherPadding padding) {
+std::optional<std::string> Crypto::AesCbcEncrypt(std::string_view data, std::string_view key,
+                                                 std::string_view iv, CipherPadding padding) {
     if (padding == CipherPadding::Zeros) {
         std::string padded(data);
         if (padded.size() % 16 != 0) padded.append(16 - padded.size() % 16, '\0');
@@ -83,17 +88,19 @@ std::optional<std::string> Crypto::AesCbcEncrypt(std::string_view data, std::str
     return Run(AesCipher(key.size()), true, data, key, iv, true);
 }
 
-std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view data, std::string_view key, std::string_view iv,
-                                                 CipherPadding padding) {
+std::optional<std::string> Crypto::AesCbcDecrypt(std::string_view data, std::string_view key,
+                                                 std::string_view iv, CipherPadding padding) {
     if (data.size() % 16 != 0) return std::nullopt;
     return Run(AesCipher(key.size()), false, data, key, iv, padding == CipherPadding::PKCS7);
 }
 
-std::optional<std::string> Crypto::DesCbcEncrypt(std::string_view data, std::string_view key, std::string_view iv) {
+std::optional<std::string> Crypto::DesCbcEncrypt(std::string_view data, std::string_view key,
+                                                 std::string_view iv) {
     return Run(DesCipher(), true, data, key, iv, true);
 }
 
-std::optional<std::string> Crypto::DesCbcDecrypt(std::string_view data, std::string_view key, std::string_view iv) {
+std::optional<std::string> Crypto::DesCbcDecrypt(std::string_view data, std::string_view key,
+                                                 std::string_view iv) {
     if (data.size() % 8 != 0) return std::nullopt;
     return Run(DesCipher(), false, data, key, iv, true);
 }
@@ -131,8 +138,8 @@ std::string Base64::Encode(std::string_view data) {
     out.reserve((data.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
-        unsigned v = (static_cast<unsigned char>(data[i]) << 16) | (static_cast<unsigned char>(data[i + 1]) << 8) |
-                     static_cast<unsigned char>(data[i + 2]);
+        unsigned v = (static_cast<unsigned char>(data[i]) << 16) |
+                     (static_cast<unsigned char>(data[i + 1]) << 8) | static_cast<unsigned char>(data[i + 2]);
         out.push_back(alphabet[(v >> 18) & 63]);
         out.push_back(alphabet[(v >> 12) & 63]);
         out.push_back(alphabet[(v >> 6) & 63]);

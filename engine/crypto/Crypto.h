@@ -19,14 +19,16 @@ public:
     // AES in CBC mode; the key length (16, 24 or 32 bytes) selects AES-128/192/256, the IV is 16
     // bytes. Zero-padded decryption returns every decrypted byte (padding included) and needs a
     // whole number of blocks.
-    static std::optional<std::string> AesCbcEncrypt(std::string_view data, std::string_view key, std::string_view iv,
-                                                    CipherPadding padding);
-    static std::optional<std::string> AesCbcDecrypt(std::string_view data, std::string_view key, std::string_view iv,
-                                                    CipherPadding padding);
+    static std::optional<std::string> AesCbcEncrypt(std::string_view data, std::string_view key,
+                                                    std::string_view iv, CipherPadding padding);
+    static std::optional<std::string> AesCbcDecrypt(std::string_view data, std::string_view key,
+                                                    std::string_view iv, CipherPadding padding);
     // DES in CBC mode with PKCS#7 padding; 8-byte key and IV (OpenSSL's legacy provider, loaded
     // into a private library context on first use).
-    static std::optional<std::string> DesCbcEncrypt(std::string_view data, std::string_view key, std::string_view iv);
-    static std::optional<std::string> DesCbcDecrypt(std::string_view data, std::string_view key, std::string_view iv);
+    static std::optional<std::string> DesCbcEncrypt(std::string_view data, std::string_view key,
+                                                    std::string_view iv);
+    static std::optional<std::string> DesCbcDecrypt(std::string_view data, std::string_view key,
+                                                    std::string_view iv);
     // MD5 of the bytes as 32 lower-case hexadecimal digits.
     static std::string Md5Hex(std::string_view data);
     // PBKDF2 (RFC 2898) with HMAC-SHA1: `length` derived bytes.

@@ -12,7 +12,12 @@ using u128 = unsigned __int128;
 const u128 kMax96 = (static_cast<u128>(1) << 96) - 1;
 
 // Doubles nearest to 10^0 .. 10^80 (literals, so each is correctly rounded).
-const double kDoublePow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50, 1e51, 1e52, 1e53, 1e54, 1e55, 1e56, 1e57, 1e58, 1e59, 1e60, 1e61, 1e62, 1e63, 1e64, 1e65, 1e66, 1e67, 1e68, 1e69, 1e70, 1e71, 1e72, 1e73, 1e74, 1e75, 1e76, 1e77, 1e78, 1e79, 1e80};
+const double kDoublePow10[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16,
+    1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33,
+    1e34, 1e35, 1e36, 1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50,
+    1e51, 1e52, 1e53, 1e54, 1e55, 1e56, 1e57, 1e58, 1e59, 1e60, 1e61, 1e62, 1e63, 1e64, 1e65, 1e66, 1e67,
+    1e68, 1e69, 1e70, 1e71, 1e72, 1e73, 1e74, 1e75, 1e76, 1e77, 1e78, 1e79, 1e80};
 
 // Unsigned 256-bit intermediate, little-endian 64-bit limbs.
 struct U256 {
@@ -142,7 +147,9 @@ U256 ScaleUp(u128 m, int by) {
     return r;
 }
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string Digits(u128 m) {
     if (m == 0) return "0";
@@ -345,7 +352,9 @@ bool decimal::TryAdd(const decimal& a, const decimal& b, decimal& out) {
     return true;
 }
 
-bool decimal::TrySubtract(const decimal& a, const decimal& b, decimal& out) { return TryAdd(a, -b, out); }
+bool decimal::TrySubtract(const decimal& a, const decimal& b, decimal& out) {
+    return TryAdd(a, -b, out);
+}
 
 bool decimal::TryMultiply(const decimal& a, const decimal& b, decimal& out) {
     U256 p = Mul(a._mantissa, b._mantissa);
@@ -437,7 +446,8 @@ std::string decimal::ToString(std::string_view format) const {
     // Accepted: one or more '0'/'#' before an optional point followed by '0'/'#' places.
     size_t pointAt = format.find('.');
     std::string_view whole = format.substr(0, pointAt);
-    std::string_view frac = pointAt == std::string_view::npos ? std::string_view() : format.substr(pointAt + 1);
+    std::string_view frac =
+        pointAt == std::string_view::npos ? std::string_view() : format.substr(pointAt + 1);
     auto placeholders = [](std::string_view s) {
         for (char c : s) {
             if (c != '0' && c != '#') return false;
@@ -483,7 +493,9 @@ double decimal::ToDouble() const {
     return d;
 }
 
-float decimal::ToFloat() const { return static_cast<float>(ToDouble()); }
+float decimal::ToFloat() const {
+    return static_cast<float>(ToDouble());
+}
 
 std::optional<long long> decimal::TryToInt64() const {
     u128 m = Truncate(*this)._mantissa;
@@ -533,7 +545,9 @@ std::strong_ordering operator<=>(const decimal& a, const decimal& b) {
     int scale = a._scale > b._scale ? a._scale : b._scale;
     int c = Compare(ScaleUp(a._mantissa, scale - a._scale), ScaleUp(b._mantissa, scale - b._scale));
     if (an) c = -c;
-    return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return c < 0   ? std::strong_ordering::less
+           : c > 0 ? std::strong_ordering::greater
+                   : std::strong_ordering::equal;
 }
 
 std::size_t decimal::Hash() const {
@@ -543,7 +557,8 @@ std::size_t decimal::Hash() const {
         m /= 10;
         --s;
     }
-    std::uint64_t h = static_cast<std::uint64_t>(m) ^ (static_cast<std::uint64_t>(m >> 64) * 0x9E3779B97F4A7C15ULL);
+    std::uint64_t h =
+        static_cast<std::uint64_t>(m) ^ (static_cast<std::uint64_t>(m >> 64) * 0x9E3779B97F4A7C15ULL);
     h ^= static_cast<std::uint64_t>(s) << 56;
     if (IsNegative()) h = ~h;
     return static_cast<std::size_t>(h);

@@ -39,7 +39,8 @@ DisplayStatus ProbeDisplay() {
 }
 
 std::string NoDisplayMessage(const DisplayStatus& status) {
-    return "No display available (" + status.detail + "); run with --headless --script FILE to play without a window.";
+    return "No display available (" + status.detail +
+           "); run with --headless --script FILE to play without a window.";
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-FramePacer::FramePacer(Now now, Sleep sleep, int targetFps) : _now(std::move(now)), _sleep(std::move(sleep)), _fps(targetFps) {}
+FramePacer::FramePacer(Now now, Sleep sleep, int targetFps)
+    : _now(std::move(now)), _sleep(std::move(sleep)), _fps(targetFps) {}
 
 FramePacer FramePacer::Real(int targetFps) {
     return FramePacer(

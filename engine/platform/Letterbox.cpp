@@ -28,7 +28,8 @@ Vector2 Letterbox::DesignToWindow(Vector2 design) const {
 }
 
 bool Letterbox::Inside(Vector2 window) const {
-    return window.x >= offsetX && window.x < offsetX + width && window.y >= offsetY && window.y < offsetY + height;
+    return window.x >= offsetX && window.x < offsetX + width && window.y >= offsetY &&
+           window.y < offsetY + height;
 }
 
 }  // namespace engine

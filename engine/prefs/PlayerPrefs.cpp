@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -68,14 +68,17 @@ void CloseDb(Store& s) {
 
 // Opens and loads the database; false leaves nothing open.
 bool OpenDb(Store& s, const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         Log::Error("PlayerPrefs: cannot open " + path + ": " + sqlite3_errmsg(s.db));
         CloseDb(s);
         return false;
     }
     sqlite3_busy_timeout(s.db, 1000);
     if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID")) {
+        !Exec(s.db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+              "WITHOUT ROWID")) {
         CloseDb(s);
         return false;
     }
@@ -94,11 +97,14 @@ bool OpenDb(Store& s, const std::string& path) {
         if (s.values.find(key) != s.values.end()) continue;
         Value v;
         switch (sqlite3_column_int(q, 1)) {
-            case KindInt: v = static_cast<std::int32_t>(sqlite3_column_int(q, 2)); break;
+            case KindInt:
+                v = static_cast<std::int32_t>(sqlite3_column_int(q, 2));
+                break;
             case KindFloat:
                 // SQLite keeps a NaN as NULL.
-                v = sqlite3_column_type(q, 2) == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                                             : static_cast<float>(sqlite3_column_double(q, 2));
+                v = sqlite3_column_type(q, 2) == SQLITE_NULL
+                        ? std::numeric_limits<float>::quiet_NaN()
+                        : static_cast<float>(sqlite3_column_double(q, 2));
                 break;
             default: {
                 const char* text = static_cast<const char*>(sqlite3_column_blob(q, 2));
@@ -109,8 +115,8 @@ bool OpenDb(Store& s, const std::string& path) {
     }
     sqlite3_finalize(q);
     if (rc != SQLITE_DONE ||
-        sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &s.upsert,
-                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                           &s.upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.erase, nullptr) != SQLITE_OK) {
         Log::Error(std::string("PlayerPrefs: cannot read ") + path + ": " + sqlite3_errmsg(s.db));
         CloseDb(s);
@@ -123,7 +129,8 @@ bool OpenDb(Store& s, const std::string& path) {
 bool Commit(Store& s) {
     if (!s.db || (s.dirty.empty() && !s.clearAll)) return true;
     // Keys in order: neighbouring rows share b-tree pages.
-    std::sort(s.dirty.begin(), s.dirty.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::sort(s.dirty.begin(), s.dirty.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
     bool ok = Exec(s.db, "BEGIN IMMEDIATE");
     if (ok && s.clearAll) ok = Exec(s.db, "DELETE FROM prefs");
     for (size_t i = 0; ok && i < s.dirty.size(); ++i) {
@@ -235,11 +242,19 @@ void PlayerPrefs::Close() {
     s.failing = false;
 }
 
-bool PlayerPrefs::IsOpen() { return S().db != nullptr; }
+bool PlayerPrefs::IsOpen() {
+    return S().db != nullptr;
+}
 
-bool PlayerPrefs::SetInt(std::string_view key, std::int32_t value) { return Put(key, value); }
-bool PlayerPrefs::SetFloat(std::string_view key, float value) { return Put(key, value); }
-bool PlayerPrefs::SetString(std::string_view key, std::string_view value) { return Put(key, std::string(value)); }
+bool PlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+    return Put(key, value);
+}
+bool PlayerPrefs::SetFloat(std::string_view key, float value) {
+    return Put(key, value);
+}
+bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    return Put(key, std::string(value));
+}
 
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t def) {
     const std::int32_t* v = Lookup<std::int32_t>(key, "an integer");
@@ -291,7 +306,9 @@ bool PlayerPrefs::Save() {
     return Exec(s.db, "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-void PlayerPrefs::EndFrame() { Commit(S()); }
+void PlayerPrefs::EndFrame() {
+    Commit(S());
+}
 
 std::size_t PlayerPrefs::PendingCount() {
     const Store& s = S();

@@ -12,14 +12,17 @@ namespace engine {
 
 namespace {
 
-Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Byte(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 uint32_t Unpremultiply(uint32_t p) {
     uint32_t a = p >> 24;
     if (a == 255) return p;
     if (a == 0) return 0;
     auto channel = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
-    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) | channel(p & 0xFF);
+    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) |
+           channel(p & 0xFF);
 }
 
 }  // namespace
@@ -27,7 +30,8 @@ uint32_t Unpremultiply(uint32_t p) {
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Window* window, FontLibrary* fonts) {
     if (!window) return nullptr;
     bool accelerated = true;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         Log::Warning(std::string("renderer: no hardware acceleration (") + SDL_GetError() +
                      "); using the software renderer");
@@ -66,7 +70,8 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture, bool grey) {
         const uint32_t* src = texture.Premultiplied(grey);
         std::vector<uint32_t> straight(size_t(w) * size_t(h));
         for (size_t i = 0; i < straight.size(); ++i) straight[i] = Unpremultiply(src[i]);
-        SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_Texture* t =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t || SDL_UpdateTexture(t, nullptr, straight.data(), w * 4) != 0) {
             Log::Warning("renderer: cannot upload " + texture.Name() + ": " + SDL_GetError());
             if (t) SDL_DestroyTexture(t);
@@ -108,8 +113,8 @@ void SdlRenderer::Render(const DrawList& list) {
             SDL_Rect clip = areaClip;
             if (batch.clip) {
                 Vector2 a = _letterbox.DesignToWindow({batch.clip->x, batch.clip->y});
-                Vector2 b = _letterbox.DesignToWindow({batch.clip->x + batch.clip->width,
-                                                        batch.clip->y + batch.clip->height});
+                Vector2 b = _letterbox.DesignToWindow(
+                    {batch.clip->x + batch.clip->width, batch.clip->y + batch.clip->height});
                 SDL_Rect c{int(std::lround(a.x)), int(std::lround(a.y)), int(std::lround(b.x - a.x)),
                            int(std::lround(b.y - a.y))};
                 if (!SDL_IntersectRect(&c, &areaClip, &clip)) continue;
@@ -124,7 +129,8 @@ void SdlRenderer::Render(const DrawList& list) {
                 Vector2 p = _letterbox.DesignToWindow({v.x, v.y});
                 vertices.push_back({{p.x, p.y}, color, {v.u * iw, v.v * ih}});
             }
-            if (!vertices.empty()) SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
+            if (!vertices.empty())
+                SDL_RenderGeometry(_renderer, texture, vertices.data(), int(vertices.size()), nullptr, 0);
         }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);

@@ -15,9 +15,13 @@ namespace engine {
 
 namespace {
 
-inline long Round(float v) { return long(v >= 0.0f ? v + 0.5f : v - 0.5f); }
+inline long Round(float v) {
+    return long(v >= 0.0f ? v + 0.5f : v - 0.5f);
+}
 
-uint32_t ToByte(float v) { return uint32_t(Round(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint32_t ToByte(float v) {
+    return uint32_t(Round(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 uint32_t OpaqueARGB(Color c) {
     return 0xFF000000u | (ToByte(c.r) << 16) | (ToByte(c.g) << 8) | ToByte(c.b);
@@ -99,8 +103,8 @@ void BlendSpan(const uint32_t* src, uint32_t* dst, int n, const SpanTint& tint) 
     const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
     const __m128i alphaMask = _mm_set1_epi32(int(0xFF000000u));
     // Lanes per pixel in memory order: b, g, r, a.
-    const __m128i factors = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b), short(tint.a),
-                                          short(tint.r), short(tint.g), short(tint.b));
+    const __m128i factors = _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b),
+                                          short(tint.a), short(tint.r), short(tint.g), short(tint.b));
     auto half = [&](__m128i s16, __m128i d16) {
         if (!tint.plain) s16 = _mm_srli_epi16(_mm_mullo_epi16(s16, factors), 8);
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
@@ -111,14 +115,16 @@ void BlendSpan(const uint32_t* src, uint32_t* dst, int n, const SpanTint& tint) 
     for (; i + 4 <= n; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-        if (tint.plain && (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF)) {
+        if (tint.plain &&
+            (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xFFFF)) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
             continue;
         }
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), alphaMask));
     }
 #endif
     for (; i < n; ++i) {
@@ -131,8 +137,10 @@ void BlendSpan(const uint32_t* src, uint32_t* dst, int n, const SpanTint& tint) 
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(FontLibrary* fonts, int width, int height)
-    : _width(std::max(1, width)), _height(std::max(1, height)),
-      _pixels(size_t(_width) * size_t(_height), 0xFF000000u), _tessellator(fonts) {}
+    : _width(std::max(1, width)),
+      _height(std::max(1, height)),
+      _pixels(size_t(_width) * size_t(_height), 0xFF000000u),
+      _tessellator(fonts) {}
 
 bool SoftwareRenderer::CoversFrame(const MeshBatch& batch) const {
     const Color& c = batch.color;
@@ -161,7 +169,8 @@ void SoftwareRenderer::Render(const DrawList& list) {
         _tessellator.Append(*command, _scratch);
         for (const MeshBatch& batch : _scratch) {
             // A first picture that hides the whole frame makes the clear redundant.
-            if (!cleared && !CoversFrame(batch)) std::fill(_pixels.begin(), _pixels.end(), OpaqueARGB(list.clearColor));
+            if (!cleared && !CoversFrame(batch))
+                std::fill(_pixels.begin(), _pixels.end(), OpaqueARGB(list.clearColor));
             cleared = true;
             DrawBatch(batch);
         }
@@ -175,8 +184,8 @@ uint32_t SoftwareRenderer::PixelARGB(int x, int y) const {
 }
 
 bool SoftwareRenderer::SavePng(const std::string& file) const {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(_pixels.data()), _width,
-                                                              _height, 32, _width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(_pixels.data()), _width, _height, 32, _width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         Log::Error(std::string("screenshot: cannot wrap the frame: ") + SDL_GetError());
         return false;
@@ -237,12 +246,14 @@ inline uint32_t SampleInside(const uint32_t* px, int w, int32_t u, int32_t v) {
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpacklo_epi64(top, bottom), zero)) == 0xFFFF) return 0;
     const short fx = short((uint32_t(u) >> 8) & 0xFF), fy = short((uint32_t(v) >> 8) & 0xFF);
     // Lanes: left texel's four channels, then the right texel's.
-    const __m128i wx = _mm_set_epi16(fx, fx, fx, fx, short(256 - fx), short(256 - fx), short(256 - fx), short(256 - fx));
+    const __m128i wx =
+        _mm_set_epi16(fx, fx, fx, fx, short(256 - fx), short(256 - fx), short(256 - fx), short(256 - fx));
     __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), wx);
     __m128i b = _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), wx);
     t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
     b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
-    const __m128i wy = _mm_set_epi16(fy, fy, fy, fy, short(256 - fy), short(256 - fy), short(256 - fy), short(256 - fy));
+    const __m128i wy =
+        _mm_set_epi16(fy, fy, fy, fy, short(256 - fy), short(256 - fy), short(256 - fy), short(256 - fy));
     __m128i m = _mm_mullo_epi16(_mm_unpacklo_epi64(t, b), wy);
     m = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(m, zero)));
@@ -264,8 +275,12 @@ void InsideSteps(int64_t start, int64_t step, int lo, int hi, int n, int& from, 
         return;
     }
     // Solve a <= start + k*step <= b for k, rounding inwards.
-    auto ceilDiv = [](int64_t p, int64_t q) { return p / q + ((p % q != 0) && ((p < 0) == (q < 0)) ? 1 : 0); };
-    auto floorDiv = [](int64_t p, int64_t q) { return p / q - ((p % q != 0) && ((p < 0) != (q < 0)) ? 1 : 0); };
+    auto ceilDiv = [](int64_t p, int64_t q) {
+        return p / q + ((p % q != 0) && ((p < 0) == (q < 0)) ? 1 : 0);
+    };
+    auto floorDiv = [](int64_t p, int64_t q) {
+        return p / q - ((p % q != 0) && ((p < 0) != (q < 0)) ? 1 : 0);
+    };
     int64_t k0, k1;
     if (step > 0) {
         k0 = ceilDiv(a - start, step);
@@ -284,7 +299,8 @@ void InsideSteps(int64_t start, int64_t step, int lo, int hi, int n, int& from, 
 
 // Fills pixels [xa, xb) of row py; u, w are the texel coordinates (centres at .5 already
 // subtracted) at pixel xa's centre, stepping by dudx, dvdx per pixel.
-void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float u, float w, float dudx, float dvdx) {
+void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float u, float w, float dudx,
+                               float dvdx) {
     const SpanTint& tint = rp.tint;
     const uint32_t* texels = rp.texels;
     const int tw = rp.tw;
@@ -328,8 +344,10 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
             const size_t first = size_t(tx + (inFrom - xa));
             if (fy == 0) {
                 const uint32_t* src = r0 + first;
-                if (tint.plain && rp.opaque) std::copy(src, src + (inTo - inFrom), row + inFrom);
-                else BlendSpan(src, row + inFrom, inTo - inFrom, tint);
+                if (tint.plain && rp.opaque)
+                    std::copy(src, src + (inTo - inFrom), row + inFrom);
+                else
+                    BlendSpan(src, row + inFrom, inTo - inFrom, tint);
             } else {
                 LerpSpan(r0 + first, r1 + first, fy, span, inTo - inFrom);
                 BlendSpan(span, row + inFrom, inTo - inFrom, tint);
@@ -347,8 +365,10 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
         int cx1 = std::clamp(int(std::max<int64_t>(ui, uEnd) >> 16) + 1, box.x0, box.x1);
         if (_rowScratch.size() < size_t(tw) + 1) _rowScratch.resize(size_t(tw) + 1);
         uint32_t* blended = _rowScratch.data();
-        if (fy == 0) std::copy(r0 + cx0, r0 + cx1 + 1, blended + cx0);
-        else LerpSpan(r0 + cx0, r1 + cx0, fy, blended + cx0, cx1 - cx0 + 1);
+        if (fy == 0)
+            std::copy(r0 + cx0, r0 + cx1 + 1, blended + cx0);
+        else
+            LerpSpan(r0 + cx0, r1 + cx0, fy, blended + cx0, cx1 - cx0 + 1);
         // Where both neighbours lie inside [cx0, cx1] no clamping is needed; only the rim clamps.
         int from = 0, to = 0;
         InsideSteps(ui, dui, cx0, cx1 - 1, n, from, to);
@@ -383,7 +403,8 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
         InsideSteps(vi, dvi, box.y0, box.y1, n, fromV, toV);
         const int from = std::max(fromU, fromV), to = std::max(from, std::min(toU, toV));
         auto clamped = [&](int k) {
-            int x = std::clamp((ui + dui * k) >> 16, box.x0, box.x1), y = std::clamp((vi + dvi * k) >> 16, box.y0, box.y1);
+            int x = std::clamp((ui + dui * k) >> 16, box.x0, box.x1),
+                y = std::clamp((vi + dvi * k) >> 16, box.y0, box.y1);
             return texels[size_t(y) * size_t(tw) + size_t(x)];
         };
         for (int k = 0; k < from; ++k) span[k] = clamped(k);
@@ -413,8 +434,8 @@ void SoftwareRenderer::DrawRow(const RowPaint& rp, int py, int xa, int xb, float
 // Two triangles (a, b, c), (a, c, d) that make an axis-aligned rectangle with axis-aligned texels
 // are drawn row by row without edge tests. Same pixel ownership as the triangle path: left and top
 // edges inclusive, right and bottom exclusive.
-bool SoftwareRenderer::DrawIfRectangle(const RowPaint& rp, const MeshVertex* t, int clipX0, int clipY0, int clipX1,
-                                       int clipY1) {
+bool SoftwareRenderer::DrawIfRectangle(const RowPaint& rp, const MeshVertex* t, int clipX0, int clipY0,
+                                       int clipX1, int clipY1) {
     const MeshVertex &a = t[0], &b = t[1], &c = t[2], &d = t[5];
     if (t[3].x != a.x || t[3].y != a.y || t[4].x != c.x || t[4].y != c.y) return false;
     if (t[3].u != a.u || t[3].v != a.v || t[4].u != c.u || t[4].v != c.v) return false;
@@ -425,8 +446,10 @@ bool SoftwareRenderer::DrawIfRectangle(const RowPaint& rp, const MeshVertex* t, 
     const float dudx = (b.u - a.u) / (b.x - a.x), dvdy = (d.v - a.v) / (d.y - a.y);
     const float xmin = std::min(a.x, b.x), xmax = std::max(a.x, b.x);
     const float ymin = std::min(a.y, d.y), ymax = std::max(a.y, d.y);
-    const int xa = std::max(clipX0, int(std::ceil(xmin - 0.5f))), xb = std::min(clipX1, int(std::ceil(xmax - 0.5f)));
-    const int y0 = std::max(clipY0, int(std::ceil(ymin - 0.5f))), y1 = std::min(clipY1, int(std::ceil(ymax - 0.5f)));
+    const int xa = std::max(clipX0, int(std::ceil(xmin - 0.5f))),
+              xb = std::min(clipX1, int(std::ceil(xmax - 0.5f)));
+    const int y0 = std::max(clipY0, int(std::ceil(ymin - 0.5f))),
+              y1 = std::min(clipY1, int(std::ceil(ymax - 0.5f)));
     if (xa >= xb) return true;
     const float u = a.u + dudx * (float(xa) + 0.5f - a.x) - 0.5f;
     for (int py = y0; py < y1; ++py) {
@@ -469,7 +492,8 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
     };
     uint32_t solid = 0;
     if (!tex) {
-        float r = std::clamp(c.r, 0.0f, 1.0f), g = std::clamp(c.g, 0.0f, 1.0f), b = std::clamp(c.b, 0.0f, 1.0f);
+        float r = std::clamp(c.r, 0.0f, 1.0f), g = std::clamp(c.g, 0.0f, 1.0f),
+              b = std::clamp(c.b, 0.0f, 1.0f);
         if (batch.grey) r = g = b = 0.299f * r + 0.587f * g + 0.114f * b;
         solid = (ToByte(ca) << 24) | (ToByte(r * ca) << 16) | (ToByte(g * ca) << 8) | ToByte(b * ca);
     }
@@ -495,13 +519,14 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
         planes(t, dudx, dudy, dvdx, dvdy);
 
         RowPaint rp{tint, tex != nullptr, nullptr, 0, false, solid, {0, 0, 0, 0}};
-        const PixelRect* bounds = tex && i / 3 < batch.texelBounds.size() ? &batch.texelBounds[i / 3] : nullptr;
+        const PixelRect* bounds =
+            tex && i / 3 < batch.texelBounds.size() ? &batch.texelBounds[i / 3] : nullptr;
         if (tex) {
             // A whole picture scaled down evenly (any rotation) is drawn from a rasterisation at
             // that scale: one texel per pixel, so aligned pictures are copied, not filtered.
             const float lenX = std::hypot(dudx, dvdx), lenY = std::hypot(dudy, dvdy);
-            const bool whole = !bounds || (bounds->x == 0.0f && bounds->y == 0.0f && bounds->width == float(tw) &&
-                                           bounds->height == float(th));
+            const bool whole = !bounds || (bounds->x == 0.0f && bounds->y == 0.0f &&
+                                           bounds->width == float(tw) && bounds->height == float(th));
             TextureImage image;
             if (whole && lenX > 1.001f && std::fabs(lenX - lenY) <= 1e-3f * lenX &&
                 std::fabs(dudx * dudy + dvdx * dvdy) <= 1e-3f * lenX * lenY &&
@@ -557,8 +582,10 @@ void SoftwareRenderer::DrawBatch(const MeshBatch& batch) {
                 Vec s = a, q = b;
                 if (s.y > q.y || (s.y == q.y && s.x > q.x)) std::swap(s, q);
                 float x = s.x + (yc - s.y) * (q.x - s.x) / (q.y - s.y);
-                if (sign * dy < 0.0f) lo = std::max(lo, x);
-                else hi = std::min(hi, x);
+                if (sign * dy < 0.0f)
+                    lo = std::max(lo, x);
+                else
+                    hi = std::min(hi, x);
             }
             if (empty) continue;
             int xa = std::max(clipX0, int(std::ceil(lo - 0.5f)));

@@ -35,7 +35,8 @@ private:
     struct RowPaint;
     bool CoversFrame(const MeshBatch& batch) const;
     void DrawRow(const RowPaint& rp, int py, int xa, int xb, float u, float w, float dudx, float dvdx);
-    bool DrawIfRectangle(const RowPaint& rp, const MeshVertex* t, int clipX0, int clipY0, int clipX1, int clipY1);
+    bool DrawIfRectangle(const RowPaint& rp, const MeshVertex* t, int clipX0, int clipY0, int clipX1,
+                         int clipY1);
     int _width;
     int _height;
     std::vector<uint32_t> _pixels;

@@ -93,7 +93,8 @@ public:
     }
     void Quad(const LocalRect& local, const LocalRect& uv) {
         if (local.x1 <= local.x0 || local.y1 <= local.y0) return;
-        Polygon({{local.x0, local.y0}, {local.x1, local.y0}, {local.x1, local.y1}, {local.x0, local.y1}}, local, uv);
+        Polygon({{local.x0, local.y0}, {local.x1, local.y0}, {local.x1, local.y1}, {local.x0, local.y1}},
+                local, uv);
     }
 
 private:
@@ -136,7 +137,9 @@ std::vector<std::vector<Point>> RadialPieces(float start, float sweep) {
     return pieces;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -166,71 +169,76 @@ void Tessellator::AppendImage(const ImageCommand& cmd, std::vector<MeshBatch>& o
     Emitter emit(out, MakeXform(cmd.place, size), texture, cmd.paint, color);
 
     LocalRect src{0, 0, 1, 1};
-    if (sprite) src = {sprite->rect.x, sprite->rect.y, sprite->rect.x + sprite->rect.width,
-                       sprite->rect.y + sprite->rect.height};
+    if (sprite)
+        src = {sprite->rect.x, sprite->rect.y, sprite->rect.x + sprite->rect.width,
+               sprite->rect.y + sprite->rect.height};
     LocalRect uv = src;
     if (cmd.flipX) std::swap(uv.x0, uv.x1);
     if (cmd.flipY) std::swap(uv.y0, uv.y1);
     const LocalRect whole{0, 0, size.x, size.y};
 
     switch (cmd.type) {
-    case ImageType::Simple:
-        emit.Quad(whole, uv);
-        break;
-    case ImageType::Sliced: {
-        SpriteBorder border = sprite ? sprite->border : SpriteBorder{};
-        float l = border.left, r = border.right, t = border.top, b = border.bottom;
-        if (l + r > size.x && l + r > 0.0f) {
-            float k = size.x / (l + r);
-            l *= k;
-            r *= k;
-        }
-        if (t + b > size.y && t + b > 0.0f) {
-            float k = size.y / (t + b);
-            t *= k;
-            b *= k;
-        }
-        const float xs[4] = {0, l, size.x - r, size.x};
-        const float ys[4] = {0, t, size.y - b, size.y};
-        const float us[4] = {src.x0, src.x0 + border.left, src.x1 - border.right, src.x1};
-        const float vs[4] = {src.y0, src.y0 + border.top, src.y1 - border.bottom, src.y1};
-        for (int row = 0; row < 3; ++row) {
-            for (int col = 0; col < 3; ++col) {
-                if (row == 1 && col == 1 && !cmd.fillCenter) continue;
-                emit.Quad({xs[col], ys[row], xs[col + 1], ys[row + 1]},
-                          {us[col], vs[row], us[col + 1], vs[row + 1]});
+        case ImageType::Simple:
+            emit.Quad(whole, uv);
+            break;
+        case ImageType::Sliced: {
+            SpriteBorder border = sprite ? sprite->border : SpriteBorder{};
+            float l = border.left, r = border.right, t = border.top, b = border.bottom;
+            if (l + r > size.x && l + r > 0.0f) {
+                float k = size.x / (l + r);
+                l *= k;
+                r *= k;
             }
-        }
-        break;
-    }
-    case ImageType::Filled: {
-        float amount = Clamp01(cmd.fillAmount);
-        if (amount <= 0.0f) break;
-        if (cmd.fillMethod == FillMethod::Horizontal) {
-            float w = size.x * amount;
-            LocalRect part = cmd.fillOrigin == int(FillOrigin::Right) ? LocalRect{size.x - w, 0, size.x, size.y}
-                                                                      : LocalRect{0, 0, w, size.y};
-            std::vector<Point> pts = {{part.x0, part.y0}, {part.x1, part.y0}, {part.x1, part.y1}, {part.x0, part.y1}};
-            emit.Polygon(pts, whole, uv);
-        } else if (cmd.fillMethod == FillMethod::Vertical) {
-            float h = size.y * amount;
-            LocalRect part = cmd.fillOrigin == int(FillOrigin::Top) ? LocalRect{0, 0, size.x, h}
-                                                                    : LocalRect{0, size.y - h, size.x, size.y};
-            std::vector<Point> pts = {{part.x0, part.y0}, {part.x1, part.y0}, {part.x1, part.y1}, {part.x0, part.y1}};
-            emit.Polygon(pts, whole, uv);
-        } else {
-            const float pi = std::numbers::pi_v<float>;
-            // Direction (y up) of each RadialOrigin: Bottom, Right, Top, Left.
-            const float starts[4] = {-pi / 2, 0.0f, pi / 2, pi};
-            float start = starts[std::clamp(cmd.fillOrigin, 0, 3)];
-            float sweep = amount * 2.0f * pi * (cmd.fillClockwise ? -1.0f : 1.0f);
-            for (auto& piece : RadialPieces(start, sweep)) {
-                for (auto& p : piece) p = {(p.x + 1.0f) * 0.5f * size.x, (1.0f - p.y) * 0.5f * size.y};
-                emit.Polygon(piece, whole, uv);
+            if (t + b > size.y && t + b > 0.0f) {
+                float k = size.y / (t + b);
+                t *= k;
+                b *= k;
             }
+            const float xs[4] = {0, l, size.x - r, size.x};
+            const float ys[4] = {0, t, size.y - b, size.y};
+            const float us[4] = {src.x0, src.x0 + border.left, src.x1 - border.right, src.x1};
+            const float vs[4] = {src.y0, src.y0 + border.top, src.y1 - border.bottom, src.y1};
+            for (int row = 0; row < 3; ++row) {
+                for (int col = 0; col < 3; ++col) {
+                    if (row == 1 && col == 1 && !cmd.fillCenter) continue;
+                    emit.Quad({xs[col], ys[row], xs[col + 1], ys[row + 1]},
+                              {us[col], vs[row], us[col + 1], vs[row + 1]});
+                }
+            }
+            break;
         }
-        break;
-    }
+        case ImageType::Filled: {
+            float amount = Clamp01(cmd.fillAmount);
+            if (amount <= 0.0f) break;
+            if (cmd.fillMethod == FillMethod::Horizontal) {
+                float w = size.x * amount;
+                LocalRect part = cmd.fillOrigin == int(FillOrigin::Right)
+                                     ? LocalRect{size.x - w, 0, size.x, size.y}
+                                     : LocalRect{0, 0, w, size.y};
+                std::vector<Point> pts = {
+                    {part.x0, part.y0}, {part.x1, part.y0}, {part.x1, part.y1}, {part.x0, part.y1}};
+                emit.Polygon(pts, whole, uv);
+            } else if (cmd.fillMethod == FillMethod::Vertical) {
+                float h = size.y * amount;
+                LocalRect part = cmd.fillOrigin == int(FillOrigin::Top)
+                                     ? LocalRect{0, 0, size.x, h}
+                                     : LocalRect{0, size.y - h, size.x, size.y};
+                std::vector<Point> pts = {
+                    {part.x0, part.y0}, {part.x1, part.y0}, {part.x1, part.y1}, {part.x0, part.y1}};
+                emit.Polygon(pts, whole, uv);
+            } else {
+                const float pi = std::numbers::pi_v<float>;
+                // Direction (y up) of each RadialOrigin: Bottom, Right, Top, Left.
+                const float starts[4] = {-pi / 2, 0.0f, pi / 2, pi};
+                float start = starts[std::clamp(cmd.fillOrigin, 0, 3)];
+                float sweep = amount * 2.0f * pi * (cmd.fillClockwise ? -1.0f : 1.0f);
+                for (auto& piece : RadialPieces(start, sweep)) {
+                    for (auto& p : piece) p = {(p.x + 1.0f) * 0.5f * size.x, (1.0f - p.y) * 0.5f * size.y};
+                    emit.Polygon(piece, whole, uv);
+                }
+            }
+            break;
+        }
     }
 }
 

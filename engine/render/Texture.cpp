@@ -58,7 +58,8 @@ uint32_t Unpremultiply(uint32_t p) {
     if (a == 255) return p;
     if (a == 0) return 0;
     auto channel = [a](uint32_t c) { return std::min(255u, (c * 255 + a / 2) / a); };
-    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) | channel(p & 0xFF);
+    return (a << 24) | (channel((p >> 16) & 0xFF) << 16) | (channel((p >> 8) & 0xFF) << 8) |
+           channel(p & 0xFF);
 }
 
 // Luminance of a premultiplied pixel (stays premultiplied: the weights sum to one).
@@ -183,7 +184,8 @@ bool PngSize(const std::string& head, int& width, int& height) {
 bool EndsWithSvg(const std::string& file) {
     if (file.size() < 4) return false;
     std::string ext = file.substr(file.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".svg";
 }
 
@@ -300,7 +302,9 @@ const uint32_t* Texture::GreyPixels(const Image& image) const {
     return image.grey.data();
 }
 
-bool Texture::Opaque() const { return NativeImage().opaque; }
+bool Texture::Opaque() const {
+    return NativeImage().opaque;
+}
 
 uint32_t Texture::PixelARGB(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
@@ -359,7 +363,8 @@ bool Texture::ScaledImage(float scale, bool grey, TextureImage& out) const {
             image->scale = float(key) / _svgWidth;
             image->ok = FillImage(surface, image->width, image->height, image->pixels, image->opaque, _name);
         }
-        if (!image->ok) Log::Warning("texture " + _file + " cannot be rasterised at width " + std::to_string(key));
+        if (!image->ok)
+            Log::Warning("texture " + _file + " cannot be rasterised at width " + std::to_string(key));
         _scaled.insert(_scaled.begin(), std::move(image));
         it = _scaled.begin();
     } else if (it != _scaled.begin()) {
@@ -384,9 +389,15 @@ TexturePtr TextureCache::Load(const std::string& file) {
     return texture;
 }
 
-size_t TextureCache::Size() { return Cache().textures.size(); }
-size_t TextureCache::DecodeCount() { return Cache().loads; }
-size_t TextureCache::RasterCount() { return Cache().rasters; }
+size_t TextureCache::Size() {
+    return Cache().textures.size();
+}
+size_t TextureCache::DecodeCount() {
+    return Cache().loads;
+}
+size_t TextureCache::RasterCount() {
+    return Cache().rasters;
+}
 
 void TextureCache::Reset() {
     Cache().textures.clear();

@@ -17,14 +17,22 @@ namespace fs = std::filesystem;
 
 std::string_view KindName(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Any: return "any";
-        case ResourceKind::Text: return "text";
-        case ResourceKind::Data: return "data";
-        case ResourceKind::Template: return "template";
-        case ResourceKind::Sprite: return "sprite";
-        case ResourceKind::Atlas: return "atlas";
-        case ResourceKind::Font: return "font";
-        case ResourceKind::AudioClip: return "audio clip";
+        case ResourceKind::Any:
+            return "any";
+        case ResourceKind::Text:
+            return "text";
+        case ResourceKind::Data:
+            return "data";
+        case ResourceKind::Template:
+            return "template";
+        case ResourceKind::Sprite:
+            return "sprite";
+        case ResourceKind::Atlas:
+            return "atlas";
+        case ResourceKind::Font:
+            return "font";
+        case ResourceKind::AudioClip:
+            return "audio clip";
     }
     return "?";
 }
@@ -39,12 +47,12 @@ struct Ending {
 // Every ending a plain path may carry, in the order an untyped load tries them.
 const std::vector<Ending>& AnyEndings() {
     static const std::vector<Ending> endings = {
-        {".json", ResourceKind::Text},       {".txt", ResourceKind::Text},
-        {".xml", ResourceKind::Text},        {".bytes", ResourceKind::Text},
+        {".json", ResourceKind::Text},        {".txt", ResourceKind::Text},
+        {".xml", ResourceKind::Text},         {".bytes", ResourceKind::Text},
         {".atlas.json", ResourceKind::Atlas}, {".svg", ResourceKind::Sprite},
-        {".png", ResourceKind::Sprite},      {".font", ResourceKind::Font},
-        {".ttf", ResourceKind::Font},        {".otf", ResourceKind::Font},
-        {".wav", ResourceKind::AudioClip},   {".ogg", ResourceKind::AudioClip},
+        {".png", ResourceKind::Sprite},       {".font", ResourceKind::Font},
+        {".ttf", ResourceKind::Font},         {".otf", ResourceKind::Font},
+        {".wav", ResourceKind::AudioClip},    {".ogg", ResourceKind::AudioClip},
     };
     return endings;
 }
@@ -136,9 +144,9 @@ ResourcePtr DecodeSprite(const std::string&, const std::string& file) {
 
 std::map<ResourceKind, ResourceLoader::Decoder> DefaultDecoders() {
     return {
-        {ResourceKind::Text, DecodeText},       {ResourceKind::Data, DecodeText},
-        {ResourceKind::Template, DecodeText},   {ResourceKind::Atlas, DecodeText},
-        {ResourceKind::Font, DecodeFont},       {ResourceKind::Sprite, DecodeSprite},
+        {ResourceKind::Text, DecodeText},        {ResourceKind::Data, DecodeText},
+        {ResourceKind::Template, DecodeText},    {ResourceKind::Atlas, DecodeText},
+        {ResourceKind::Font, DecodeFont},        {ResourceKind::Sprite, DecodeSprite},
         {ResourceKind::AudioClip, DecodeBinary},
     };
 }
@@ -238,10 +246,18 @@ HookGuard::~HookGuard() {
 
 }  // namespace
 
-void ResourceLoader::SetPackagedRoot(std::string dir) { State().root = std::move(dir); }
-const std::string& ResourceLoader::PackagedRoot() { return State().root; }
-void ResourceLoader::SetPatchDir(std::string dir) { State().patch = std::move(dir); }
-const std::string& ResourceLoader::PatchDir() { return State().patch; }
+void ResourceLoader::SetPackagedRoot(std::string dir) {
+    State().root = std::move(dir);
+}
+const std::string& ResourceLoader::PackagedRoot() {
+    return State().root;
+}
+void ResourceLoader::SetPatchDir(std::string dir) {
+    State().patch = std::move(dir);
+}
+const std::string& ResourceLoader::PatchDir() {
+    return State().patch;
+}
 
 bool ResourceLoader::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
@@ -347,7 +363,9 @@ void ResourceLoader::Pump() {
     }
 }
 
-size_t ResourceLoader::PendingCount() { return State().queue.size(); }
+size_t ResourceLoader::PendingCount() {
+    return State().queue.size();
+}
 
 void ResourceLoader::SetDecoder(ResourceKind kind, Decoder decoder) {
     if (kind == ResourceKind::Any) return;
@@ -355,8 +373,14 @@ void ResourceLoader::SetDecoder(ResourceKind kind, Decoder decoder) {
     State().cache.clear();
 }
 
-size_t ResourceLoader::DecodeCount() { return State().decodeCount; }
-void ResourceLoader::ClearCache() { State().cache.clear(); }
-void ResourceLoader::Reset() { State() = LoaderState{}; }
+size_t ResourceLoader::DecodeCount() {
+    return State().decodeCount;
+}
+void ResourceLoader::ClearCache() {
+    State().cache.clear();
+}
+void ResourceLoader::Reset() {
+    State() = LoaderState{};
+}
 
 }  // namespace engine

@@ -15,8 +15,12 @@ Handlers& State() {
 
 }  // namespace
 
-void SpriteAtlasManager::SetAtlasRequested(RequestHandler handler) { State().requested = std::move(handler); }
-void SpriteAtlasManager::SetAtlasRegistered(RegisteredHandler handler) { State().registered = std::move(handler); }
+void SpriteAtlasManager::SetAtlasRequested(RequestHandler handler) {
+    State().requested = std::move(handler);
+}
+void SpriteAtlasManager::SetAtlasRegistered(RegisteredHandler handler) {
+    State().registered = std::move(handler);
+}
 
 bool SpriteAtlasManager::RequestAtlas(const std::string& tag, Bind bind) {
     auto handler = State().requested;
@@ -30,6 +34,8 @@ void SpriteAtlasManager::NotifyRegistered(const ResourcePtr& atlas) {
     if (handler) handler(atlas);
 }
 
-void SpriteAtlasManager::Reset() { State() = Handlers{}; }
+void SpriteAtlasManager::Reset() {
+    State() = Handlers{};
+}
 
 }  // namespace engine

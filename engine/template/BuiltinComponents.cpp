@@ -12,10 +12,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RecycleScrollList.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RecycleScrollList.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -29,24 +29,25 @@ namespace {
 template <class T>
 void Builtin(const char* type, std::function<void(T&, FieldBinder&)> declare) {
     std::string name = type;
-    Templates::RegisterComponent(name, [name, declare](Node* n, const TemplateValue& values, TemplateBuild& build) {
-        T* c = n->AddComponent<T>();
-        Ref<T> ref(c);
-        build.Defer([ref, name, n, declare, &values, &build]() {
-            if (!ref) return;
-            FieldBinder b(build.tpl().name(), name, n, build.root(), values);
-            declare(*ref.Get(), b);
-            b.ReportUnused();
-        });
-        return c;
-    });
+    Templates::RegisterComponent(name,
+                                 [name, declare](Node* n, const TemplateValue& values, TemplateBuild& build) {
+                                     T* c = n->AddComponent<T>();
+                                     Ref<T> ref(c);
+                                     build.Defer([ref, name, n, declare, &values, &build]() {
+                                         if (!ref) return;
+                                         FieldBinder b(build.tpl().name(), name, n, build.root(), values);
+                                         declare(*ref.Get(), b);
+                                         b.ReportUnused();
+                                     });
+                                     return c;
+                                 });
 }
 
 const std::initializer_list<std::pair<const char*, TextAnchor>> kAnchors = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 
 void GraphicFields(Graphic& g, FieldBinder& b) {
@@ -58,7 +59,8 @@ void SelectableFields(Selectable& s, FieldBinder& b) {
     bool interactable = s.interactable();
     b.Value("interactable", interactable);
     s.SetInteractable(interactable);
-    b.Enum("transition", s.transition, {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
+    b.Enum("transition", s.transition,
+           {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}});
     b.Value("normalColor", s.normalColor);
     b.Value("pressedColor", s.pressedColor);
     b.Value("disabledColor", s.disabledColor);
@@ -68,8 +70,10 @@ void SelectableFields(Selectable& s, FieldBinder& b) {
 void PaddingField(RectOffset& p, FieldBinder& b) {
     std::vector<float> v;
     b.Value("padding", v);
-    if (v.size() == 4) p = {v[0], v[1], v[2], v[3]};
-    else if (v.size() == 1) p = {v[0], v[0], v[0], v[0]};
+    if (v.size() == 4)
+        p = {v[0], v[1], v[2], v[3]};
+    else if (v.size() == 1)
+        p = {v[0], v[0], v[0], v[0]};
 }
 
 void LinearGroupFields(HorizontalOrVerticalLayoutGroup& g, FieldBinder& b) {
@@ -172,9 +176,12 @@ void RegisterBuiltinComponents() {
             im.SetSprite(sprite);
             if (!im.sprite) Log::Error(b.Where() + ": field \"sprite\": no sprite \"" + sprite + "\"");
         }
-        b.Enum("imageType", im.type, {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+        b.Enum("imageType", im.type,
+               {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
         b.Enum("fillMethod", im.fillMethod,
-               {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+               {{"Horizontal", FillMethod::Horizontal},
+                {"Vertical", FillMethod::Vertical},
+                {"Radial360", FillMethod::Radial360}});
         b.Enum("fillOrigin", im.fillOrigin, {{"Left", 0}, {"Right", 1}, {"Bottom", 0}, {"Top", 1}});
         float fill = im.fillAmount;
         b.Value("fillAmount", fill);
@@ -219,9 +226,12 @@ void RegisterBuiltinComponents() {
         t.SetIsOnWithoutNotify(on);
         if (group) t.SetGroup(group.Get());
     });
-    Builtin<ToggleGroup>("ToggleGroup", [](ToggleGroup& g, FieldBinder& b) { b.Value("allowSwitchOff", g.allowSwitchOff); });
-    Builtin<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& g, FieldBinder& b) { LinearGroupFields(g, b); });
-    Builtin<VerticalLayoutGroup>("VerticalLayoutGroup", [](VerticalLayoutGroup& g, FieldBinder& b) { LinearGroupFields(g, b); });
+    Builtin<ToggleGroup>("ToggleGroup",
+                         [](ToggleGroup& g, FieldBinder& b) { b.Value("allowSwitchOff", g.allowSwitchOff); });
+    Builtin<HorizontalLayoutGroup>("HorizontalLayoutGroup",
+                                   [](HorizontalLayoutGroup& g, FieldBinder& b) { LinearGroupFields(g, b); });
+    Builtin<VerticalLayoutGroup>("VerticalLayoutGroup",
+                                 [](VerticalLayoutGroup& g, FieldBinder& b) { LinearGroupFields(g, b); });
     Builtin<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& g, FieldBinder& b) {
         PaddingField(g.padding, b);
         b.Value("cellSize", g.cellSize);
@@ -271,7 +281,8 @@ void RegisterBuiltinComponents() {
         b.Value("offset", c.offset);
         b.Value("isTrigger", c.isTrigger);
     });
-    Builtin<Camera>("Camera", [](Camera& c, FieldBinder& b) { b.Value("orthographicSize", c.orthographicSize); });
+    Builtin<Camera>("Camera",
+                    [](Camera& c, FieldBinder& b) { b.Value("orthographicSize", c.orthographicSize); });
     Builtin<RecycleScrollList>("RecycleScrollList", [](RecycleScrollList& l, FieldBinder& b) {
         b.Bind("content", l.content);
         b.Asset("cellTemplate", l.cellTemplate);
@@ -288,7 +299,8 @@ void RegisterBuiltinComponents() {
         b.Bind("placeholder", f.placeholder);
         b.Value("characterLimit", f.characterLimit);
         b.Enum("contentType", f.contentType,
-               {{"Standard", InputField::ContentType::Standard}, {"Password", InputField::ContentType::Password}});
+               {{"Standard", InputField::ContentType::Standard},
+                {"Password", InputField::ContentType::Password}});
         std::string text;
         b.Value("text", text);
         f.SetText(text);

@@ -67,7 +67,7 @@ public:
     void Value(std::string_view field, std::vector<float>& out);
     // An enumeration stored as its number.
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Value(std::string_view field, E& out) {
         int n = int(out);
         Value(field, n);

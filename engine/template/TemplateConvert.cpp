@@ -30,7 +30,8 @@ std::optional<Color> TemplateConvert::ToColor(const TemplateValue& v) {
     if (s[0] != '#') return std::nullopt;
     int ch[4] = {0, 0, 0, 255};
     for (size_t i = 0; i + 1 < s.size(); i += 2) {
-        if (!std::isxdigit((unsigned char)s[i + 1]) || !std::isxdigit((unsigned char)s[i + 2])) return std::nullopt;
+        if (!std::isxdigit((unsigned char)s[i + 1]) || !std::isxdigit((unsigned char)s[i + 2]))
+            return std::nullopt;
         char buf[3] = {s[i + 1], s[i + 2], 0};
         char* end = nullptr;
         long x = std::strtol(buf, &end, 16);

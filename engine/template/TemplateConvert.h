@@ -22,7 +22,8 @@ struct TemplateConvert {
     static std::optional<Color> ToColor(const TemplateValue& v);
     // The value of the name in names, or a number read as the enumerator's value.
     template <class E>
-    static std::optional<E> ToEnum(const TemplateValue& v, std::initializer_list<std::pair<const char*, E>> names) {
+    static std::optional<E> ToEnum(const TemplateValue& v,
+                                   std::initializer_list<std::pair<const char*, E>> names) {
         if (v.IsNumber()) return E(v.AsInt());
         if (!v.IsString()) return std::nullopt;
         for (const auto& [n, e] : names)

@@ -75,12 +75,18 @@ void TemplateValue::Push(TemplateValue v) {
 
 std::string_view TemplateValue::KindName(Kind k) {
     switch (k) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "bool";
-        case Kind::Number: return "number";
-        case Kind::String: return "text";
-        case Kind::Array: return "array";
-        case Kind::Object: return "object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "bool";
+        case Kind::Number:
+            return "number";
+        case Kind::String:
+            return "text";
+        case Kind::Array:
+            return "array";
+        case Kind::Object:
+            return "object";
     }
     return "?";
 }

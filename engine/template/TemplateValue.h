@@ -34,7 +34,9 @@ public:
     // An object from {"key", value} pairs, in the given order.
     static TemplateValue Obj(std::initializer_list<Member> members) { return TemplateValue(Object(members)); }
     // An array of the given values.
-    static TemplateValue Arr(std::initializer_list<TemplateValue> items) { return TemplateValue(Array(items)); }
+    static TemplateValue Arr(std::initializer_list<TemplateValue> items) {
+        return TemplateValue(Array(items));
+    }
 
     Kind GetKind() const { return Kind(_v.index()); }
     bool IsNull() const { return GetKind() == Kind::Null; }
@@ -74,7 +76,8 @@ public:
     static std::string_view KindName(Kind k);
 
 private:
-    std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>> _v;
+    std::variant<std::monostate, bool, double, std::string, std::shared_ptr<Array>, std::shared_ptr<Object>>
+        _v;
 };
 
 }  // namespace engine

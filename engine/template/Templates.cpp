@@ -57,7 +57,8 @@ void ReadRect(Node* n, const TemplateValue& r, TemplateBuild& build) {
     vec("pos", [&](Vector2 p) { rt->SetAnchoredPosition(p); });
     vec("offsetMin", [&](Vector2 p) { rt->SetOffsetMin(p); });
     vec("offsetMax", [&](Vector2 p) { rt->SetOffsetMax(p); });
-    if (auto s = TemplateConvert::ToVector3(r["scale"])) n->SetLocalScale(r["scale"].IsNumber() ? Vector3{s->x, s->y, 1} : *s);
+    if (auto s = TemplateConvert::ToVector3(r["scale"]))
+        n->SetLocalScale(r["scale"].IsNumber() ? Vector3{s->x, s->y, 1} : *s);
     if (r["rotation"].IsNumber()) n->SetLocalRotation(r["rotation"].AsFloat());
 }
 
@@ -111,7 +112,9 @@ std::string TemplateBuild::PathOf(const Node* n) const {
     return path;
 }
 
-void TemplateBuild::Error(const std::string& text) const { Log::Error("Template \"" + _tpl.name() + "\": " + text); }
+void TemplateBuild::Error(const std::string& text) const {
+    Log::Error("Template \"" + _tpl.name() + "\": " + text);
+}
 
 void TemplateBuild::RunDeferred() {
     for (size_t i = 0; i < _deferred.size(); ++i) {
@@ -121,9 +124,13 @@ void TemplateBuild::RunDeferred() {
     _deferred.clear();
 }
 
-void Templates::RegisterComponent(std::string type, Reader reader) { Registry()[std::move(type)] = std::move(reader); }
+void Templates::RegisterComponent(std::string type, Reader reader) {
+    Registry()[std::move(type)] = std::move(reader);
+}
 
-bool Templates::IsRegistered(std::string_view type) { return Registry().count(type) > 0; }
+bool Templates::IsRegistered(std::string_view type) {
+    return Registry().count(type) > 0;
+}
 
 void Templates::Reset() {
     Registry().clear();
@@ -179,15 +186,25 @@ TemplatePtr Template::Load(std::string_view path) {
     return tpl;
 }
 
-void Template::SetReader(Reader reader) { TheReader() = std::move(reader); }
-bool Template::HasReader() { return bool(TheReader()); }
-void Template::ClearCache() { Cache().clear(); }
+void Template::SetReader(Reader reader) {
+    TheReader() = std::move(reader);
+}
+bool Template::HasReader() {
+    return bool(TheReader());
+}
+void Template::ClearCache() {
+    Cache().clear();
+}
 
 // FieldBinder
 
-FieldBinder::FieldBinder(const std::string& templateName, std::string typeName, Node* node, Node* instanceRoot,
-                         const TemplateValue& values)
-    : _template(templateName), _type(std::move(typeName)), _node(node), _root(instanceRoot), _values(values) {}
+FieldBinder::FieldBinder(const std::string& templateName, std::string typeName, Node* node,
+                         Node* instanceRoot, const TemplateValue& values)
+    : _template(templateName),
+      _type(std::move(typeName)),
+      _node(node),
+      _root(instanceRoot),
+      _values(values) {}
 
 std::string FieldBinder::Demangle(const char* mangled) {
     int status = 0;
@@ -244,42 +261,66 @@ Node* FieldBinder::ResolvePath(std::string_view field, std::string_view path) {
 
 void FieldBinder::Value(std::string_view field, bool& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (v->IsBool()) out = v->AsBool(); else WrongShape(field, "true or false");
+        if (v->IsBool())
+            out = v->AsBool();
+        else
+            WrongShape(field, "true or false");
     }
 }
 void FieldBinder::Value(std::string_view field, int& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (v->IsNumber()) out = v->AsInt(); else WrongShape(field, "a number");
+        if (v->IsNumber())
+            out = v->AsInt();
+        else
+            WrongShape(field, "a number");
     }
 }
 void FieldBinder::Value(std::string_view field, float& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (v->IsNumber()) out = v->AsFloat(); else WrongShape(field, "a number");
+        if (v->IsNumber())
+            out = v->AsFloat();
+        else
+            WrongShape(field, "a number");
     }
 }
 void FieldBinder::Value(std::string_view field, double& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (v->IsNumber()) out = v->AsNumber(); else WrongShape(field, "a number");
+        if (v->IsNumber())
+            out = v->AsNumber();
+        else
+            WrongShape(field, "a number");
     }
 }
 void FieldBinder::Value(std::string_view field, std::string& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (v->IsString()) out = v->AsString(); else WrongShape(field, "a text");
+        if (v->IsString())
+            out = v->AsString();
+        else
+            WrongShape(field, "a text");
     }
 }
 void FieldBinder::Value(std::string_view field, Vector2& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (auto p = TemplateConvert::ToVector2(*v)) out = *p; else WrongShape(field, "[x, y]");
+        if (auto p = TemplateConvert::ToVector2(*v))
+            out = *p;
+        else
+            WrongShape(field, "[x, y]");
     }
 }
 void FieldBinder::Value(std::string_view field, Vector3& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (auto p = TemplateConvert::ToVector3(*v)) out = *p; else WrongShape(field, "[x, y, z]");
+        if (auto p = TemplateConvert::ToVector3(*v))
+            out = *p;
+        else
+            WrongShape(field, "[x, y, z]");
     }
 }
 void FieldBinder::Value(std::string_view field, Color& out) {
     if (const TemplateValue* v = Take(field)) {
-        if (auto c = TemplateConvert::ToColor(*v)) out = *c; else WrongShape(field, "a colour");
+        if (auto c = TemplateConvert::ToColor(*v))
+            out = *c;
+        else
+            WrongShape(field, "a colour");
     }
 }
 void FieldBinder::Value(std::string_view field, std::vector<std::string>& out) {

@@ -49,19 +49,20 @@ public:
     template <class T>
     static void RegisterBehaviour(std::string type) {
         std::string name = type;
-        RegisterComponent(std::move(type), [name](Node* n, const TemplateValue& values, TemplateBuild& build) {
-            T* c = n->AddComponent<T>();
-            if constexpr (requires(T & t, FieldBinder & b) { t.DeclareFields(b); }) {
-                Ref<T> ref(c);
-                build.Defer([ref, name, n, &values, &build]() {
-                    if (!ref) return;
-                    FieldBinder binder(build.tpl().name(), name, n, build.root(), values);
-                    ref.Get()->DeclareFields(binder);
-                    binder.ReportUnused();
-                });
-            }
-            return c;
-        });
+        RegisterComponent(std::move(type),
+                          [name](Node* n, const TemplateValue& values, TemplateBuild& build) {
+                              T* c = n->AddComponent<T>();
+                              if constexpr (requires(T & t, FieldBinder & b) { t.DeclareFields(b); }) {
+                                  Ref<T> ref(c);
+                                  build.Defer([ref, name, n, &values, &build]() {
+                                      if (!ref) return;
+                                      FieldBinder binder(build.tpl().name(), name, n, build.root(), values);
+                                      ref.Get()->DeclareFields(binder);
+                                      binder.ReportUnused();
+                                  });
+                              }
+                              return c;
+                          });
     }
     static bool IsRegistered(std::string_view type);
 

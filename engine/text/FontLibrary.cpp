@@ -67,8 +67,12 @@ struct LanguageFonts {
 
 const std::vector<LanguageFonts>& LanguageTable() {
     static const std::vector<LanguageFonts> table = {
-        {"zh", "zh-cn", {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"}},
-        {"zht", "zh-tw", {"Noto Sans CJK TC", "Noto Sans CJK HK", "Source Han Sans TC", "Droid Sans Fallback"}},
+        {"zh",
+         "zh-cn",
+         {"Noto Sans CJK SC", "Source Han Sans SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"}},
+        {"zht",
+         "zh-tw",
+         {"Noto Sans CJK TC", "Noto Sans CJK HK", "Source Han Sans TC", "Droid Sans Fallback"}},
         {"en", "en", {"Noto Sans", "DejaVu Sans", "Liberation Sans"}},
         {"fr", "fr", {"Noto Sans", "DejaVu Sans", "Liberation Sans"}},
         {"vi", "vi", {"Noto Sans", "DejaVu Sans", "Liberation Sans"}},
@@ -294,7 +298,9 @@ FontLibrary::~FontLibrary() {
     if (_impl->ttf) TTF_Quit();
 }
 
-bool FontLibrary::Available() const { return _impl->ttf && !_impl->fallbacks.empty(); }
+bool FontLibrary::Available() const {
+    return _impl->ttf && !_impl->fallbacks.empty();
+}
 
 void FontLibrary::SetLanguage(std::string_view lang) {
     std::string value(lang);
@@ -305,7 +311,9 @@ void FontLibrary::SetLanguage(std::string_view lang) {
     _impl->selected = -1;
 }
 
-const std::string& FontLibrary::Language() const { return _impl->language; }
+const std::string& FontLibrary::Language() const {
+    return _impl->language;
+}
 
 void FontLibrary::Select(std::string_view font) {
     int id = _impl->Resolve(font);
@@ -323,7 +331,8 @@ GlyphMetrics FontLibrary::Measure(std::string_view cluster, char32_t base, int f
     if (TTF_Font* font = _impl->Open(m.face, fontSize)) {
         std::string text(cluster);
         int w = 0, h = 0;
-        if (base >= 0x20 && base != 0x7F && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) m.advance = float(w);
+        if (base >= 0x20 && base != 0x7F && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0)
+            m.advance = float(w);
     }
     _impl->metrics.emplace(std::move(key), m);
     return m;
@@ -371,7 +380,8 @@ TexturePtr Dilate(const Texture& glyph, int r, const std::string& name) {
 
 const GlyphImage& FontLibrary::Glyph(int face, std::string_view cluster, int fontSize, int outline) {
     outline = std::clamp(outline, 0, 16);
-    std::string key = std::to_string(face) + ':' + std::to_string(fontSize) + ':' + std::to_string(outline) + ':';
+    std::string key =
+        std::to_string(face) + ':' + std::to_string(fontSize) + ':' + std::to_string(outline) + ':';
     key.append(cluster);
     if (auto it = _impl->glyphs.find(key); it != _impl->glyphs.end()) return it->second;
     if (outline > 0) {
@@ -403,7 +413,9 @@ const FontFile* FontLibrary::FaceFile(int face) const {
     return &_impl->faces[size_t(face)].file;
 }
 
-size_t FontLibrary::CachedGlyphCount() const { return _impl->glyphs.size(); }
+size_t FontLibrary::CachedGlyphCount() const {
+    return _impl->glyphs.size();
+}
 
 void FontLibrary::ClearCache() {
     _impl->glyphs.clear();

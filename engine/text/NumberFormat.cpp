@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -42,7 +44,8 @@ void RoundedDigits(double v, int precision, std::string& digits, int& exponent) 
     if (mant[precision] == '5') {
         res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 30);
         split(std::string_view(buf, res.ptr - buf), mant, exponent);
-        bool suspicious = mant[precision] == '5' && mant.find_first_not_of('0', precision + 1) == std::string::npos;
+        bool suspicious =
+            mant[precision] == '5' && mant.find_first_not_of('0', precision + 1) == std::string::npos;
         if (suspicious) {
             res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 1070);
             split(std::string_view(buf, res.ptr - buf), mant, exponent);
@@ -74,7 +77,8 @@ bool ShortestDigits(double v, int precision, std::string& digits, int& exponent)
     std::to_chars_result res;
     const bool single = precision == 7;
     if (single) {
-        res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::fabs(v)), std::chars_format::scientific);
+        res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(std::fabs(v)),
+                            std::chars_format::scientific);
     } else if (precision == 15 && std::fpclassify(v) == FP_NORMAL) {
         res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     } else {
@@ -91,7 +95,8 @@ bool ShortestDigits(double v, int precision, std::string& digits, int& exponent)
     std::from_chars(t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0), t.data() + t.size(), exponent);
     if (single) {
         const float f = static_cast<float>(std::fabs(v));
-        const double ulp = std::fpclassify(f) == FP_SUBNORMAL ? std::ldexp(1.0, -149) : std::ldexp(1.0, std::ilogb(f) - 23);
+        const double ulp =
+            std::fpclassify(f) == FP_SUBNORMAL ? std::ldexp(1.0, -149) : std::ldexp(1.0, std::ilogb(f) - 23);
         const double grid = std::pow(10.0, exponent - (precision - 1));
         if (!(ulp < grid * 0.999)) return false;
     }
@@ -143,8 +148,12 @@ std::string GeneralText(double v, int precision) {
 
 }  // namespace
 
-std::string NumberFormat::General(float value) { return GeneralText(static_cast<double>(value), 7); }
-std::string NumberFormat::General(double value) { return GeneralText(value, 15); }
+std::string NumberFormat::General(float value) {
+    return GeneralText(static_cast<double>(value), 7);
+}
+std::string NumberFormat::General(double value) {
+    return GeneralText(value, 15);
+}
 
 std::string NumberFormat::RoundTrip(float value) {
     std::string s = GeneralText(value, 7);
@@ -166,7 +175,9 @@ std::string NumberFormat::RoundTrip(double value) {
     return GeneralText(value, 17);
 }
 
-std::string NumberFormat::Integer(long long value) { return std::to_string(value); }
+std::string NumberFormat::Integer(long long value) {
+    return std::to_string(value);
+}
 
 template <typename T>
 static bool ParseInteger(std::string_view text, T& out) {
@@ -192,8 +203,12 @@ static bool ParseInteger(std::string_view text, T& out) {
     return true;
 }
 
-bool NumberFormat::TryParseInt32(std::string_view text, std::int32_t& out) { return ParseInteger(text, out); }
-bool NumberFormat::TryParseInt64(std::string_view text, std::int64_t& out) { return ParseInteger(text, out); }
+bool NumberFormat::TryParseInt32(std::string_view text, std::int32_t& out) {
+    return ParseInteger(text, out);
+}
+bool NumberFormat::TryParseInt64(std::string_view text, std::int64_t& out) {
+    return ParseInteger(text, out);
+}
 
 bool NumberFormat::TryParseDouble(std::string_view text, double& out) {
     text = Trim(text);
@@ -313,14 +328,17 @@ std::string FormatArg::Text(std::string_view format) const {
             return negative ? "-" + digits : digits;
         }
         std::string operator()(long long v) const {
-            unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            unsigned long long m =
+                v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
             return Padded(std::to_string(m), v < 0);
         }
         std::string operator()(unsigned long long v) const { return Padded(std::to_string(v), false); }
         std::string operator()(float v) const { return NumberFormat::General(v); }
         std::string operator()(double v) const { return NumberFormat::General(v); }
         std::string operator()(const std::string& v) const { return v; }
-        std::string operator()(const decimal& v) const { return format.empty() ? v.ToString() : v.ToString(format); }
+        std::string operator()(const decimal& v) const {
+            return format.empty() ? v.ToString() : v.ToString(format);
+        }
     };
     return std::visit(Visitor{format}, _value);
 }
@@ -367,7 +385,8 @@ std::string NumberFormat::Format(std::string_view composite, std::initializer_li
         }
         size_t index = 0;
         auto [ptr, ec] = std::from_chars(inner.data(), inner.data() + inner.size(), index);
-        if (inner.empty() || ec != std::errc() || ptr != inner.data() + inner.size() || index >= args.size()) {
+        if (inner.empty() || ec != std::errc() || ptr != inner.data() + inner.size() ||
+            index >= args.size()) {
             bad("no argument for {" + std::string(inner) + "}");
             out.append(composite.substr(i, close - i + 1));
         } else {

@@ -12,7 +12,9 @@ constexpr char32_t BREAK = U'\n';
 // Layout tolerance: sub-pixel overshoot from float sums must not wrap or truncate.
 constexpr float EPS = 0.01f;
 
-bool IsBlank(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+bool IsBlank(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
 
 struct Cluster {
     std::string utf8;
@@ -216,10 +218,23 @@ std::u32string TextLayout::DecodeUtf8(std::string_view text) {
         int len;
         char32_t cp;
         char32_t min;
-        if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-        else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-        else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-        else { out.push_back(REPLACEMENT); ++i; continue; }
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            len = 2;
+            cp = b0 & 0x1F;
+            min = 0x80;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            len = 3;
+            cp = b0 & 0x0F;
+            min = 0x800;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            len = 4;
+            cp = b0 & 0x07;
+            min = 0x10000;
+        } else {
+            out.push_back(REPLACEMENT);
+            ++i;
+            continue;
+        }
         int got = 1;
         while (got < len && i + size_t(got) < n &&
                (static_cast<unsigned char>(text[i + size_t(got)]) & 0xC0) == 0x80) {
@@ -257,17 +272,17 @@ void TextLayout::AppendUtf8(std::string& out, char32_t cp) {
 }
 
 bool TextLayout::IsCombining(char32_t cp) {
-    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
-           (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200D ||
-           (cp >= 0xFE00 && cp <= 0xFE0F);
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) ||
+           (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200D || (cp >= 0xFE00 && cp <= 0xFE0F);
 }
 
 bool TextLayout::IsBreakAnywhere(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) ||   // CJK radicals, kana, CJK symbols and ideographs
-           (cp >= 0xAC00 && cp <= 0xD7AF) ||   // Hangul syllables
-           (cp >= 0xF900 && cp <= 0xFAFF) ||   // CJK compatibility ideographs
-           (cp >= 0xFF00 && cp <= 0xFFEF) ||   // full-width forms
-           (cp >= 0x20000 && cp <= 0x3FFFF);   // supplementary ideographs
+    return (cp >= 0x2E80 && cp <= 0x9FFF) ||  // CJK radicals, kana, CJK symbols and ideographs
+           (cp >= 0xAC00 && cp <= 0xD7AF) ||  // Hangul syllables
+           (cp >= 0xF900 && cp <= 0xFAFF) ||  // CJK compatibility ideographs
+           (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
+           (cp >= 0x20000 && cp <= 0x3FFFF);  // supplementary ideographs
 }
 
 }  // namespace engine

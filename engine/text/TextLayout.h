@@ -10,9 +10,15 @@ namespace engine {
 
 // Where laid-out text sits in its box: vertical then horizontal position.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Wrap: lines break to fit the box width. Overflow: only explicit line breaks start lines.
@@ -57,7 +63,10 @@ public:
     virtual float Ascent(int fontSize) { return LineHeight(fontSize) * 0.8f; }
     // Pixels added between two base characters drawn from the same face (usually <= 0).
     virtual float Kerning(int face, char32_t left, char32_t right, int fontSize) {
-        (void)face; (void)left; (void)right; (void)fontSize;
+        (void)face;
+        (void)left;
+        (void)right;
+        (void)fontSize;
         return 0.0f;
     }
 };

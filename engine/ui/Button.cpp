@@ -7,6 +7,8 @@ void Button::Click() {
     onClick.Invoke();
 }
 
-void Button::OnUIPointerClick(const UIPointerEvent&) { Click(); }
+void Button::OnUIPointerClick(const UIPointerEvent&) {
+    Click();
+}
 
 }  // namespace engine

@@ -22,7 +22,6 @@ std::vector<Ref<Canvas>>& Registry() {
     return r;
 }
 
-
 void FitPass(Node* n) {
     for (size_t i = 0; i < n->childCount(); ++i) {
         Node* ch = n->GetChild(i);
@@ -43,13 +42,17 @@ void ArrangePass(Node* n) {
 }
 }  // namespace
 
-void Canvas::SetScreenSize(Vector2 pixels) { g_screen = pixels; }
+void Canvas::SetScreenSize(Vector2 pixels) {
+    g_screen = pixels;
+}
 Vector2 Canvas::ScreenSize() {
     if (g_screen) return *g_screen;
     if (Engine* e = Engine::Current()) return {float(e->screenWidth), float(e->screenHeight)};
     return {1080.0f, 1920.0f};
 }
-void Canvas::Reset() { g_screen.reset(); }
+void Canvas::Reset() {
+    g_screen.reset();
+}
 
 void Canvas::OnEnable() {
     for (auto& c : Registry())
@@ -71,7 +74,8 @@ std::vector<Canvas*> Canvas::RootCanvases() {
         keyed.emplace_back(TreeOrder::Key(cv->node()), cv);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        if (a.second->sortingOrder != b.second->sortingOrder)
+            return a.second->sortingOrder < b.second->sortingOrder;
         return a.first < b.first;
     });
     std::vector<Canvas*> out;
@@ -102,13 +106,16 @@ float Canvas::ScaleFactor() const {
     float rw = s.x / referenceResolution.x;
     float rh = s.y / referenceResolution.y;
     switch (scaleMode) {
-        case CanvasScaleMode::ConstantPixelSize: return scaleFactor > 0 ? scaleFactor : 1.0f;
+        case CanvasScaleMode::ConstantPixelSize:
+            return scaleFactor > 0 ? scaleFactor : 1.0f;
         case CanvasScaleMode::MatchWidthOrHeight: {
             float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
             return std::exp2(std::log2(rw) * (1 - t) + std::log2(rh) * t);
         }
-        case CanvasScaleMode::Expand: return std::min(rw, rh);
-        case CanvasScaleMode::Shrink: return std::max(rw, rh);
+        case CanvasScaleMode::Expand:
+            return std::min(rw, rh);
+        case CanvasScaleMode::Shrink:
+            return std::max(rw, rh);
     }
     return 1.0f;
 }

@@ -10,10 +10,10 @@ class RectTransform;
 
 // How a root canvas maps its design resolution onto the screen.
 enum class CanvasScaleMode {
-    ConstantPixelSize,  // one canvas unit is one screen pixel times scaleFactor
-    MatchWidthOrHeight, // log-space blend of the width and height ratios by matchWidthOrHeight
-    Expand,             // the smaller ratio: the whole design resolution stays visible
-    Shrink,             // the larger ratio: the design resolution covers the screen
+    ConstantPixelSize,   // one canvas unit is one screen pixel times scaleFactor
+    MatchWidthOrHeight,  // log-space blend of the width and height ratios by matchWidthOrHeight
+    Expand,              // the smaller ratio: the whole design resolution stays visible
+    Shrink,              // the larger ratio: the design resolution covers the screen
 };
 
 // The root of a UI tree. A root canvas (no Canvas above it) fills the screen: its rectangle is the

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 DrawPlacement Graphic::PlacementOf(const RectTransform& rt, const Canvas& canvas) {
     Matrix2D m = rt.ToCanvasMatrix();

@@ -20,7 +20,9 @@ void Image::SetNativeSize() {
     rt->SetSize(sprite->NativeSize());
 }
 
-void Image::SetFillAmount(float v) { fillAmount = std::clamp(v, 0.0f, 1.0f); }
+void Image::SetFillAmount(float v) {
+    fillAmount = std::clamp(v, 0.0f, 1.0f);
+}
 
 Vector2 Image::PreferredSize() const {
     if (!sprite) return {-1, -1};
@@ -42,7 +44,8 @@ void Image::Emit(DrawList& list, const UIDrawContext& ctx) const {
             // Keep the fitted box centred in the rectangle whatever the pivot.
             Vector2 off{(cmd.place.size.x - fitted.x) * (0.5f - cmd.place.pivot.x),
                         (cmd.place.size.y - fitted.y) * (0.5f - cmd.place.pivot.y)};
-            cmd.place.position = cmd.place.position + Vector2{off.x * cmd.place.scale.x, off.y * cmd.place.scale.y};
+            cmd.place.position =
+                cmd.place.position + Vector2{off.x * cmd.place.scale.x, off.y * cmd.place.scale.y};
             cmd.place.size = fitted;
         }
     }
@@ -61,4 +64,3 @@ void Image::Emit(DrawList& list, const UIDrawContext& ctx) const {
 }
 
 }  // namespace engine
-

@@ -21,9 +21,13 @@ std::string CutToLimit(std::string_view s, int limit) {
 }
 }  // namespace
 
-InputField* InputField::Focused() { return FocusRef().Get(); }
+InputField* InputField::Focused() {
+    return FocusRef().Get();
+}
 
-bool InputField::isFocused() const { return FocusRef() == this; }
+bool InputField::isFocused() const {
+    return FocusRef() == this;
+}
 
 void InputField::SetText(std::string_view text) {
     std::string next = CutToLimit(text, characterLimit);
@@ -55,7 +59,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(_text);
 }
 
-void InputField::OnUIPointerClick(const UIPointerEvent&) { ActivateInputField(); }
+void InputField::OnUIPointerClick(const UIPointerEvent&) {
+    ActivateInputField();
+}
 
 void InputField::OnEnable() {
     Selectable::OnEnable();

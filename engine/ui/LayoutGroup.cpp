@@ -57,8 +57,12 @@ void LayoutGroup::PlaceChild(RectTransform& child, float x, float y, Vector2 siz
     child.SetAnchoredPosition({x + size.x * pv.x, -y - size.y * (1 - pv.y)});
 }
 
-float LayoutGroup::AlignX() const { return float(int(childAlignment) % 3) * 0.5f; }
-float LayoutGroup::AlignY() const { return float(int(childAlignment) / 3) * 0.5f; }
+float LayoutGroup::AlignX() const {
+    return float(int(childAlignment) % 3) * 0.5f;
+}
+float LayoutGroup::AlignY() const {
+    return float(int(childAlignment) / 3) * 0.5f;
+}
 
 void HorizontalOrVerticalLayoutGroup::Arrange() {
     auto* self = GetComponent<RectTransform>();
@@ -72,8 +76,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     bool controlCross = _vertical ? childControlWidth : childControlHeight;
     bool expandMain = _vertical ? childForceExpandHeight : childForceExpandWidth;
     bool expandCross = _vertical ? childForceExpandWidth : childForceExpandHeight;
-    float innerMain = _vertical ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
-    float innerCross = _vertical ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
+    float innerMain =
+        _vertical ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
+    float innerCross =
+        _vertical ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
     float alignMain = _vertical ? AlignY() : AlignX();
     float alignCross = _vertical ? AlignX() : AlignY();
 
@@ -87,7 +93,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
         size.x = (m == 0 ? controlMain : controlCross) ? pref.x : own.x;
         size.y = (m == 1 ? controlMain : controlCross) ? pref.y : own.y;
         sizes.push_back(size);
-        float flex = controlMain ? std::max(pick(FlexibleSizeOf(k->node()), m), expandMain ? 1.0f : 0.0f) : 0.0f;
+        float flex =
+            controlMain ? std::max(pick(FlexibleSizeOf(k->node()), m), expandMain ? 1.0f : 0.0f) : 0.0f;
         anyFlex = anyFlex || flex > 0;
         items.push_back({pick(size, m), flex});
     }
@@ -123,7 +130,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
 int GridLayoutGroup::Columns(int n) const {
     if (n <= 0) return 1;
     switch (constraint) {
-        case Constraint::FixedColumnCount: return std::max(1, constraintCount);
+        case Constraint::FixedColumnCount:
+            return std::max(1, constraintCount);
         case Constraint::FixedRowCount: {
             int rows = std::max(1, constraintCount);
             return std::max(1, (n + rows - 1) / rows);
@@ -152,7 +160,8 @@ void GridLayoutGroup::Arrange() {
     float innerH = r.height - padding.top - padding.bottom;
     float ox = padding.left + (innerW - blockW) * AlignX();
     float oy = padding.top + (innerH - blockH) * AlignY();
-    for (int i = 0; i < n; ++i) PlaceChild(*kids[size_t(i)], ox + cells[size_t(i)].x, oy + cells[size_t(i)].y, cellSize);
+    for (int i = 0; i < n; ++i)
+        PlaceChild(*kids[size_t(i)], ox + cells[size_t(i)].x, oy + cells[size_t(i)].y, cellSize);
 }
 
 Vector2 GridLayoutGroup::PreferredSize() const {

@@ -67,8 +67,8 @@ int LayoutMath::GridColumnsThatFit(float inner, float cellWidth, float spacing) 
     return std::max(1, n);
 }
 
-LayoutMath::RowRange LayoutMath::VisibleRows(int count, float stride, float rowLength, float lead, float offset,
-                                             float view) {
+LayoutMath::RowRange LayoutMath::VisibleRows(int count, float stride, float rowLength, float lead,
+                                             float offset, float view) {
     RowRange r;
     if (count <= 0 || stride <= 0.0f || view <= 0.0f) return r;
     float top = offset - lead;

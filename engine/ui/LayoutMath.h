@@ -44,7 +44,8 @@ struct LayoutMath {
         bool Empty() const { return first > last; }
         bool Contains(int i) const { return i >= first && i <= last; }
     };
-    static RowRange VisibleRows(int count, float stride, float rowLength, float lead, float offset, float view);
+    static RowRange VisibleRows(int count, float stride, float rowLength, float lead, float offset,
+                                float view);
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const {
     Rect parent = ParentRect();
-    Vector2 aSize{(_anchorMax.x - _anchorMin.x) * parent.width, (_anchorMax.y - _anchorMin.y) * parent.height};
+    Vector2 aSize{(_anchorMax.x - _anchorMin.x) * parent.width,
+                  (_anchorMax.y - _anchorMin.y) * parent.height};
     Vector2 s = aSize + _sizeDelta;
     return Rect(-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y);
 }
@@ -50,7 +51,9 @@ void RectTransform::Apply() {
     node()->SetLocalPosition({_appliedLocal.x, _appliedLocal.y, local.z});
 }
 
-void RectTransform::SyncPosition() { Apply(); }
+void RectTransform::SyncPosition() {
+    Apply();
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     _anchoredPosition = anchoredPosition();
@@ -131,7 +134,9 @@ void RectTransform::SetSize(Vector2 size) {
                   size.y - (_anchorMax.y - _anchorMin.y) * parent.height});
 }
 
-Canvas* RectTransform::canvas() const { return node() ? node()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* RectTransform::canvas() const {
+    return node() ? node()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 Matrix2D RectTransform::ToCanvasMatrix() const {
     Matrix2D m;

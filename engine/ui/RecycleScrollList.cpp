@@ -23,9 +23,13 @@ float RecycleScrollList::MaxScroll() const {
     return std::max(0.0f, total - ViewLength());
 }
 
-void RecycleScrollList::Start() { UpdateCells(false); }
+void RecycleScrollList::Start() {
+    UpdateCells(false);
+}
 
-void RecycleScrollList::Update() { Tick(Time::unscaledDeltaTime()); }
+void RecycleScrollList::Update() {
+    Tick(Time::unscaledDeltaTime());
+}
 
 void RecycleScrollList::SetCount(int count) {
     _count = std::max(0, count);
@@ -33,7 +37,9 @@ void RecycleScrollList::SetCount(int count) {
     UpdateCells(true);
 }
 
-void RecycleScrollList::Refresh() { UpdateCells(true); }
+void RecycleScrollList::Refresh() {
+    UpdateCells(true);
+}
 
 void RecycleScrollList::SetScrollPosition(float offset) {
     _offset = std::clamp(offset, 0.0f, MaxScroll());

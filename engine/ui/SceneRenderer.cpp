@@ -82,7 +82,9 @@ void SceneRenderer::Build(DrawList& list, const WorldView& view) const {
     for (Canvas* c : Canvas::RootCanvases()) EmitCanvas(list, *c);
 }
 
-void SceneRenderer::Build(DrawList& list) const { Build(list, WorldView::FromCamera(Camera::main())); }
+void SceneRenderer::Build(DrawList& list) const {
+    Build(list, WorldView::FromCamera(Camera::main()));
+}
 
 void SceneRenderer::Render(IRenderer& renderer) const {
     DrawList list;

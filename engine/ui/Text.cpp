@@ -15,7 +15,9 @@ FontLibrary* g_fonts = nullptr;
 std::unique_ptr<FontLibrary> g_ownFonts;
 }  // namespace
 
-void Text::SetFontLibrary(FontLibrary* fonts) { g_fonts = fonts; }
+void Text::SetFontLibrary(FontLibrary* fonts) {
+    g_fonts = fonts;
+}
 
 FontLibrary& Text::Fonts() {
     if (g_fonts) return *g_fonts;

@@ -39,8 +39,12 @@ std::string UIAssets::ResolveFont(std::string_view path) {
     return g_fontResolver ? g_fontResolver(path) : DefaultFont(path);
 }
 
-void UIAssets::SetSpriteLoader(SpriteLoader loader) { g_spriteLoader = std::move(loader); }
-void UIAssets::SetFontResolver(FontResolver resolver) { g_fontResolver = std::move(resolver); }
+void UIAssets::SetSpriteLoader(SpriteLoader loader) {
+    g_spriteLoader = std::move(loader);
+}
+void UIAssets::SetFontResolver(FontResolver resolver) {
+    g_fontResolver = std::move(resolver);
+}
 void UIAssets::Reset() {
     g_spriteLoader = nullptr;
     g_fontResolver = nullptr;

@@ -56,7 +56,9 @@ Graphic* HitNode(Node* n, Vector2 canvasPoint) {
     return nullptr;
 }
 
-IUIPointerHandler* AsHandler(Component* c) { return dynamic_cast<IUIPointerHandler*>(c); }
+IUIPointerHandler* AsHandler(Component* c) {
+    return dynamic_cast<IUIPointerHandler*>(c);
+}
 
 // The nearest component at or above n (up to the root canvas) matching pred.
 template <class Pred>
@@ -115,7 +117,9 @@ void UIEventSystem::AttachTo(Engine* engine) {
     if (engine) engine->input().AddInterceptor(&TheInterceptor());
 }
 
-Graphic* UIEventSystem::Raycast(Vector2 screen) { return RaycastWithCanvas(screen, nullptr); }
+Graphic* UIEventSystem::Raycast(Vector2 screen) {
+    return RaycastWithCanvas(screen, nullptr);
+}
 
 bool UIEventSystem::PointerDown(Vector2 screen, int pointerId) {
     Presses().erase(pointerId);
@@ -129,7 +133,8 @@ bool UIEventSystem::PointerDown(Vector2 screen, int pointerId) {
     p.pressCanvas = cv->ScreenToCanvas(screen);
     p.lastCanvas = p.pressCanvas;
     p.handler = FindHandler(hit->node(), [](IUIPointerHandler& h) { return h.AcceptsPointer(); });
-    p.dragHandler = FindHandler(hit->node(), [](IUIPointerHandler& h) { return h.AcceptsPointer() && h.WantsDrag(); });
+    p.dragHandler =
+        FindHandler(hit->node(), [](IUIPointerHandler& h) { return h.AcceptsPointer() && h.WantsDrag(); });
     Presses()[pointerId] = p;
     if (Component* h = p.handler.Get()) AsHandler(h)->OnUIPointerDown(MakeEvent(pointerId, screen, p));
     return true;
@@ -167,14 +172,19 @@ bool UIEventSystem::PointerUp(Vector2 screen, int pointerId) {
         bool dragTaken = p.dragging && !(p.dragHandler == p.handler);
         Graphic* over = RaycastWithCanvas(screen, nullptr);
         Component* overHandler =
-            over ? FindHandler(over->node(), [](IUIPointerHandler& x) { return x.AcceptsPointer(); }) : nullptr;
+            over ? FindHandler(over->node(), [](IUIPointerHandler& x) { return x.AcceptsPointer(); })
+                 : nullptr;
         if (!dragTaken && !p.dragging && overHandler == h && p.handler) AsHandler(h)->OnUIPointerClick(e);
     }
     return true;
 }
 
-bool UIEventSystem::IsPointerCaptured(int pointerId) { return Presses().count(pointerId) > 0; }
+bool UIEventSystem::IsPointerCaptured(int pointerId) {
+    return Presses().count(pointerId) > 0;
+}
 
-void UIEventSystem::Reset() { Presses().clear(); }
+void UIEventSystem::Reset() {
+    Presses().clear();
+}
 
 }  // namespace engine

@@ -39,6 +39,8 @@ engine::AudioClipPtr AudioClips::Load(std::string_view path) {
     return clip;
 }
 
-void AudioClips::Reset() { TheCache() = Cache{}; }
+void AudioClips::Reset() {
+    TheCache() = Cache{};
+}
 
 }  // namespace framework

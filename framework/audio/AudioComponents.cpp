@@ -25,8 +25,12 @@ void LoadClips(engine::FieldBinder& b, std::vector<engine::AudioClipPtr>& out) {
 }
 }  // namespace
 
-void ButtonSound::DeclareFields(engine::FieldBinder& b) { LoadClips(b, audioClips); }
-void OtherSound::DeclareFields(engine::FieldBinder& b) { LoadClips(b, audioClips); }
+void ButtonSound::DeclareFields(engine::FieldBinder& b) {
+    LoadClips(b, audioClips);
+}
+void OtherSound::DeclareFields(engine::FieldBinder& b) {
+    LoadClips(b, audioClips);
+}
 
 void AudioComponents::Register() {
     engine::Templates::RegisterBehaviour<AudioSource>("AudioSource");

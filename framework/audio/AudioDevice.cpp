@@ -23,7 +23,9 @@ engine::IAudioBackend& AudioDevice::Backend() {
     return *g_null;
 }
 
-int AudioDevice::Generation() { return g_generation; }
+int AudioDevice::Generation() {
+    return g_generation;
+}
 
 void AudioDevice::Reset() {
     g_installed = nullptr;

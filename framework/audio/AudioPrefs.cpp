@@ -9,12 +9,16 @@ namespace {
 class EngineStore final : public AudioPrefs::IStore {
 public:
     bool HasKey(std::string_view key) override { return engine::PlayerPrefs::HasKey(key); }
-    std::int32_t GetInt(std::string_view key, std::int32_t def) override { return engine::PlayerPrefs::GetInt(key, def); }
+    std::int32_t GetInt(std::string_view key, std::int32_t def) override {
+        return engine::PlayerPrefs::GetInt(key, def);
+    }
     bool GetBool(std::string_view key, bool def) override {
         if (!HasKey(key)) return def;
         return GetInt(key, 0) == 1;
     }
-    void SetBool(std::string_view key, bool value) override { engine::PlayerPrefs::SetInt(key, value ? 1 : 0); }
+    void SetBool(std::string_view key, bool value) override {
+        engine::PlayerPrefs::SetInt(key, value ? 1 : 0);
+    }
 };
 
 EngineStore g_engineStore;
@@ -22,8 +26,12 @@ AudioPrefs::IStore* g_store = nullptr;
 
 }  // namespace
 
-void AudioPrefs::Install(IStore* store) { g_store = store; }
+void AudioPrefs::Install(IStore* store) {
+    g_store = store;
+}
 
-AudioPrefs::IStore& AudioPrefs::Store() { return g_store ? *g_store : g_engineStore; }
+AudioPrefs::IStore& AudioPrefs::Store() {
+    return g_store ? *g_store : g_engineStore;
+}
 
 }  // namespace framework

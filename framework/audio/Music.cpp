@@ -45,8 +45,10 @@ void Music::SetEnabled(bool enabled, bool updateMusic) {
 
 void Music::UpdateSetting() {
     if (!audioSource) return;
-    if (IsEnabled()) Play(currentType);
-    else audioSource->Stop();
+    if (IsEnabled())
+        Play(currentType);
+    else
+        audioSource->Stop();
 }
 
 void Music::Play(Type type) {

@@ -52,8 +52,8 @@ protected:
     void OnDisable() override;
 
 private:
-    int _request = 0;              // the number of the latest switch routine
-    Type _pending = Type::None;    // the track the running switch goes to; None when idle
+    int _request = 0;            // the number of the latest switch routine
+    Type _pending = Type::None;  // the track the running switch goes to; None when idle
 };
 
 }  // namespace framework

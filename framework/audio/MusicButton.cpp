@@ -26,8 +26,10 @@ void MusicButton::OnButtonClick() {
     MyButton::OnButtonClick();
     _isOn = !_isOn;
     setStatus(_isOn);
-    if (type == MusicType::Sound) Sound::SetEnabled(_isOn);
-    else Music::SetEnabled(_isOn, true);
+    if (type == MusicType::Sound)
+        Sound::SetEnabled(_isOn);
+    else
+        Music::SetEnabled(_isOn, true);
 }
 
 }  // namespace framework

@@ -38,9 +38,13 @@ void Sound::Awake() {
     UpdateSetting();
 }
 
-void Sound::Start() { UpdateSetting(); }
+void Sound::Start() {
+    UpdateSetting();
+}
 
-bool Sound::IsEnabled() { return AudioPrefs::Store().GetBool(KEY, true); }
+bool Sound::IsEnabled() {
+    return AudioPrefs::Store().GetBool(KEY, true);
+}
 
 void Sound::SetEnabled(bool enabled) {
     AudioPrefs::Store().SetBool(KEY, enabled);

@@ -15,7 +15,17 @@ namespace framework {
 class Sound : public engine::Singleton<Sound> {
 public:
     enum class Button { Default = 0 };
-    enum class Others { Goal = 0, Merge = 1, Return = 2, Start = 3, Unswap = 4, Buy = 5, MergeNew = 6, LevelUp = 7, Run = 8 };
+    enum class Others {
+        Goal = 0,
+        Merge = 1,
+        Return = 2,
+        Start = 3,
+        Unswap = 4,
+        Buy = 5,
+        MergeNew = 6,
+        LevelUp = 7,
+        Run = 8
+    };
     static constexpr const char* KEY = "sound_enabled";
 
     // The effects channel and the looping channel (made on this object when not set).

@@ -16,24 +16,32 @@ using engine::NumberFormat;
 
 const char* JTypeName(JType type) {
     switch (type) {
-        case JType::None: return "None";
-        case JType::Null: return "Null";
-        case JType::Bool: return "Bool";
-        case JType::Number: return "Number";
-        case JType::String: return "String";
-        case JType::Object: return "Object";
-        case JType::Array: return "Array";
+        case JType::None:
+            return "None";
+        case JType::Null:
+            return "Null";
+        case JType::Bool:
+            return "Bool";
+        case JType::Number:
+            return "Number";
+        case JType::String:
+            return "String";
+        case JType::Object:
+            return "Object";
+        case JType::Array:
+            return "Array";
     }
     return "None";
 }
 
-JInvalidTypeException::JInvalidTypeException(std::string_view label, std::string_view kind, std::string_view name)
+JInvalidTypeException::JInvalidTypeException(std::string_view label, std::string_view kind,
+                                             std::string_view name)
     : JsonException("Try to do " + std::string(label) + "() on " + std::string(kind) + " token! (name=\"" +
                     std::string(name) + "\")") {}
 
 JIndexOutOfRangeException::JIndexOutOfRangeException(long long index, int count, std::string_view name)
-    : JsonException("Index " + std::to_string(index) + " out of array range! (count=" + std::to_string(count) +
-                    ",name=\"" + std::string(name) + "\")") {}
+    : JsonException("Index " + std::to_string(index) + " out of array range! (count=" +
+                    std::to_string(count) + ",name=\"" + std::string(name) + "\")") {}
 
 namespace jdetail {
 const char* Demangle(const char* mangled) {
@@ -46,29 +54,63 @@ const char* Demangle(const char* mangled) {
 }
 }  // namespace jdetail
 
-void JToken::Fail(std::string_view label) const { throw JInvalidTypeException(label, JTypeName(_type), _name); }
+void JToken::Fail(std::string_view label) const {
+    throw JInvalidTypeException(label, JTypeName(_type), _name);
+}
 
 void JToken::FailCreate(const char* typeName) {
     throw JInvalidTypeException("Can not cast from " + std::string(jdetail::Demangle(typeName)) +
                                 " to framework::JToken!");
 }
 
-JTokenPtr JToken::operator[](std::string_view) const { Fail("Get[string]"); }
-JTokenPtr JToken::operator[](int) const { Fail("Get[int]"); }
-void JToken::SetToken(std::string_view, JTokenPtr) { Fail("Set[string]"); }
-void JToken::SetToken(int, JTokenPtr) { Fail("Set[int]"); }
-JTokenPtr JToken::Get(std::string_view path) const { return std::make_shared<JNone>(std::string(path)); }
-int JToken::Count() const { Fail("Count"); }
-JPlainValue JToken::AsValue() const { Fail("AsValue"); }
-bool JToken::AsBool() const { Fail("AsBool"); }
-std::int32_t JToken::AsInt() const { Fail("AsInt"); }
-std::int64_t JToken::AsLong() const { Fail("AsLong"); }
-float JToken::AsFloat() const { Fail("AsFloat"); }
-double JToken::AsDouble() const { Fail("AsDouble"); }
-std::string JToken::AsString() const { Fail("AsString"); }
-JCollectionPtr JToken::AsCollection() const { Fail("AsCollection"); }
-JArrayPtr JToken::AsArray() const { Fail("AsArray"); }
-JObjectPtr JToken::AsObject() const { Fail("AsObject"); }
+JTokenPtr JToken::operator[](std::string_view) const {
+    Fail("Get[string]");
+}
+JTokenPtr JToken::operator[](int) const {
+    Fail("Get[int]");
+}
+void JToken::SetToken(std::string_view, JTokenPtr) {
+    Fail("Set[string]");
+}
+void JToken::SetToken(int, JTokenPtr) {
+    Fail("Set[int]");
+}
+JTokenPtr JToken::Get(std::string_view path) const {
+    return std::make_shared<JNone>(std::string(path));
+}
+int JToken::Count() const {
+    Fail("Count");
+}
+JPlainValue JToken::AsValue() const {
+    Fail("AsValue");
+}
+bool JToken::AsBool() const {
+    Fail("AsBool");
+}
+std::int32_t JToken::AsInt() const {
+    Fail("AsInt");
+}
+std::int64_t JToken::AsLong() const {
+    Fail("AsLong");
+}
+float JToken::AsFloat() const {
+    Fail("AsFloat");
+}
+double JToken::AsDouble() const {
+    Fail("AsDouble");
+}
+std::string JToken::AsString() const {
+    Fail("AsString");
+}
+JCollectionPtr JToken::AsCollection() const {
+    Fail("AsCollection");
+}
+JArrayPtr JToken::AsArray() const {
+    Fail("AsArray");
+}
+JObjectPtr JToken::AsObject() const {
+    Fail("AsObject");
+}
 
 JCollectionPtr JToken::OptCollection() const {
     auto c = OptCollection(nullptr);
@@ -99,11 +141,17 @@ std::string WriteText(const JToken& token, bool indented) {
 }
 }  // namespace
 
-std::string JToken::ToString() const { return WriteText(*this, false); }
+std::string JToken::ToString() const {
+    return WriteText(*this, false);
+}
 
-std::string JToken::ToFormatString() const { return WriteText(*this, true); }
+std::string JToken::ToFormatString() const {
+    return WriteText(*this, true);
+}
 
-std::size_t JToken::Hash() const { return std::hash<const void*>()(this); }
+std::size_t JToken::Hash() const {
+    return std::hash<const void*>()(this);
+}
 
 bool JToken::Equals(const JTokenPtr& a, const JTokenPtr& b) {
     if (a == b) return true;
@@ -111,9 +159,13 @@ bool JToken::Equals(const JTokenPtr& a, const JTokenPtr& b) {
     return a->Equals(*b);
 }
 
-bool operator==(const JToken& a, const JToken& b) { return &a == &b || a.Equals(b); }
+bool operator==(const JToken& a, const JToken& b) {
+    return &a == &b || a.Equals(b);
+}
 
-JTokenPtr JToken::Parse(std::string_view text) { return JsonReader::Read(text); }
+JTokenPtr JToken::Parse(std::string_view text) {
+    return JsonReader::Read(text);
+}
 
 JTokenPtr JToken::OptParse(std::string_view text, JTokenPtr def) {
     try {
@@ -160,12 +212,24 @@ I TruncateSaturated(double v) {
 }
 }  // namespace
 
-std::string JFloat::ToString() const { return NumberFormat::General(_value); }
-std::int32_t JFloat::ToInt() const { return TruncateSaturated<std::int32_t>(_value); }
-std::int64_t JFloat::ToLong() const { return TruncateSaturated<std::int64_t>(_value); }
-std::string JDouble::ToString() const { return NumberFormat::General(_value); }
-std::int32_t JDouble::ToInt() const { return TruncateSaturated<std::int32_t>(_value); }
-std::int64_t JDouble::ToLong() const { return TruncateSaturated<std::int64_t>(_value); }
+std::string JFloat::ToString() const {
+    return NumberFormat::General(_value);
+}
+std::int32_t JFloat::ToInt() const {
+    return TruncateSaturated<std::int32_t>(_value);
+}
+std::int64_t JFloat::ToLong() const {
+    return TruncateSaturated<std::int64_t>(_value);
+}
+std::string JDouble::ToString() const {
+    return NumberFormat::General(_value);
+}
+std::int32_t JDouble::ToInt() const {
+    return TruncateSaturated<std::int32_t>(_value);
+}
+std::int64_t JDouble::ToLong() const {
+    return TruncateSaturated<std::int64_t>(_value);
+}
 
 bool JString::OptBool(bool def) const {
     bool v;
@@ -209,8 +273,12 @@ JTokenPtr JCollection::Get(std::string_view path) const {
 JCollectionPtr JCollection::AsCollection() const {
     return std::static_pointer_cast<JCollection>(std::const_pointer_cast<JToken>(shared_from_this()));
 }
-JCollectionPtr JCollection::GetCollection() const { return AsCollection(); }
-JCollectionPtr JCollection::OptCollection(JCollectionPtr) const { return AsCollection(); }
+JCollectionPtr JCollection::GetCollection() const {
+    return AsCollection();
+}
+JCollectionPtr JCollection::OptCollection(JCollectionPtr) const {
+    return AsCollection();
+}
 
 void JCollection::ReleaseIteratively(std::vector<JTokenPtr> children) {
     std::vector<JTokenPtr> work;
@@ -281,7 +349,9 @@ JTokenPtr JObject::operator[](std::string_view name) const {
     return _members[i].second;
 }
 
-JTokenPtr JObject::operator[](int index) const { return (*this)[std::to_string(index)]; }
+JTokenPtr JObject::operator[](int index) const {
+    return (*this)[std::to_string(index)];
+}
 
 void JObject::SetToken(std::string_view name, JTokenPtr value) {
     if (!value) value = std::make_shared<JNull>();
@@ -300,7 +370,9 @@ void JObject::SetToken(std::string_view name, JTokenPtr value) {
     }
 }
 
-void JObject::SetToken(int index, JTokenPtr value) { SetToken(std::to_string(index), std::move(value)); }
+void JObject::SetToken(int index, JTokenPtr value) {
+    SetToken(std::to_string(index), std::move(value));
+}
 
 JTokenPtr JObject::Copy() const {
     auto o = std::make_shared<JObject>();
@@ -319,8 +391,12 @@ std::vector<JTokenPtr> JObject::Children() const {
 JObjectPtr JObject::AsObject() const {
     return std::static_pointer_cast<JObject>(std::const_pointer_cast<JToken>(shared_from_this()));
 }
-JObjectPtr JObject::GetObject() const { return AsObject(); }
-JObjectPtr JObject::OptObject(JObjectPtr) const { return AsObject(); }
+JObjectPtr JObject::GetObject() const {
+    return AsObject();
+}
+JObjectPtr JObject::OptObject(JObjectPtr) const {
+    return AsObject();
+}
 
 void JObject::Write(JsonWriter& writer) const {
     writer.WriteObjectStart();
@@ -447,8 +523,12 @@ JTokenPtr JArray::Copy() const {
 JArrayPtr JArray::AsArray() const {
     return std::static_pointer_cast<JArray>(std::const_pointer_cast<JToken>(shared_from_this()));
 }
-JArrayPtr JArray::GetArray() const { return AsArray(); }
-JArrayPtr JArray::OptArray(JArrayPtr) const { return AsArray(); }
+JArrayPtr JArray::GetArray() const {
+    return AsArray();
+}
+JArrayPtr JArray::OptArray(JArrayPtr) const {
+    return AsArray();
+}
 
 void JArray::Write(JsonWriter& writer) const {
     writer.WriteArrayStart();
@@ -486,7 +566,8 @@ int JArray::IndexOf(const JTokenPtr& item) const {
 }
 
 void JArray::CopyTo(std::vector<JTokenPtr>& target, int start) const {
-    if (start < 0 || static_cast<size_t>(start) + _items.size() > target.size()) throw std::out_of_range("start");
+    if (start < 0 || static_cast<size_t>(start) + _items.size() > target.size())
+        throw std::out_of_range("start");
     for (size_t i = 0; i < _items.size(); ++i) target[start + i] = _items[i];
 }
 

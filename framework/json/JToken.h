@@ -74,9 +74,13 @@ public:
     virtual void SetToken(std::string_view name, JTokenPtr value);
     virtual void SetToken(int index, JTokenPtr value);
     template <typename T>
-    void Set(std::string_view name, T&& value) { SetToken(name, Create(std::forward<T>(value))); }
+    void Set(std::string_view name, T&& value) {
+        SetToken(name, Create(std::forward<T>(value)));
+    }
     template <typename T>
-    void Set(int index, T&& value) { SetToken(index, Create(std::forward<T>(value))); }
+    void Set(int index, T&& value) {
+        SetToken(index, Create(std::forward<T>(value)));
+    }
 
     // Walks a "."-separated path by name from a collection; on a value, JNone, or JNull it gives a
     // new JNone named with the whole path. A missing step gives a JNone named with that step, or
@@ -127,9 +131,13 @@ public:
 
     // The enum numbered AsInt() / OptInt(number of def).
     template <typename E>
-    E AsEnum() const { return static_cast<E>(AsInt()); }
+    E AsEnum() const {
+        return static_cast<E>(AsInt());
+    }
     template <typename E>
-    E OptEnum(E def) const { return static_cast<E>(OptInt(static_cast<std::int32_t>(def))); }
+    E OptEnum(E def) const {
+        return static_cast<E>(OptInt(static_cast<std::int32_t>(def)));
+    }
 
     // Appends this token to a writer.
     virtual void Write(JsonWriter& writer) const = 0;
@@ -291,7 +299,9 @@ public:
 
 protected:
     // The low 32 bits.
-    std::int32_t ToInt() const override { return static_cast<std::int32_t>(static_cast<std::uint32_t>(_value)); }
+    std::int32_t ToInt() const override {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(_value));
+    }
     std::int64_t ToLong() const override { return _value; }
     float ToFloat() const override { return static_cast<float>(_value); }
     double ToDouble() const override { return static_cast<double>(_value); }
@@ -410,7 +420,9 @@ public:
 
     // Same as set by name.
     template <typename T>
-    void Add(std::string_view name, T&& value) { SetToken(name, Create(std::forward<T>(value))); }
+    void Add(std::string_view name, T&& value) {
+        SetToken(name, Create(std::forward<T>(value)));
+    }
     // True when a member was removed.
     bool Remove(std::string_view name);
     void Clear();
@@ -469,7 +481,9 @@ public:
     bool IsReadOnly() const { return false; }
     // Appends an item (a null token → new JNull; other values through Create).
     template <typename T>
-    void Add(T&& item) { AddToken(Create(std::forward<T>(item))); }
+    void Add(T&& item) {
+        AddToken(Create(std::forward<T>(item)));
+    }
     void AddToken(JTokenPtr item);
     template <std::ranges::range R>
     void AddRange(const R& items) {
@@ -563,7 +577,8 @@ JTokenPtr JToken::Create(T&& value) {
     } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
         if (value == nullptr) return std::make_shared<JNull>();
         return std::make_shared<JString>(std::string(value));
-    } else if constexpr (std::is_array_v<V> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
+    } else if constexpr (std::is_array_v<V> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_extent_t<V>>, char>) {
         return std::make_shared<JString>(std::string(value));
     } else if constexpr (std::is_same_v<V, bool>) {
         return std::make_shared<JBool>(value);

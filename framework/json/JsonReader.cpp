@@ -10,7 +10,9 @@
 namespace framework {
 namespace {
 
-[[noreturn]] void Incomplete() { throw JsonException("Input doesn't evaluate to proper JSON text"); }
+[[noreturn]] void Incomplete() {
+    throw JsonException("Input doesn't evaluate to proper JSON text");
+}
 
 [[noreturn]] void InvalidToken(std::string_view token) {
     if (token.size() > 64) token = token.substr(0, 64);
@@ -31,7 +33,8 @@ size_t Utf8Length(std::string_view s, size_t i) {
         return 3;
     }
     if (b0 >= 0xF0 && b0 <= 0xF4) {
-        if (n < 4 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80 || (byte(3) & 0xC0) != 0x80) return 0;
+        if (n < 4 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80 || (byte(3) & 0xC0) != 0x80)
+            return 0;
         if (b0 == 0xF0 && byte(1) < 0x90) return 0;
         if (b0 == 0xF4 && byte(1) >= 0x90) return 0;
         return 4;
@@ -143,15 +146,33 @@ std::string Parser::ReadString() {
         if (AtEnd()) Incomplete();
         char e = _s[_i++];
         switch (e) {
-            case '"': out.push_back('"'); break;
-            case '\'': out.push_back('\''); break;
-            case '\\': out.push_back('\\'); break;
-            case '/': out.push_back('/'); break;
-            case 'b': out.push_back('\b'); break;
-            case 'f': out.push_back('\f'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
+            case '"':
+                out.push_back('"');
+                break;
+            case '\'':
+                out.push_back('\'');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
             case 'u': {
                 auto hex4 = [&]() -> unsigned {
                     unsigned v = 0;
@@ -174,7 +195,8 @@ std::string Parser::ReadString() {
                     return v;
                 };
                 unsigned unit = hex4();
-                if (unit >= 0xD800 && unit <= 0xDBFF && _i + 1 < _s.size() && _s[_i] == '\\' && _s[_i + 1] == 'u') {
+                if (unit >= 0xD800 && unit <= 0xDBFF && _i + 1 < _s.size() && _s[_i] == '\\' &&
+                    _s[_i + 1] == 'u') {
                     size_t save = _i;
                     _i += 2;
                     unsigned low = hex4();
@@ -188,7 +210,8 @@ std::string Parser::ReadString() {
                 engine::Utf16::AppendUtf8(out, unit);
                 break;
             }
-            default: InvalidCharacter(_i - 1);
+            default:
+                InvalidCharacter(_i - 1);
         }
     }
 }
@@ -270,7 +293,8 @@ JTokenPtr Parser::ReadScalar() {
 
 void Parser::Unexpected() {
     char c = Peek();
-    if (c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':') InvalidToken(std::string_view(&_s[_i], 1));
+    if (c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':')
+        InvalidToken(std::string_view(&_s[_i], 1));
     size_t start = _i;
     if (ReadScalar()) InvalidToken(_s.substr(start, _i - start));
     InvalidCharacter(start);
@@ -282,7 +306,8 @@ JTokenPtr Parser::Run() {
     JTokenPtr root;
     std::vector<Frame> stack;
     auto open = [&](char c) -> JTokenPtr {
-        if (static_cast<int>(stack.size()) >= JsonReader::MaxDepth) InvalidToken(std::string_view(&_s[_i], 1));
+        if (static_cast<int>(stack.size()) >= JsonReader::MaxDepth)
+            InvalidToken(std::string_view(&_s[_i], 1));
         ++_i;
         JTokenPtr t;
         JCollection* raw;
@@ -336,7 +361,8 @@ JTokenPtr Parser::Run() {
                         Unexpected();
                     }
                     continue;
-                default: break;  // NeedValue
+                default:
+                    break;  // NeedValue
             }
         } else {
             if (f.state == AfterValue) {
@@ -379,6 +405,8 @@ JTokenPtr Parser::Run() {
 
 }  // namespace
 
-JTokenPtr JsonReader::Read(std::string_view text) { return Parser(text).Run(); }
+JTokenPtr JsonReader::Read(std::string_view text) {
+    return Parser(text).Run();
+}
 
 }  // namespace framework

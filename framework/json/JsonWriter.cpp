@@ -10,7 +10,11 @@ namespace {
 const char kHex[] = "0123456789ABCDEF";
 
 void AppendUnit(std::string& out, unsigned unit) {
-    char buf[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+    char buf[6] = {'\\',
+                   'u',
+                   kHex[(unit >> 12) & 0xF],
+                   kHex[(unit >> 8) & 0xF],
+                   kHex[(unit >> 4) & 0xF],
                    kHex[unit & 0xF]};
     out.append(buf, 6);
 }
@@ -65,14 +69,36 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
         if (i >= n) break;
         unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-            case '"': out.append("\\\""); ++i; continue;
-            case '\\': out.append("\\\\"); ++i; continue;
-            case '\b': out.append("\\b"); ++i; continue;
-            case '\f': out.append("\\f"); ++i; continue;
-            case '\n': out.append("\\n"); ++i; continue;
-            case '\r': out.append("\\r"); ++i; continue;
-            case '\t': out.append("\\t"); ++i; continue;
-            default: break;
+            case '"':
+                out.append("\\\"");
+                ++i;
+                continue;
+            case '\\':
+                out.append("\\\\");
+                ++i;
+                continue;
+            case '\b':
+                out.append("\\b");
+                ++i;
+                continue;
+            case '\f':
+                out.append("\\f");
+                ++i;
+                continue;
+            case '\n':
+                out.append("\\n");
+                ++i;
+                continue;
+            case '\r':
+                out.append("\\r");
+                ++i;
+                continue;
+            case '\t':
+                out.append("\\t");
+                ++i;
+                continue;
+            default:
+                break;
         }
         if (c < 0x80) {
             AppendUnit(out, c);

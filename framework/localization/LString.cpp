@@ -231,8 +231,14 @@ const std::array<std::string_view, 221>& LString::All() {
     return all;
 }
 
-void LString::Load_ZunoText() { LocalizedDict::Ins().Load("ZunoText"); }
-void LString::Load_UIPrefabText() { LocalizedDict::Ins().Load("UIPrefabText"); }
-void LString::Load_ClientScriptText() { LocalizedDict::Ins().Load("ClientScriptText"); }
+void LString::Load_ZunoText() {
+    LocalizedDict::Ins().Load("ZunoText");
+}
+void LString::Load_UIPrefabText() {
+    LocalizedDict::Ins().Load("UIPrefabText");
+}
+void LString::Load_ClientScriptText() {
+    LocalizedDict::Ins().Load("ClientScriptText");
+}
 
 }  // namespace framework

@@ -6,18 +6,25 @@ namespace framework {
 
 // The text keys of the game; each constant's name is its text. Load_* fill the dictionary.
 struct LString {
-    static constexpr std::string_view ZunoAdDialog_Content_BtnReward_Text = "ZunoAdDialog_Content_BtnReward_Text";
+    static constexpr std::string_view ZunoAdDialog_Content_BtnReward_Text =
+        "ZunoAdDialog_Content_BtnReward_Text";
     static constexpr std::string_view ZNPass_Login_Title = "ZNPass_Login_Title";
-    static constexpr std::string_view ZNPass_Login_UserName_UserNameInit = "ZNPass_Login_UserName_UserNameInit";
-    static constexpr std::string_view ZNPass_Login_Password_PasswordInit = "ZNPass_Login_Password_PasswordInit";
+    static constexpr std::string_view ZNPass_Login_UserName_UserNameInit =
+        "ZNPass_Login_UserName_UserNameInit";
+    static constexpr std::string_view ZNPass_Login_Password_PasswordInit =
+        "ZNPass_Login_Password_PasswordInit";
     static constexpr std::string_view ZNPass_Login_LoginButton_Text = "ZNPass_Login_LoginButton_Text";
-    static constexpr std::string_view ZNPass_Login_QuickLoginButton_Text = "ZNPass_Login_QuickLoginButton_Text";
+    static constexpr std::string_view ZNPass_Login_QuickLoginButton_Text =
+        "ZNPass_Login_QuickLoginButton_Text";
     static constexpr std::string_view ZNPass_Login_FindPasswordButton = "ZNPass_Login_FindPasswordButton";
     static constexpr std::string_view ZNPass_Login_RegisterButton_Text = "ZNPass_Login_RegisterButton_Text";
     static constexpr std::string_view ZNPass_Register_Title = "ZNPass_Register_Title";
-    static constexpr std::string_view ZNPass_Register_UserName_UserNameInit = "ZNPass_Register_UserName_UserNameInit";
-    static constexpr std::string_view ZNPass_Register_Password_PasswordInit = "ZNPass_Register_Password_PasswordInit";
-    static constexpr std::string_view ZNPass_Register_Check_PasswordInit = "ZNPass_Register_Check_PasswordInit";
+    static constexpr std::string_view ZNPass_Register_UserName_UserNameInit =
+        "ZNPass_Register_UserName_UserNameInit";
+    static constexpr std::string_view ZNPass_Register_Password_PasswordInit =
+        "ZNPass_Register_Password_PasswordInit";
+    static constexpr std::string_view ZNPass_Register_Check_PasswordInit =
+        "ZNPass_Register_Check_PasswordInit";
     static constexpr std::string_view ZNPass_Register_UserAgreement = "ZNPass_Register_UserAgreement";
     static constexpr std::string_view ZNPass_FindPassword_Tip = "ZNPass_FindPassword_Tip";
     static constexpr std::string_view QRCodeDialog_Pos_Tip = "QRCodeDialog_Pos_Tip";
@@ -25,8 +32,10 @@ struct LString {
     static constexpr std::string_view ZNPass_About_FeedBackButton_Text = "ZNPass_About_FeedBackButton_Text";
     static constexpr std::string_view ZNPass_About_TermsButton_Text = "ZNPass_About_TermsButton_Text";
     static constexpr std::string_view ZNPass_About_PrivacyButton_Text = "ZNPass_About_PrivacyButton_Text";
-    static constexpr std::string_view GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK = "GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK";
-    static constexpr std::string_view GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK_1 = "GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK_1";
+    static constexpr std::string_view GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK =
+        "GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK";
+    static constexpr std::string_view GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK_1 =
+        "GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK_1";
     static constexpr std::string_view UI_ZNPASSUI_DOLOGIN = "UI_ZNPASSUI_DOLOGIN";
     static constexpr std::string_view UI_ZNPASSUI_DOLOGIN_1 = "UI_ZNPASSUI_DOLOGIN_1";
     static constexpr std::string_view UI_ZNPASSUI_DOREGISTER = "UI_ZNPASSUI_DOREGISTER";
@@ -114,10 +123,12 @@ struct LString {
     static constexpr std::string_view MergePlane_Tip_Dragon = "MergePlane_Tip_Dragon";
     static constexpr std::string_view ShopDialog_Dragons = "ShopDialog_Dragons";
     static constexpr std::string_view GiftBoxDialog_Tip_Dragon = "GiftBoxDialog_Tip_Dragon";
-    static constexpr std::string_view CareerDialog_CurrentUnlockedDragon = "CareerDialog_CurrentUnlockedDragon";
+    static constexpr std::string_view CareerDialog_CurrentUnlockedDragon =
+        "CareerDialog_CurrentUnlockedDragon";
     static constexpr std::string_view DailyTaskDialog_DailyTask = "DailyTaskDialog_DailyTask";
     static constexpr std::string_view DailyTaskDialog_Achievement = "DailyTaskDialog_Achievement";
-    static constexpr std::string_view DailyTaskDialog_Title_Task1_Dragon = "DailyTaskDialog_Title_Task1_Dragon";
+    static constexpr std::string_view DailyTaskDialog_Title_Task1_Dragon =
+        "DailyTaskDialog_Title_Task1_Dragon";
     static constexpr std::string_view DailyTaskDialog_Title_Task1 = "DailyTaskDialog_Title_Task1";
     static constexpr std::string_view DailyTaskDialog_Dec_Task1_Dragon = "DailyTaskDialog_Dec_Task1_Dragon";
     static constexpr std::string_view DailyTaskDialog_Dec_Task1 = "DailyTaskDialog_Dec_Task1";

@@ -14,19 +14,27 @@ const std::array<LanguageEnum, 6>& AllLanguages() {
 
 std::string LanguageName(LanguageEnum lang) {
     switch (lang) {
-        case LanguageEnum::unkonwn: return "unkonwn";
-        case LanguageEnum::zh: return "zh";
-        case LanguageEnum::zht: return "zht";
-        case LanguageEnum::en: return "en";
-        case LanguageEnum::fr: return "fr";
-        case LanguageEnum::vi: return "vi";
+        case LanguageEnum::unkonwn:
+            return "unkonwn";
+        case LanguageEnum::zh:
+            return "zh";
+        case LanguageEnum::zht:
+            return "zht";
+        case LanguageEnum::en:
+            return "en";
+        case LanguageEnum::fr:
+            return "fr";
+        case LanguageEnum::vi:
+            return "vi";
     }
     return std::to_string(static_cast<int32_t>(lang));
 }
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 bool SameText(std::string_view a, std::string_view b, bool ignoreCase) {
     if (a.size() != b.size()) return false;

@@ -37,7 +37,9 @@ std::string DeviceLanguageName() {
 
 }  // namespace
 
-LanguageEnum Localization::Language() { return State().language; }
+LanguageEnum Localization::Language() {
+    return State().language;
+}
 
 void Localization::SetLanguage(LanguageEnum lang) {
     engine::Log::Info("设置语言:" + LanguageName(lang));
@@ -50,7 +52,9 @@ void Localization::SetLanguage(LanguageEnum lang) {
     }
 }
 
-void Localization::Init(LanguageEnum lang) { SetLanguage(lang); }
+void Localization::Init(LanguageEnum lang) {
+    SetLanguage(lang);
+}
 
 const std::map<LanguageEnum, std::string>& Localization::LanguagePath() {
     static const std::map<LanguageEnum, std::string> paths = [] {
@@ -69,7 +73,9 @@ const std::string& Localization::CurrentPath() {
     return it == LanguagePath().end() ? none : it->second;
 }
 
-std::string Localization::ConvertAssetPath(std::string_view path) { return CurrentPath() + std::string(path); }
+std::string Localization::ConvertAssetPath(std::string_view path) {
+    return CurrentPath() + std::string(path);
+}
 
 int Localization::AddLanguageChanged(LanguageChange handler) {
     int id = State().nextId++;
@@ -99,7 +105,9 @@ LanguageEnum Localization::SystemLang() {
     return lang;
 }
 
-void Localization::SetSystemLanguageSource(SystemLanguageSource source) { State().source = std::move(source); }
+void Localization::SetSystemLanguageSource(SystemLanguageSource source) {
+    State().source = std::move(source);
+}
 
 LanguageEnum Localization::FromSystemLanguage(std::string_view name) {
     if (name == "Chinese" || name == "ChineseSimplified") return LanguageEnum::zh;
@@ -139,6 +147,8 @@ LanguageEnum Localization::ChooseLaunchLanguage(const std::optional<std::string>
     return LanguageEnum::en;
 }
 
-void Localization::Reset() { State() = LocalizationState{}; }
+void Localization::Reset() {
+    State() = LocalizationState{};
+}
 
 }  // namespace framework

@@ -23,7 +23,9 @@ LocalizedDict& LocalizedDict::Ins() {
     return *ins;
 }
 
-void LocalizedDict::Reset() { Instance().reset(); }
+void LocalizedDict::Reset() {
+    Instance().reset();
+}
 
 void LocalizedDict::Load(std::string_view dictionaryPath) {
     auto asset = LResources::Load<engine::TextAsset>(dictionaryPath);
@@ -52,9 +54,12 @@ void LocalizedDict::Load(std::string_view dictionaryPath) {
     }
 }
 
-void LocalizedDict::UnLoad() { Dict.clear(); }
+void LocalizedDict::UnLoad() {
+    Dict.clear();
+}
 
-std::string LocalizedDict::Localized(std::string_view key, std::initializer_list<engine::FormatArg> args) const {
+std::string LocalizedDict::Localized(std::string_view key,
+                                     std::initializer_list<engine::FormatArg> args) const {
     std::string result;
     auto it = Dict.find(key);
     if (it != Dict.end()) {

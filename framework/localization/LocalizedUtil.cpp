@@ -4,7 +4,9 @@
 
 namespace framework {
 
-std::string LocalizedUtil::ToLocalized(std::string_view str) { return LocalizedDict::Ins().Localized(str); }
+std::string LocalizedUtil::ToLocalized(std::string_view str) {
+    return LocalizedDict::Ins().Localized(str);
+}
 
 std::string LocalizedUtil::ToLocalized(std::string_view str, std::initializer_list<engine::FormatArg> p) {
     return LocalizedDict::Ins().Localized(str, p);
@@ -29,7 +31,9 @@ std::string LocalizedUtil::ReplaceNewLine(std::string_view str) {
     return ReplaceAll(std::move(s), "\n", "$$$");
 }
 
-std::string LocalizedUtil::RecoverNewLine(std::string_view str) { return ReplaceAll(std::string(str), "$$$", "\r\n"); }
+std::string LocalizedUtil::RecoverNewLine(std::string_view str) {
+    return ReplaceAll(std::string(str), "$$$", "\r\n");
+}
 
 bool LocalizedUtil::ContainChinese(std::string_view str) {
     // U+4E00..U+9FA5 are three-byte sequences E4 B8 80 .. E9 BE A5.

@@ -24,7 +24,9 @@ void Collect(engine::Node* node, std::vector<TextFontReassign*>& out) {
 
 }  // namespace
 
-void TextFontFix::Awake() { Listeners().push_back(engine::Ref<TextFontFix>(this)); }
+void TextFontFix::Awake() {
+    Listeners().push_back(engine::Ref<TextFontFix>(this));
+}
 
 void TextFontFix::OnDestroy() {
     std::erase_if(Listeners(), [this](const engine::Ref<TextFontFix>& r) { return !r || r.Get() == this; });

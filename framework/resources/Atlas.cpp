@@ -44,8 +44,8 @@ engine::SpritePtr LoadEntry(const JTokenPtr& entry, const std::string& name) {
     sprite->name = name;
     JTokenPtr pivot = (*entry)["pivot"];
     if (pivot->IsArray() && pivot->Count() >= 2) {
-        sprite->pivot = engine::Sprite::PivotFromBottomLeft(
-            {(*pivot)[0]->OptFloat(0.5f), (*pivot)[1]->OptFloat(0.5f)});
+        sprite->pivot =
+            engine::Sprite::PivotFromBottomLeft({(*pivot)[0]->OptFloat(0.5f), (*pivot)[1]->OptFloat(0.5f)});
     }
     JTokenPtr border = (*entry)["border"];
     if (border->IsArray() && border->Count() >= 4) {

@@ -36,7 +36,8 @@ public:
     // Reads an atlas resource; null (after an error line) when it is missing or malformed.
     static std::shared_ptr<Atlas> FromResource(const engine::ResourcePtr& resource);
     // Builds an atlas from parallel lists (Dics built at once).
-    static std::shared_ptr<Atlas> Make(std::vector<engine::SpritePtr> sprites, std::vector<std::string> names);
+    static std::shared_ptr<Atlas> Make(std::vector<engine::SpritePtr> sprites,
+                                       std::vector<std::string> names);
 };
 
 }  // namespace framework

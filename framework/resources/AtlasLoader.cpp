@@ -8,11 +8,12 @@
 namespace framework {
 
 void AtlasLoader::Install() {
-    engine::SpriteAtlasManager::SetAtlasRequested([](const std::string& tag, engine::SpriteAtlasManager::Bind bind) {
-        engine::Log::Info("请求图集" + tag);
-        std::shared_ptr<Atlas> atlas = LResources::Load<Atlas>(tag);
-        if (bind) bind(atlas);
-    });
+    engine::SpriteAtlasManager::SetAtlasRequested(
+        [](const std::string& tag, engine::SpriteAtlasManager::Bind bind) {
+            engine::Log::Info("请求图集" + tag);
+            std::shared_ptr<Atlas> atlas = LResources::Load<Atlas>(tag);
+            if (bind) bind(atlas);
+        });
     engine::SpriteAtlasManager::SetAtlasRegistered([](engine::ResourcePtr) {});
 }
 

@@ -6,7 +6,9 @@
 
 namespace framework {
 
-void ImageSpriteReassign::Awake() { ReAssign(); }
+void ImageSpriteReassign::Awake() {
+    ReAssign();
+}
 
 void ImageSpriteReassign::ReAssign() {
     if (!image) image = GetComponent<engine::Image>();

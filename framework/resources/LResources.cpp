@@ -6,7 +6,9 @@ namespace framework {
 
 using engine::ResourceKind;
 
-engine::ResourcePtr LResources::Load(std::string_view path) { return Load(path, ResourceKind::Any); }
+engine::ResourcePtr LResources::Load(std::string_view path) {
+    return Load(path, ResourceKind::Any);
+}
 
 engine::ResourcePtr LResources::Load(std::string_view path, ResourceKind type) {
     if (auto r = UResources::Load(Localization::ConvertAssetPath(path), type)) return r;
@@ -21,11 +23,12 @@ void LResources::LoadAsync(std::string_view path, Callback onDone) {
 
 void LResources::LoadAsync(std::string_view path, ResourceKind type, Callback onDone) {
     // The fallback is read inside the answer so the caller still hears back in request order.
-    UResources::LoadAsync(Localization::ConvertAssetPath(path), type,
-                          [plain = std::string(path), type, onDone = std::move(onDone)](engine::ResourcePtr r) {
-                              if (!r) r = UResources::Load(plain, type);
-                              if (onDone) onDone(std::move(r));
-                          });
+    UResources::LoadAsync(
+        Localization::ConvertAssetPath(path), type,
+        [plain = std::string(path), type, onDone = std::move(onDone)](engine::ResourcePtr r) {
+            if (!r) r = UResources::Load(plain, type);
+            if (onDone) onDone(std::move(r));
+        });
 }
 
 std::optional<std::string> LResources::ReqFile(std::string_view path) {

@@ -5,7 +5,9 @@ namespace framework {
 using engine::ResourceKind;
 using engine::ResourceLoader;
 
-engine::ResourcePtr UResources::Load(std::string_view path) { return ResourceLoader::Load(path); }
+engine::ResourcePtr UResources::Load(std::string_view path) {
+    return ResourceLoader::Load(path);
+}
 
 engine::ResourcePtr UResources::Load(std::string_view path, ResourceKind type) {
     return ResourceLoader::Load(path, type);

@@ -9,7 +9,8 @@ namespace framework {
 namespace {
 
 std::optional<std::string> LoadThroughResources(std::string_view name) {
-    auto asset = std::dynamic_pointer_cast<engine::TextAsset>(engine::ResourceLoader::Load(name, engine::ResourceKind::Data));
+    auto asset = std::dynamic_pointer_cast<engine::TextAsset>(
+        engine::ResourceLoader::Load(name, engine::ResourceKind::Data));
     if (!asset) return std::nullopt;
     return asset->text;
 }
@@ -32,7 +33,9 @@ void AESKey::SetLoader(Loader loader) {
     S().cached.reset();
 }
 
-void AESKey::SetOverride(std::optional<AESKey> value) { S().override = std::move(value); }
+void AESKey::SetOverride(std::optional<AESKey> value) {
+    S().override = std::move(value);
+}
 
 std::optional<AESKey> AESKey::Current() {
     State& s = S();
@@ -45,7 +48,8 @@ std::optional<AESKey> AESKey::Current() {
         if (key && iv && key->IsString() && iv->IsString()) {
             s.cached = AESKey{key->AsString(), iv->AsString()};
         } else {
-            engine::Log::Error(std::string("AESKey: the \"") + DEFAULT_NAME + "\" record is missing or malformed");
+            engine::Log::Error(std::string("AESKey: the \"") + DEFAULT_NAME +
+                               "\" record is missing or malformed");
         }
     }
     return s.cached;

@@ -44,7 +44,8 @@ T ReadParsed(std::string_view key, T opt, Parse parse) {
     if (!text) return opt;
     T value{};
     if (!parse(*text, value)) {
-        engine::Log::Error("PlayerPrefsAES: value of \"" + std::string(key) + "\" does not parse as the asked type");
+        engine::Log::Error("PlayerPrefsAES: value of \"" + std::string(key) +
+                           "\" does not parse as the asked type");
         return opt;
     }
     return value;
@@ -52,7 +53,9 @@ T ReadParsed(std::string_view key, T opt, Parse parse) {
 
 }  // namespace
 
-std::string PlayerPrefsAES::StoredKey(std::string_view key) { return engine::Crypto::Md5Hex(key); }
+std::string PlayerPrefsAES::StoredKey(std::string_view key) {
+    return engine::Crypto::Md5Hex(key);
+}
 
 void PlayerPrefsAES::SetString(std::string_view key, std::string_view value) {
     auto aes = AESKey::Current();
@@ -68,11 +71,21 @@ void PlayerPrefsAES::SetString(std::string_view key, std::string_view value) {
     engine::PlayerPrefs::SetString(StoredKey(key), engine::Base64::Encode(*cipher));
 }
 
-void PlayerPrefsAES::SetInt(std::string_view key, std::int32_t value) { SetString(key, std::to_string(value)); }
-void PlayerPrefsAES::SetLong(std::string_view key, std::int64_t value) { SetString(key, std::to_string(value)); }
-void PlayerPrefsAES::SetFloat(std::string_view key, float value) { SetString(key, NumberFormat::General(value)); }
-void PlayerPrefsAES::SetDouble(std::string_view key, double value) { SetString(key, NumberFormat::General(value)); }
-void PlayerPrefsAES::SetBool(std::string_view key, bool value) { SetString(key, value ? "True" : "False"); }
+void PlayerPrefsAES::SetInt(std::string_view key, std::int32_t value) {
+    SetString(key, std::to_string(value));
+}
+void PlayerPrefsAES::SetLong(std::string_view key, std::int64_t value) {
+    SetString(key, std::to_string(value));
+}
+void PlayerPrefsAES::SetFloat(std::string_view key, float value) {
+    SetString(key, NumberFormat::General(value));
+}
+void PlayerPrefsAES::SetDouble(std::string_view key, double value) {
+    SetString(key, NumberFormat::General(value));
+}
+void PlayerPrefsAES::SetBool(std::string_view key, bool value) {
+    SetString(key, value ? "True" : "False");
+}
 
 std::string PlayerPrefsAES::GetString(std::string_view key, std::string_view opt) {
     auto text = ReadText(key);
@@ -80,16 +93,20 @@ std::string PlayerPrefsAES::GetString(std::string_view key, std::string_view opt
 }
 
 std::int32_t PlayerPrefsAES::GetInt(std::string_view key, std::int32_t opt) {
-    return ReadParsed(key, opt, [](std::string_view t, std::int32_t& v) { return NumberFormat::TryParseInt32(t, v); });
+    return ReadParsed(key, opt,
+                      [](std::string_view t, std::int32_t& v) { return NumberFormat::TryParseInt32(t, v); });
 }
 std::int64_t PlayerPrefsAES::GetLong(std::string_view key, std::int64_t opt) {
-    return ReadParsed(key, opt, [](std::string_view t, std::int64_t& v) { return NumberFormat::TryParseInt64(t, v); });
+    return ReadParsed(key, opt,
+                      [](std::string_view t, std::int64_t& v) { return NumberFormat::TryParseInt64(t, v); });
 }
 float PlayerPrefsAES::GetFloat(std::string_view key, float opt) {
-    return ReadParsed(key, opt, [](std::string_view t, float& v) { return NumberFormat::TryParseFloat(t, v); });
+    return ReadParsed(key, opt,
+                      [](std::string_view t, float& v) { return NumberFormat::TryParseFloat(t, v); });
 }
 double PlayerPrefsAES::GetDouble(std::string_view key, double opt) {
-    return ReadParsed(key, opt, [](std::string_view t, double& v) { return NumberFormat::TryParseDouble(t, v); });
+    return ReadParsed(key, opt,
+                      [](std::string_view t, double& v) { return NumberFormat::TryParseDouble(t, v); });
 }
 bool PlayerPrefsAES::GetBool(std::string_view key, bool opt) {
     return ReadParsed(key, opt, [](std::string_view t, bool& v) { return NumberFormat::TryParseBool(t, v); });

@@ -10,9 +10,12 @@ namespace framework {
 // Recursion is bounded: the JSON reader rejects nesting deeper than JsonReader::MaxDepth.
 engine::TemplateValue JsonTemplateReader::ToValue(const JToken& t) {
     switch (t.Type()) {
-        case JType::Bool: return engine::TemplateValue(t.AsBool());
-        case JType::Number: return engine::TemplateValue(t.AsDouble());
-        case JType::String: return engine::TemplateValue(t.AsString());
+        case JType::Bool:
+            return engine::TemplateValue(t.AsBool());
+        case JType::Number:
+            return engine::TemplateValue(t.AsDouble());
+        case JType::String:
+            return engine::TemplateValue(t.AsString());
         case JType::Object: {
             engine::TemplateValue::Object members;
             for (const auto& m : t.AsObject()->Members()) members.emplace_back(m.first, ToValue(*m.second));
@@ -23,7 +26,8 @@ engine::TemplateValue JsonTemplateReader::ToValue(const JToken& t) {
             for (const auto& c : t.AsArray()->Children()) items.push_back(ToValue(*c));
             return engine::TemplateValue(std::move(items));
         }
-        default: return engine::TemplateValue();
+        default:
+            return engine::TemplateValue();
     }
 }
 
@@ -42,6 +46,8 @@ bool JsonTemplateReader::Read(std::string_view text, engine::TemplateValue& out,
     }
 }
 
-void JsonTemplateReader::Install() { engine::Template::SetReader(&JsonTemplateReader::Read); }
+void JsonTemplateReader::Install() {
+    engine::Template::SetReader(&JsonTemplateReader::Read);
+}
 
 }  // namespace framework

@@ -20,6 +20,8 @@ bool BackKey::WasPressed() {
     return e && e->clock().frameCount() == g_frame;
 }
 
-void BackKey::Reset() { g_frame = -1; }
+void BackKey::Reset() {
+    g_frame = -1;
+}
 
 }  // namespace framework

@@ -21,7 +21,9 @@ CommonTip* Build() {
     engine::TemplatePtr tpl = engine::Template::Parse(CommonTip::RESOURCE, res->text);
     if (!tpl) return nullptr;
     engine::Node* canvas = engine::Engine::Get().scenes().Find("Canvas");
-    if (!canvas) engine::Log::Warning("CommonTip: no \"Canvas\" object in the scene; the toast goes to the scene root");
+    if (!canvas)
+        engine::Log::Warning(
+            "CommonTip: no \"Canvas\" object in the scene; the toast goes to the scene root");
     engine::Node* n = engine::Instantiate(tpl, canvas);
     if (!n) return nullptr;
     auto* tip = n->GetComponent<CommonTip>();
@@ -40,9 +42,13 @@ void CommonTip::DeclareFields(engine::FieldBinder& b) {
     b.Bind("group", group);
 }
 
-CommonTip* CommonTip::Instance() { return (g_tip && !g_tip->IsDestroying()) ? g_tip.Get() : nullptr; }
+CommonTip* CommonTip::Instance() {
+    return (g_tip && !g_tip->IsDestroying()) ? g_tip.Get() : nullptr;
+}
 
-void CommonTip::Reset() { g_tip.Reset(); }
+void CommonTip::Reset() {
+    g_tip.Reset();
+}
 
 void CommonTip::Show(std::string_view message) {
     CommonTip* tip = Instance();

@@ -12,10 +12,16 @@ void Dialog::DeclareFields(engine::FieldBinder& b) {
     b.Bind("anim", anim);
     b.Value("hidingAnimation", hidingAnimation);
     b.Enum("dialogType", dialogType,
-           {{"PromoteQuit", DialogType::PromoteQuit}, {"PromotePopup", DialogType::PromotePopup},
-            {"QuitGame", DialogType::QuitGame}, {"Pause", DialogType::Pause}, {"Settings", DialogType::Settings},
-            {"YesNo", DialogType::YesNo}, {"Ok", DialogType::Ok}, {"Shop", DialogType::Shop},
-            {"InviteFriends", DialogType::InviteFriends}, {"RateGame", DialogType::RateGame}});
+           {{"PromoteQuit", DialogType::PromoteQuit},
+            {"PromotePopup", DialogType::PromotePopup},
+            {"QuitGame", DialogType::QuitGame},
+            {"Pause", DialogType::Pause},
+            {"Settings", DialogType::Settings},
+            {"YesNo", DialogType::YesNo},
+            {"Ok", DialogType::Ok},
+            {"Shop", DialogType::Shop},
+            {"InviteFriends", DialogType::InviteFriends},
+            {"RateGame", DialogType::RateGame}});
     b.Value("enableEscape", enableEscape);
 }
 
@@ -63,6 +69,8 @@ void Dialog::Update() {
     if (enableEscape && BackKey::WasPressed()) Close();
 }
 
-void Dialog::OnDestroy() { onDialogCompletelyClosed.Invoke(this); }
+void Dialog::OnDestroy() {
+    onDialogCompletelyClosed.Invoke(this);
+}
 
 }  // namespace framework

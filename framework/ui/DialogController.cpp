@@ -39,7 +39,9 @@ Dialog* DialogController::GetDialog(DialogType type) {
     return dialog;
 }
 
-Dialog* DialogController::ShowDialog(DialogType type, DialogShow option) { return Show(GetDialog(type), option); }
+Dialog* DialogController::ShowDialog(DialogType type, DialogShow option) {
+    return Show(GetDialog(type), option);
+}
 
 Dialog* DialogController::Show(Dialog* dialog, DialogShow option) {
     if (!dialog) return nullptr;
@@ -118,7 +120,9 @@ void DialogController::CloseDialog(DialogType type) {
     if (Dialog* d = Current(); d && d->dialogType == type) d->Close();
 }
 
-bool DialogController::IsDialogShowing() const { return Current() != nullptr; }
+bool DialogController::IsDialogShowing() const {
+    return Current() != nullptr;
+}
 
 bool DialogController::IsDialogShowing(DialogType type) const {
     Dialog* d = Current();

@@ -93,8 +93,8 @@ bool ArgAs(const std::any& a, T& out) {
         return true;
     }
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                  !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-                  !std::is_same_v<T, char32_t>) {
+                  !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+                  !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>) {
         return NumberFrom(a, out);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (a.type() == typeid(const char*)) {
@@ -146,7 +146,7 @@ bool ConvertAll(const UIArgs& args, Tuple& values, std::string& error, std::inde
 // that declare OnUIShowArgs forward IUIStackBehaviour::DeliverShowArgs here. Returns true when
 // the method ran.
 template <class Self, class C, class... P>
-    requires std::derived_from<Self, C>
+requires std::derived_from<Self, C>
 bool InvokeShowArgs(Self* self, void (C::*method)(P...), const UIArgs& args) {
     const std::string where = detail::UIArgTypeName(typeid(Self)) + ".OnUIShowArgs: ";
     if (args.size() != sizeof...(P)) {

@@ -2,7 +2,8 @@
 
 namespace framework {
 
-UIItem::UIItem(engine::TemplatePtr tpl, engine::Node* instance) : Template(std::move(tpl)), Instance(instance) {
+UIItem::UIItem(engine::TemplatePtr tpl, engine::Node* instance)
+    : Template(std::move(tpl)), Instance(instance) {
     if (!instance) return;
     for (size_t i = 0; i < instance->componentCount(); ++i) {
         engine::Component* c = instance->GetComponentAt(i);

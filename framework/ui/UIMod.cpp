@@ -25,7 +25,9 @@ engine::TemplatePtr UIMod<void>::GetTemplate(std::string_view path) {
     return tpl;
 }
 
-engine::Node* UIMod<void>::Spawn(std::string_view path) { return UIPool::Spawn(GetTemplate(path)); }
+engine::Node* UIMod<void>::Spawn(std::string_view path) {
+    return UIPool::Spawn(GetTemplate(path));
+}
 
 std::vector<engine::TemplatePtr> UIMod<void>::Templates(const std::vector<std::string>& paths) {
     std::vector<engine::TemplatePtr> out;

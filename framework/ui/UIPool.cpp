@@ -13,12 +13,15 @@ template <class F>
 void ForEachPoolBehaviour(engine::Node* instance, F&& f) {
     std::vector<engine::Ref<engine::Component>> found;
     for (size_t i = 0; i < instance->componentCount(); ++i)
-        if (dynamic_cast<IUIPoolBehaviour*>(instance->GetComponentAt(i))) found.emplace_back(instance->GetComponentAt(i));
+        if (dynamic_cast<IUIPoolBehaviour*>(instance->GetComponentAt(i)))
+            found.emplace_back(instance->GetComponentAt(i));
     for (auto& c : found)
         if (auto* cb = dynamic_cast<IUIPoolBehaviour*>(c.Get())) f(*cb);
 }
 
-bool Alive(const engine::Ref<engine::Node>& n) { return n && !n->IsDestroying(); }
+bool Alive(const engine::Ref<engine::Node>& n) {
+    return n && !n->IsDestroying();
+}
 
 }  // namespace
 
@@ -41,7 +44,8 @@ engine::Node* UIPool::Spawn(const engine::TemplatePtr& tpl) {
             instance = next.Get();
             break;
         }
-        engine::Log::Error("生成物体:" + TemplateName(*tpl) + "时出错，回收池中的一个实例为空，你是否手动的销毁了该物体");
+        engine::Log::Error("生成物体:" + TemplateName(*tpl) +
+                           "时出错，回收池中的一个实例为空，你是否手动的销毁了该物体");
     }
     if (!instance) instance = engine::Instantiate(tpl, node());
     if (!instance) return nullptr;
@@ -57,7 +61,8 @@ void UIPool::Despawn(engine::Node* instance, bool destroy) {
     auto it = _insToList.find(instance->InstanceId());
     if (it == _insToList.end()) return;
     UIPoolObjList& list = *it->second;
-    std::erase_if(list._spawned, [instance](const engine::Ref<engine::Node>& r) { return r.Get() == instance || !r; });
+    std::erase_if(list._spawned,
+                  [instance](const engine::Ref<engine::Node>& r) { return r.Get() == instance || !r; });
     if (!destroy) list._despawned.emplace_back(instance);
     _insToList.erase(it);
     ForEachPoolBehaviour(instance, [](IUIPoolBehaviour& b) { b.OnUIDespawn(); });

@@ -8,11 +8,15 @@ namespace framework {
 namespace {
 
 // Copies, so callbacks that change the stack do not disturb the walk.
-std::vector<std::shared_ptr<UIGroup>> GroupsOf(const UIPage& page) { return page.Groups; }
+std::vector<std::shared_ptr<UIGroup>> GroupsOf(const UIPage& page) {
+    return page.Groups;
+}
 
 }  // namespace
 
-void UIStack::Awake() { ThisCanvas = GetComponent<engine::Canvas>(); }
+void UIStack::Awake() {
+    ThisCanvas = GetComponent<engine::Canvas>();
+}
 
 std::shared_ptr<UIGroup> UIStack::TopGroup() const {
     if (_pages.empty() || _pages.back()->Groups.empty()) return nullptr;
@@ -63,7 +67,8 @@ void UIStack::SendEnterStack(const UIGroup& group, const UIArgs& args) {
 }
 
 void UIStack::SendPause(const UIGroup& group, bool cover) {
-    for (const auto& item : group.Items) item.ForEachBehaviour([&](IUIStackBehaviour& b) { b.OnUIPause(cover); });
+    for (const auto& item : group.Items)
+        item.ForEachBehaviour([&](IUIStackBehaviour& b) { b.OnUIPause(cover); });
 }
 
 void UIStack::SendResume(const UIGroup& group, bool fromCover) {
@@ -81,12 +86,14 @@ void UIStack::SetPageActive(const UIPage& page, bool active) {
             if (item.Instance) item.Instance->SetActive(active);
 }
 
-std::shared_ptr<UIGroup> UIStack::Overlay(const std::vector<engine::TemplatePtr>& templates, const UIArgs& args) {
+std::shared_ptr<UIGroup> UIStack::Overlay(const std::vector<engine::TemplatePtr>& templates,
+                                          const UIArgs& args) {
     if (!CheckTemplates(templates, "Overlay")) return nullptr;
     if (_pages.empty()) _pages.push_back(std::make_shared<UIPage>());
     std::shared_ptr<UIPage> page = _pages.back();
     // Held here: a callback that goes back may drop the group from the page while it is walked.
-    if (std::shared_ptr<UIGroup> below = page->Groups.empty() ? nullptr : page->Groups.back()) SendPause(*below, false);
+    if (std::shared_ptr<UIGroup> below = page->Groups.empty() ? nullptr : page->Groups.back())
+        SendPause(*below, false);
     std::shared_ptr<UIGroup> group = BuildGroup(templates);
     page->Groups.push_back(group);
     UpdateCanvasOrder();
@@ -94,8 +101,8 @@ std::shared_ptr<UIGroup> UIStack::Overlay(const std::vector<engine::TemplatePtr>
     return group;
 }
 
-std::shared_ptr<UIGroup> UIStack::Cover(const std::vector<engine::TemplatePtr>& templates, bool /*destroyBefore*/,
-                                        const UIArgs& args) {
+std::shared_ptr<UIGroup> UIStack::Cover(const std::vector<engine::TemplatePtr>& templates,
+                                        bool /*destroyBefore*/, const UIArgs& args) {
     if (!CheckTemplates(templates, "Cover")) return nullptr;
     if (!_pages.empty()) {
         std::shared_ptr<UIPage> old = _pages.back();

@@ -29,11 +29,12 @@ public:
     // Adds a group of the templates on top of the current page (a page is made when there is none):
     // the old top group gets OnUIPause(false), the new one OnUIShow(args) and OnUIShowArgs. A missing
     // template is an error line and nothing changes; the result is then null.
-    std::shared_ptr<UIGroup> Overlay(const std::vector<engine::TemplatePtr>& templates, const UIArgs& args = {});
+    std::shared_ptr<UIGroup> Overlay(const std::vector<engine::TemplatePtr>& templates,
+                                     const UIArgs& args = {});
     // Starts a new page with one group: every item of the old top page gets OnUIPause(true) and is
     // deactivated, then the new group is shown. destroyBefore is accepted and has no effect.
-    std::shared_ptr<UIGroup> Cover(const std::vector<engine::TemplatePtr>& templates, bool destroyBefore = false,
-                                   const UIArgs& args = {});
+    std::shared_ptr<UIGroup> Cover(const std::vector<engine::TemplatePtr>& templates,
+                                   bool destroyBefore = false, const UIArgs& args = {});
     // Removes the top group (OnUIClose, then despawned with destroy) and resumes what lies under it:
     // the page's new top group with OnUIResume(false), or, when the page emptied, the whole lower
     // page re-activated with OnUIResume(true). An empty stack is the error line "没有任何界面可以回退".

@@ -22,7 +22,10 @@ public:
     void DeclareBaseFields(engine::FieldBinder& b) {
         b.Asset("gameMaster", gameMaster);
         b.Value("sceneName", sceneName);
-        b.Enum("music", music, {{"None", MusicType::None}, {"MainMusic", MusicType::MainMusic}, {"SpeedX2", MusicType::SpeedX2}});
+        b.Enum("music", music,
+               {{"None", MusicType::None},
+                {"MainMusic", MusicType::MainMusic},
+                {"SpeedX2", MusicType::SpeedX2}});
     }
 
 protected:

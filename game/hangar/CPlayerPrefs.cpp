@@ -59,8 +59,12 @@ std::uint32_t XorOperand(const std::string& storedKey) {
     return x;
 }
 
-std::uint32_t Scramble(std::uint32_t v, std::uint32_t x) { return ((x & (x << 1)) + v) ^ x; }
-std::uint32_t Unscramble(std::uint32_t r, std::uint32_t x) { return (x ^ r) - (x & (x << 1)); }
+std::uint32_t Scramble(std::uint32_t v, std::uint32_t x) {
+    return ((x & (x << 1)) + v) ^ x;
+}
+std::uint32_t Unscramble(std::uint32_t r, std::uint32_t x) {
+    return (x ^ r) - (x & (x << 1));
+}
 
 const Cipher& CipherFor(const std::string& storedKey) {
     State& s = S();
@@ -113,7 +117,8 @@ void CPlayerPrefs::SetInt(std::string_view key, std::int32_t val) {
     if (s.useXor) v = Scramble(v, XorOperand(sk));
     bool ok;
     if (s.useRijndael) {
-        ok = PlayerPrefs::SetString(sk, Encrypt(sk, engine::Utf16::FromUtf8(std::to_string(static_cast<std::int32_t>(v)))));
+        ok = PlayerPrefs::SetString(
+            sk, Encrypt(sk, engine::Utf16::FromUtf8(std::to_string(static_cast<std::int32_t>(v)))));
     } else {
         ok = PlayerPrefs::SetInt(sk, static_cast<std::int32_t>(v));
     }
@@ -183,7 +188,9 @@ std::string CPlayerPrefs::GetString(std::string_view key, std::string_view defau
     return engine::Utf16::ToUtf8(units);
 }
 
-void CPlayerPrefs::SetLong(std::string_view key, std::int64_t val) { SetString(key, std::to_string(val)); }
+void CPlayerPrefs::SetLong(std::string_view key, std::int64_t val) {
+    SetString(key, std::to_string(val));
+}
 
 std::int64_t CPlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
     std::string text = GetString(key, std::to_string(defaultValue));
@@ -195,7 +202,9 @@ std::int64_t CPlayerPrefs::GetLong(std::string_view key, std::int64_t defaultVal
     return v;
 }
 
-void CPlayerPrefs::SetFloat(std::string_view key, float val) { SetString(key, NumberFormat::General(val)); }
+void CPlayerPrefs::SetFloat(std::string_view key, float val) {
+    SetString(key, NumberFormat::General(val));
+}
 
 float CPlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     std::string text = GetString(key, NumberFormat::General(defaultValue));
@@ -207,7 +216,9 @@ float CPlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return v;
 }
 
-void CPlayerPrefs::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void CPlayerPrefs::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 bool CPlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
     if (!HasKey(key)) return defaultValue;
@@ -228,7 +239,9 @@ double CPlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
     return v;
 }
 
-std::string CPlayerPrefs::DoubleToString(double target) { return NumberFormat::RoundTrip(target); }
+std::string CPlayerPrefs::DoubleToString(double target) {
+    return NumberFormat::RoundTrip(target);
+}
 
 double CPlayerPrefs::StringToDouble(std::string_view target) {
     double v = 0;
@@ -239,17 +252,29 @@ double CPlayerPrefs::StringToDouble(std::string_view target) {
     return v;
 }
 
-bool CPlayerPrefs::HasKey(std::string_view key) { return PlayerPrefs::HasKey(StoredKey(key)); }
-void CPlayerPrefs::DeleteKey(std::string_view key) { PlayerPrefs::DeleteKey(StoredKey(key)); }
-void CPlayerPrefs::DeleteAll() { PlayerPrefs::DeleteAll(); }
+bool CPlayerPrefs::HasKey(std::string_view key) {
+    return PlayerPrefs::HasKey(StoredKey(key));
+}
+void CPlayerPrefs::DeleteKey(std::string_view key) {
+    PlayerPrefs::DeleteKey(StoredKey(key));
+}
+void CPlayerPrefs::DeleteAll() {
+    PlayerPrefs::DeleteAll();
+}
 
 void CPlayerPrefs::Save() {
     if (!PlayerPrefs::Save()) engine::Log::Error("CPlayerPrefs: saving the preference store failed");
 }
 
-void CPlayerPrefs::useRijndael(bool use) { S().useRijndael = use; }
-void CPlayerPrefs::useXor(bool use) { S().useXor = use; }
-void CPlayerPrefs::useHashKey(bool use) { S().useHashKey = use; }
+void CPlayerPrefs::useRijndael(bool use) {
+    S().useRijndael = use;
+}
+void CPlayerPrefs::useXor(bool use) {
+    S().useXor = use;
+}
+void CPlayerPrefs::useHashKey(bool use) {
+    S().useHashKey = use;
+}
 
 void CPlayerPrefs::setSalt(std::int32_t s) {
     State& st = S();
@@ -263,8 +288,12 @@ void CPlayerPrefs::setKeySalt(std::string_view salt) {
     S().ciphers.clear();
 }
 
-std::string CPlayerPrefs::hashSum(std::string_view strToEncrypt) { return engine::Crypto::Md5Hex(strToEncrypt); }
+std::string CPlayerPrefs::hashSum(std::string_view strToEncrypt) {
+    return engine::Crypto::Md5Hex(strToEncrypt);
+}
 
-void CPlayerPrefs::Reset() { S() = State(); }
+void CPlayerPrefs::Reset() {
+    S() = State();
+}
 
 }  // namespace game

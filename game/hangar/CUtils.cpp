@@ -2,8 +2,8 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
-#include "game/hangar/CPlayerPrefs.h"
 #include "engine/time/SystemClock.h"
+#include "game/hangar/CPlayerPrefs.h"
 
 namespace game {
 

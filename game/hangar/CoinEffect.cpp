@@ -19,8 +19,10 @@ void CoinEffect::Start() {
         for (size_t i = 0; i < particles->childCount(); ++i) {
             engine::Node* p = particles->GetChild(i);
             engine::Vector3 at = p->localPosition();
-            engine::Tween::LocalMove(p, {at.x * spread, at.y * spread, at.z}, flight).SetEase(engine::Ease::OutQuad);
-            if (auto* r = p->GetComponent<engine::SpriteRenderer>()) engine::Tween::Fade(r, 0.0f, flight).Delay(flight * 0.4f);
+            engine::Tween::LocalMove(p, {at.x * spread, at.y * spread, at.z}, flight)
+                .SetEase(engine::Ease::OutQuad);
+            if (auto* r = p->GetComponent<engine::SpriteRenderer>())
+                engine::Tween::Fade(r, 0.0f, flight).Delay(flight * 0.4f);
         }
     }
     engine::Timer::Schedule(this, life, [this] { engine::Destroy(node()); }).Detach();

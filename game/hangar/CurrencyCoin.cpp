@@ -12,7 +12,9 @@ void CurrencyCoin::Start() {
     _subscription = CurrencyController::AddCoinChanged([this] { Refresh(); });
 }
 
-void CurrencyCoin::Refresh() { Utils::FormatCoin(_text.Get(), CurrencyController::GetTotalCoin(), 2); }
+void CurrencyCoin::Refresh() {
+    Utils::FormatCoin(_text.Get(), CurrencyController::GetTotalCoin(), 2);
+}
 
 void CurrencyCoin::OnDestroy() {
     if (_subscription) CurrencyController::RemoveCoinChanged(_subscription);

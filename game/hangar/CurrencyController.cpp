@@ -49,16 +49,25 @@ CurrencyState& State() {
 
 }  // namespace
 
-int CurrencyController::AddCoinChanged(Handler handler) { return State().coinChanged.Add(std::move(handler), State().nextId); }
-void CurrencyController::RemoveCoinChanged(int id) { State().coinChanged.Remove(id); }
-int CurrencyController::AddRubyChanged(Handler handler) { return State().rubyChanged.Add(std::move(handler), State().nextId); }
-void CurrencyController::RemoveRubyChanged(int id) { State().rubyChanged.Remove(id); }
+int CurrencyController::AddCoinChanged(Handler handler) {
+    return State().coinChanged.Add(std::move(handler), State().nextId);
+}
+void CurrencyController::RemoveCoinChanged(int id) {
+    State().coinChanged.Remove(id);
+}
+int CurrencyController::AddRubyChanged(Handler handler) {
+    return State().rubyChanged.Add(std::move(handler), State().nextId);
+}
+void CurrencyController::RemoveRubyChanged(int id) {
+    State().rubyChanged.Remove(id);
+}
 
 decimal CurrencyController::GetTotalCoin() {
     CurrencyState& s = State();
     if (!s.totalCoin) s.totalCoin = CPlayerPrefs::GetString(TotalCoin, DEFAULT_COIN);
     if (auto value = decimal::Parse(*s.totalCoin)) return *value;
-    engine::Log::Error("stored coin balance is not a number: \"" + *s.totalCoin + "\"; using " + DEFAULT_COIN);
+    engine::Log::Error("stored coin balance is not a number: \"" + *s.totalCoin + "\"; using " +
+                       DEFAULT_COIN);
     s.totalCoin = DEFAULT_COIN;
     return *decimal::Parse(DEFAULT_COIN);
 }
@@ -115,8 +124,12 @@ void CurrencyController::ChangeRuby(int32_t delta) {
     if (hook) hook(RUBY_EVENT, delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, delta);
 }
 
-void CurrencyController::SetRubyStatHook(RubyStatHook hook) { State().statHook = std::move(hook); }
+void CurrencyController::SetRubyStatHook(RubyStatHook hook) {
+    State().statHook = std::move(hook);
+}
 
-void CurrencyController::Reset() { State() = CurrencyState{}; }
+void CurrencyController::Reset() {
+    State() = CurrencyState{};
+}
 
 }  // namespace game

@@ -11,7 +11,9 @@
 
 namespace game {
 
-void FlyPlane::DeclareFields(engine::FieldBinder& b) { b.Bind("spriteRenderer", spriteRenderer); }
+void FlyPlane::DeclareFields(engine::FieldBinder& b) {
+    b.Bind("spriteRenderer", spriteRenderer);
+}
 
 float FlyPlane::LapTime() const {
     float s = plane ? plane->speed : 6.0f;
@@ -26,7 +28,9 @@ void FlyPlane::FlyARound() {
                 .OnComplete([this] { CompleteMoving(); });
 }
 
-void FlyPlane::CompleteMoving() { FlyARound(); }
+void FlyPlane::CompleteMoving() {
+    FlyARound();
+}
 
 void FlyPlane::Return() {
     returning = true;

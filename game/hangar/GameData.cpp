@@ -51,7 +51,8 @@ void GameData::Awake() {
 void GameData::OnDestroy() {
     client::Client* c = client::Client::Ins();
     // A client that went first took its configuration and our subscription with it.
-    if (_listenedConfig && c && c->Config.get() == _listenedConfig) c->Config->RemoveOnChange(_configListener);
+    if (_listenedConfig && c && c->Config.get() == _listenedConfig)
+        c->Config->RemoveOnChange(_configListener);
     _listenedConfig = nullptr;
 }
 
@@ -93,7 +94,8 @@ void GameData::BuildCatalogue() {
     _prices.assign(n, decimal::MaxValue());
     _earnings.assign(n, decimal(0));
     for (size_t i = 0; i < n; ++i) {
-        JTokenPtr row = i < static_cast<size_t>(_planeData->Count()) ? (*_planeData)[static_cast<int>(i)] : nullptr;
+        JTokenPtr row =
+            i < static_cast<size_t>(_planeData->Count()) ? (*_planeData)[static_cast<int>(i)] : nullptr;
         auto price = ReadNumber(row, "price");
         auto earnings = ReadNumber(row, "earnings");
         if (price && *price > decimal(0) && earnings && !earnings->IsNegative()) {
@@ -116,7 +118,8 @@ decimal GameData::GetPrice(int32_t index) const {
     if (_prices.empty()) return decimal::MaxValue();
     if (static_cast<size_t>(index) < _prices.size()) return _prices[static_cast<size_t>(index)];
     decimal p = _prices.back();
-    for (size_t i = _prices.size(); i <= static_cast<size_t>(index) && p < decimal::MaxValue(); ++i) p = Grow(p, PRICE_STEP);
+    for (size_t i = _prices.size(); i <= static_cast<size_t>(index) && p < decimal::MaxValue(); ++i)
+        p = Grow(p, PRICE_STEP);
     return p;
 }
 
@@ -124,7 +127,8 @@ decimal GameData::GetEarnings(int32_t index) const {
     if (index < 0 || _earnings.empty()) return decimal(0);
     if (static_cast<size_t>(index) < _earnings.size()) return _earnings[static_cast<size_t>(index)];
     decimal e = _earnings.back();
-    for (size_t i = _earnings.size(); i <= static_cast<size_t>(index) && e < decimal::MaxValue(); ++i) e = Grow(e, EARNINGS_STEP);
+    for (size_t i = _earnings.size(); i <= static_cast<size_t>(index) && e < decimal::MaxValue(); ++i)
+        e = Grow(e, EARNINGS_STEP);
     return e;
 }
 
@@ -139,7 +143,8 @@ JTokenPtr GameData::GetConfig(const std::string& key) {
 
 void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
     int32_t row = unlockedLevel - 2;
-    if (row >= 0 && static_cast<size_t>(row) < PlaneInfos.size()) PlaneInfos[static_cast<size_t>(row)].Visible = true;
+    if (row >= 0 && static_cast<size_t>(row) < PlaneInfos.size())
+        PlaneInfos[static_cast<size_t>(row)].Visible = true;
     if (onRedPoint) onRedPoint();
 }
 
@@ -162,7 +167,8 @@ void GameData::OnConfigChange() {
     IsChannelAd = table && table->IsObject();
     _targetAdCount.clear();
     if (IsChannelAd) {
-        for (const auto& [placement, target] : *table->AsObject()) _targetAdCount[placement] = target->OptInt(0);
+        for (const auto& [placement, target] : *table->AsObject())
+            _targetAdCount[placement] = target->OptInt(0);
     }
     engine::Log::Info(std::string("[IsChannelAd]=") + (IsChannelAd ? "True" : "False"));
 }
@@ -182,12 +188,24 @@ void GameData::OnApplicationPause(bool paused) {
     }
 }
 
-bool GameData::PushRepeat() { return CPlayerPrefs::GetBool("PushRepeat", false); }
-void GameData::SetPushRepeat(bool value) { CPlayerPrefs::SetBool("PushRepeat", value); }
-bool GameData::SpeedX2Help() { return CPlayerPrefs::GetBool("SpeedX2Help", false); }
-void GameData::SetSpeedX2Help(bool value) { CPlayerPrefs::SetBool("SpeedX2Help", value); }
-bool GameData::AutoMergeHelp() { return CPlayerPrefs::GetBool("AutoMergeHelp", false); }
-void GameData::SetAutoMergeHelp(bool value) { CPlayerPrefs::SetBool("AutoMergeHelp", value); }
+bool GameData::PushRepeat() {
+    return CPlayerPrefs::GetBool("PushRepeat", false);
+}
+void GameData::SetPushRepeat(bool value) {
+    CPlayerPrefs::SetBool("PushRepeat", value);
+}
+bool GameData::SpeedX2Help() {
+    return CPlayerPrefs::GetBool("SpeedX2Help", false);
+}
+void GameData::SetSpeedX2Help(bool value) {
+    CPlayerPrefs::SetBool("SpeedX2Help", value);
+}
+bool GameData::AutoMergeHelp() {
+    return CPlayerPrefs::GetBool("AutoMergeHelp", false);
+}
+void GameData::SetAutoMergeHelp(bool value) {
+    CPlayerPrefs::SetBool("AutoMergeHelp", value);
+}
 
 void GameData::Reset() {
     _config.reset();

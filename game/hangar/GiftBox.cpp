@@ -42,7 +42,8 @@ void GiftBox::OnTap() {
     }
     OpenBox();
     engine::Timer::Schedule(this, SPAWN_DELAY, [this] {
-        if (HomeController::Ins && parkPlace) HomeController::Ins->SpawnAPlane(planeIndex, parkPlace.Get(), false);
+        if (HomeController::Ins && parkPlace)
+            HomeController::Ins->SpawnAPlane(planeIndex, parkPlace.Get(), false);
         HomeHooks::HintRestart();
         if (PlayerLevel::GetPlayerLevel() > 3) HomeHooks::ShowInter("openBox");
         engine::Destroy(node());

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Object.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Timer.h"
 

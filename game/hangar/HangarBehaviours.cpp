@@ -8,8 +8,6 @@
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
-#include "game/hangar/HomeHooks.h"
-#include "game/hangar/MergePlane.h"
 #include "game/hangar/CoinEffect.h"
 #include "game/hangar/CurrencyCoin.h"
 #include "game/hangar/CurrencyRuby.h"
@@ -18,6 +16,8 @@
 #include "game/hangar/GameMaster.h"
 #include "game/hangar/GiftBox.h"
 #include "game/hangar/HomeController.h"
+#include "game/hangar/HomeHooks.h"
+#include "game/hangar/MergePlane.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
@@ -52,18 +52,21 @@ void RegisterHangarBehaviours() {
     Templates::RegisterBehaviour<MergePlane>("MergePlane");
     // Template labels read their text from the text tables: {"type": "TextLocalizedHelper", "Key": "..."}.
     // Built while no table is loaded (tests, tools), a label keeps the template's own text.
-    Templates::RegisterComponent("TextLocalizedHelper", [](engine::Node* n, const engine::TemplateValue& v, engine::TemplateBuild&) {
-        if (framework::LocalizedDict::Ins().Dict.empty()) return static_cast<engine::Component*>(nullptr);
-        auto* helper = n->AddComponent<framework::TextLocalizedHelper>();
-        if (v["Key"].IsString()) helper->Key = v["Key"].AsString();
-        return static_cast<engine::Component*>(helper);
-    });
+    Templates::RegisterComponent("TextLocalizedHelper",
+                                 [](engine::Node* n, const engine::TemplateValue& v, engine::TemplateBuild&) {
+                                     if (framework::LocalizedDict::Ins().Dict.empty())
+                                         return static_cast<engine::Component*>(nullptr);
+                                     auto* helper = n->AddComponent<framework::TextLocalizedHelper>();
+                                     if (v["Key"].IsString()) helper->Key = v["Key"].AsString();
+                                     return static_cast<engine::Component*>(helper);
+                                 });
 }
 
 void InstallHangarServices() {
     if (!HomeHooks::playSound)
         HomeHooks::playSound = [](SoundOther s, float volume) {
-            if (framework::Sound::Ins) framework::Sound::Ins->Play(static_cast<framework::Sound::Others>(s), volume);
+            if (framework::Sound::Ins)
+                framework::Sound::Ins->Play(static_cast<framework::Sound::Others>(s), volume);
         };
     if (!HomeHooks::playMusic)
         HomeHooks::playMusic = [](MusicType m) {
@@ -71,7 +74,8 @@ void InstallHangarServices() {
         };
     if (!HomeHooks::isMusicPlaying)
         HomeHooks::isMusicPlaying = [](MusicType m) {
-            return framework::Music::Ins && framework::Music::Ins->currentType == static_cast<framework::Music::Type>(m);
+            return framework::Music::Ins &&
+                   framework::Music::Ins->currentType == static_cast<framework::Music::Type>(m);
         };
     if (!HomeHooks::topPageLayerCount)
         HomeHooks::topPageLayerCount = [] {
@@ -79,7 +83,8 @@ void InstallHangarServices() {
             framework::UIPage* page = menu ? menu->TopPage() : nullptr;
             return page ? static_cast<int>(page->Groups.size()) : 1;
         };
-    if (!HomeHooks::showToast) HomeHooks::showToast = [](const std::string& text) { framework::CommonTip::Show(text); };
+    if (!HomeHooks::showToast)
+        HomeHooks::showToast = [](const std::string& text) { framework::CommonTip::Show(text); };
     if (!HomeHooks::showMergePlane) HomeHooks::showMergePlane = [](int index) { MergePlane::Show(index); };
 }
 

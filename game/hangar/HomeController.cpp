@@ -63,7 +63,9 @@ void HomeController::ResetStatics() {
     _fiveRateEnds.clear();
 }
 
-bool HomeController::IsDialogShowed() { return HomeHooks::TopPageLayerCount() > 1; }
+bool HomeController::IsDialogShowed() {
+    return HomeHooks::TopPageLayerCount() > 1;
+}
 
 void HomeController::Awake() {
     InstallHangarServices();
@@ -81,9 +83,10 @@ void HomeController::Awake() {
     GameData::onFreeTipChanged = [self](bool show) {
         if (self) self->ChangeFreeTip(show);
     };
-    if (buyButton) buyButton->onClick.AddListener([self] {
-        if (self) self->OnBuyClick();
-    });
+    if (buyButton)
+        buyButton->onClick.AddListener([self] {
+            if (self) self->OnBuyClick();
+        });
 }
 
 void HomeController::Start() {
@@ -97,7 +100,8 @@ void HomeController::Start() {
     LoadGame();
     HomeHooks::HintRestart();
     if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
-    client::EventManager::TaskComplete().Register(client::EventListener(this, &HomeController::OnTaskComplete));
+    client::EventManager::TaskComplete().Register(
+        client::EventListener(this, &HomeController::OnTaskComplete));
     CheckAutoMerge();
     HomeHooks::ShowBanner("ADPlace_1");
 }
@@ -108,7 +112,9 @@ void HomeController::OnDestroy() {
     GameData::onFreeTipChanged = {};
 }
 
-void HomeController::OnTaskComplete(client::ClientEvent&, const client::EventArgs&) { CheckTaskRedPoint(); }
+void HomeController::OnTaskComplete(client::ClientEvent&, const client::EventArgs&) {
+    CheckTaskRedPoint();
+}
 
 void HomeController::CheckTaskRedPoint() {
     if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
@@ -127,7 +133,8 @@ void HomeController::LoadGame() {
     std::string text = CPlayerPrefs::GetString(SaveObject::KEY, SaveObject::EMPTY);
     std::optional<SaveObject> save = SaveObject::FromJson(text);
     if (!save) {
-        engine::Log::Warning(std::string("Saved hangar is unreadable; starting with an empty hangar: ") + text);
+        engine::Log::Warning(std::string("Saved hangar is unreadable; starting with an empty hangar: ") +
+                             text);
         save = SaveObject{};
     }
     ParkingManager* pm = ParkingManager::Ins;
@@ -164,8 +171,10 @@ void HomeController::SaveGame() {
         for (int i = 0; i < pm->PlaceCount(); ++i) {
             ParkingPlace* place = pm->GetPlace(i);
             if (!place || place->IsEmpty()) continue;
-            if (Plane* plane = place->GetPlane()) planes.emplace_back(plane, i);
-            else if (GiftBox* box = place->GetBox()) boxes.emplace_back(box, i);
+            if (Plane* plane = place->GetPlane())
+                planes.emplace_back(plane, i);
+            else if (GiftBox* box = place->GetBox())
+                boxes.emplace_back(box, i);
         }
     }
     for (auto& [plane, i] : planes) save.listPlanes.push_back({plane->level, plane->flying, i});
@@ -285,8 +294,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
 }
 
 bool HomeController::canBuyPlane() const {
-    return CurrencyController::GetTotalCoin() >= Utils::GetPrice(Utils::GetCurrentPlaneIndex()) && ParkingManager::Ins &&
-           ParkingManager::Ins->GetEmptyPlace() != nullptr;
+    return CurrencyController::GetTotalCoin() >= Utils::GetPrice(Utils::GetCurrentPlaneIndex()) &&
+           ParkingManager::Ins && ParkingManager::Ins->GetEmptyPlace() != nullptr;
 }
 
 Plane* HomeController::SpawnAPlane(int planeIndex, ParkingPlace* parkPlace, bool scaleUp) {
@@ -332,7 +341,8 @@ void HomeController::ShowCoinEffect(Vector3 position, bool deletePlane) {
     n->SetLocalScale(1.0f);
     engine::Node* particles = n->GetChild(0);
     if (particles)
-        for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true)) r->sprite = _coinSprite;
+        for (auto* r : particles->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            r->sprite = _coinSprite;
     if (!deletePlane) {
         n->SetPosition(position);
         return;
@@ -360,38 +370,46 @@ void HomeController::ShowLevelBonus(int newLevel) {
     StartRoutine(WaitRoutine([newLevel] { HomeHooks::LevelUpBonus(newLevel); }, 0.0f, true));
 }
 
-void HomeController::ShowMergeNewPlane(int index) { HomeHooks::ShowMergePlane(index); }
+void HomeController::ShowMergeNewPlane(int index) {
+    HomeHooks::ShowMergePlane(index);
+}
 
 void HomeController::CheckAutoMerge() {
     if (!Utils::IsGuideDone() || GameData::AutoMergeHelp()) return;
     engine::Ref<HomeController> self(this);
-    WaitShowDialog([self] {
-        if (!self || GameData::AutoMergeHelp()) return;
-        if (self->fingerTip) self->fingerTip->SetActive(false);
-        if (self->fingerBuy) self->fingerBuy->SetActive(false);
-        HomeHooks::AutoMergeHelp();
-    }, 5.0f);
+    WaitShowDialog(
+        [self] {
+            if (!self || GameData::AutoMergeHelp()) return;
+            if (self->fingerTip) self->fingerTip->SetActive(false);
+            if (self->fingerBuy) self->fingerBuy->SetActive(false);
+            HomeHooks::AutoMergeHelp();
+        },
+        5.0f);
 }
 
 void HomeController::CheckSpeedX2() {
     if (GameData::SpeedX2Help()) return;
     engine::Ref<HomeController> self(this);
-    WaitShowDialog([self] {
-        if (!self || GameData::SpeedX2Help()) return;
-        if (self->fingerTip) self->fingerTip->SetActive(false);
-        if (self->fingerBuy) self->fingerBuy->SetActive(false);
-        HomeHooks::SpeedX2Help();
-    }, 2.0f);
+    WaitShowDialog(
+        [self] {
+            if (!self || GameData::SpeedX2Help()) return;
+            if (self->fingerTip) self->fingerTip->SetActive(false);
+            if (self->fingerBuy) self->fingerBuy->SetActive(false);
+            HomeHooks::SpeedX2Help();
+        },
+        2.0f);
 }
 
 void HomeController::SpeedAnimation() {
     engine::Ref<HomeController> self(this);
-    WaitShowDialog([self] {
-        if (!self) return;
-        engine::TemplatePtr tpl = engine::Template::Load(SPEED_ANIMATION_TEMPLATE);
-        engine::Node* parent = self->node()->parent() ? self->node()->parent() : self->node();
-        if (engine::Node* n = engine::Instantiate(tpl, parent)) n->SetAsLastSibling();
-    }, 0.0f);
+    WaitShowDialog(
+        [self] {
+            if (!self) return;
+            engine::TemplatePtr tpl = engine::Template::Load(SPEED_ANIMATION_TEMPLATE);
+            engine::Node* parent = self->node()->parent() ? self->node()->parent() : self->node();
+            if (engine::Node* n = engine::Instantiate(tpl, parent)) n->SetAsLastSibling();
+        },
+        0.0f);
 }
 
 void HomeController::ChangeFreeTip(bool show) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientEvent.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Sprite.h"
 #include "engine/template/Template.h"
 #include "engine/time/Routine.h"
-#include "client/ClientEvent.h"
 #include "game/hangar/BaseController.h"
 
 namespace engine {

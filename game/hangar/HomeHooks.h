@@ -50,7 +50,8 @@ struct HomeHooks {
     static inline std::function<bool()> dailyTaskShowRedPoint;
     static inline std::function<void(TaskType, int)> dailyTaskAdd;
     static inline std::function<void()> dailyTaskSave;
-    static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)> statEvent;
+    static inline std::function<void(const std::string&, const std::map<std::string, std::string>&)>
+        statEvent;
     static inline std::function<void(const std::string&)> showInter;
     static inline std::function<void(const std::string&)> showBanner;
     // Hints (merge finger, buy finger).
@@ -59,43 +60,103 @@ struct HomeHooks {
     static inline std::function<void()> hintHideBuy;
 
     // Calls that tolerate an empty slot.
-    static void PlaySound(SoundOther s, float volume = 1.0f) { if (playSound) playSound(s, volume); }
-    static void PlayMusic(MusicType m) { if (playMusic) playMusic(m); }
+    static void PlaySound(SoundOther s, float volume = 1.0f) {
+        if (playSound) playSound(s, volume);
+    }
+    static void PlayMusic(MusicType m) {
+        if (playMusic) playMusic(m);
+    }
     static bool IsMusicPlaying(MusicType m) { return isMusicPlaying ? isMusicPlaying(m) : false; }
     static int TopPageLayerCount() { return topPageLayerCount ? topPageLayerCount() : 1; }
-    static void ShowToast(const std::string& text) { if (showToast) showToast(text); }
-    static void ShowMergePlane(int index) { if (showMergePlane) showMergePlane(index); }
+    static void ShowToast(const std::string& text) {
+        if (showToast) showToast(text);
+    }
+    static void ShowMergePlane(int index) {
+        if (showMergePlane) showMergePlane(index);
+    }
     static int GuideStep() { return guideStep ? guideStep() : 0; }
-    static void GuideAdvance(float after) { if (guideAdvance) guideAdvance(after); }
-    static void GuideHide() { if (guideHide) guideHide(); }
-    static void NoMoneyDialog() { if (noMoneyDialog) noMoneyDialog(); }
-    static void FreeUpgrade(int index, Plane* plane, int type) { if (freeUpgrade) freeUpgrade(index, plane, type); }
-    static void OfflineEarning(int seconds) { if (offlineEarning) offlineEarning(seconds); }
-    static void AutoMergeHelp() { if (autoMergeHelp) autoMergeHelp(); }
-    static void SpeedX2Help() { if (speedX2Help) speedX2Help(); }
-    static void LevelUpBonus(int level) { if (levelUpBonus) levelUpBonus(level); }
-    static void GiftBoxDialog(GiftBox* box) { if (giftBoxDialog) giftBoxDialog(box); }
+    static void GuideAdvance(float after) {
+        if (guideAdvance) guideAdvance(after);
+    }
+    static void GuideHide() {
+        if (guideHide) guideHide();
+    }
+    static void NoMoneyDialog() {
+        if (noMoneyDialog) noMoneyDialog();
+    }
+    static void FreeUpgrade(int index, Plane* plane, int type) {
+        if (freeUpgrade) freeUpgrade(index, plane, type);
+    }
+    static void OfflineEarning(int seconds) {
+        if (offlineEarning) offlineEarning(seconds);
+    }
+    static void AutoMergeHelp() {
+        if (autoMergeHelp) autoMergeHelp();
+    }
+    static void SpeedX2Help() {
+        if (speedX2Help) speedX2Help();
+    }
+    static void LevelUpBonus(int level) {
+        if (levelUpBonus) levelUpBonus(level);
+    }
+    static void GiftBoxDialog(GiftBox* box) {
+        if (giftBoxDialog) giftBoxDialog(box);
+    }
     static bool DailySignCanSign() { return dailySignCanSign ? dailySignCanSign() : false; }
     static bool DailyTaskShowRedPoint() { return dailyTaskShowRedPoint ? dailyTaskShowRedPoint() : false; }
-    static void DailyTaskAdd(TaskType t, int n) { if (dailyTaskAdd) dailyTaskAdd(t, n); }
-    static void DailyTaskSave() { if (dailyTaskSave) dailyTaskSave(); }
+    static void DailyTaskAdd(TaskType t, int n) {
+        if (dailyTaskAdd) dailyTaskAdd(t, n);
+    }
+    static void DailyTaskSave() {
+        if (dailyTaskSave) dailyTaskSave();
+    }
     static void StatEvent(const std::string& name, const std::map<std::string, std::string>& params) {
         if (statEvent) statEvent(name, params);
     }
-    static void ShowInter(const std::string& placement) { if (showInter) showInter(placement); }
-    static void ShowBanner(const std::string& placement) { if (showBanner) showBanner(placement); }
-    static void HintRestart() { if (hintRestart) hintRestart(); }
-    static void HintHideOn(Plane* p) { if (hintHideOn) hintHideOn(p); }
-    static void HintHideBuy() { if (hintHideBuy) hintHideBuy(); }
+    static void ShowInter(const std::string& placement) {
+        if (showInter) showInter(placement);
+    }
+    static void ShowBanner(const std::string& placement) {
+        if (showBanner) showBanner(placement);
+    }
+    static void HintRestart() {
+        if (hintRestart) hintRestart();
+    }
+    static void HintHideOn(Plane* p) {
+        if (hintHideOn) hintHideOn(p);
+    }
+    static void HintHideBuy() {
+        if (hintHideBuy) hintHideBuy();
+    }
 
     // Empties every slot.
     static void Reset() {
-        playSound = {}; playMusic = {}; isMusicPlaying = {}; topPageLayerCount = {}; showToast = {};
-        showMergePlane = {}; guideStep = {}; guideAdvance = {}; guideHide = {}; noMoneyDialog = {};
-        freeUpgrade = {}; offlineEarning = {}; autoMergeHelp = {}; speedX2Help = {}; levelUpBonus = {};
-        giftBoxDialog = {}; dailySignCanSign = {}; dailyTaskShowRedPoint = {}; dailyTaskAdd = {};
-        dailyTaskSave = {}; statEvent = {}; showInter = {}; showBanner = {}; hintRestart = {};
-        hintHideOn = {}; hintHideBuy = {};
+        playSound = {};
+        playMusic = {};
+        isMusicPlaying = {};
+        topPageLayerCount = {};
+        showToast = {};
+        showMergePlane = {};
+        guideStep = {};
+        guideAdvance = {};
+        guideHide = {};
+        noMoneyDialog = {};
+        freeUpgrade = {};
+        offlineEarning = {};
+        autoMergeHelp = {};
+        speedX2Help = {};
+        levelUpBonus = {};
+        giftBoxDialog = {};
+        dailySignCanSign = {};
+        dailyTaskShowRedPoint = {};
+        dailyTaskAdd = {};
+        dailyTaskSave = {};
+        statEvent = {};
+        showInter = {};
+        showBanner = {};
+        hintRestart = {};
+        hintHideOn = {};
+        hintHideBuy = {};
     }
 };
 

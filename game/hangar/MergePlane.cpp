@@ -41,9 +41,10 @@ void MergePlane::DeclareFields(engine::FieldBinder& b) {
 }
 
 void MergePlane::Awake() {
-    if (closeBtn) closeBtn->onClick.AddListener([] {
-        if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
-    });
+    if (closeBtn)
+        closeBtn->onClick.AddListener([] {
+            if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+        });
 }
 
 bool MergePlane::DeliverShowArgs(const framework::UIArgs& args) {

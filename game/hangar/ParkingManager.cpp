@@ -14,7 +14,9 @@
 
 namespace game {
 
-void ParkingManager::DeclareFields(engine::FieldBinder& b) { b.Asset("placePrefab", placePrefab); }
+void ParkingManager::DeclareFields(engine::FieldBinder& b) {
+    b.Asset("placePrefab", placePrefab);
+}
 
 void ParkingManager::SpawnPlaces() {
     if (_haveSpawn) return;
@@ -84,7 +86,8 @@ ParkingPlace* ParkingManager::GetFirstPlace(int level) const {
 
 ParkingPlace* ParkingManager::GetNearestPlace(engine::Vector3 position) const {
     for (const auto& p : places)
-        if (p && Utils::ComparePosition(p->node()->position(), position, NEAR_DISTANCE, NEAR_DISTANCE)) return p.Get();
+        if (p && Utils::ComparePosition(p->node()->position(), position, NEAR_DISTANCE, NEAR_DISTANCE))
+            return p.Get();
     return nullptr;
 }
 

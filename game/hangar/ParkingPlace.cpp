@@ -29,6 +29,8 @@ void ParkingPlace::CheckAutoOpenGift() {
     if (GiftBox* box = GetBox()) box->StartAutoOpen();
 }
 
-int ParkingPlace::GetPlaceIndex() const { return node()->GetSiblingIndex(); }
+int ParkingPlace::GetPlaceIndex() const {
+    return node()->GetSiblingIndex();
+}
 
 }  // namespace game

@@ -55,7 +55,8 @@ void Plane::SetPlane(int index) {
     level = index + 1;
     earnings = Utils::GetEarning(index);
     speed = 6.0f - 0.125f * static_cast<float>(index);
-    engine::SpritePtr sprite = PlaneSprite::Ins ? PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side) : nullptr;
+    engine::SpritePtr sprite =
+        PlaneSprite::Ins ? PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side) : nullptr;
     for (auto& r : sprites)
         if (r) r->sprite = sprite;
 }
@@ -122,7 +123,8 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
         Vector3 pos = node()->position();
         ParkingPlace* target = pm ? pm->GetNearestPlace(pos) : nullptr;
         if (!target || target == parkingPlace.Get()) {
-            if (rs && !rs->IsFull() && Utils::ComparePosition(pos, rs->node()->position(), 0.5f, 3.0f) && g != 2) {
+            if (rs && !rs->IsFull() && Utils::ComparePosition(pos, rs->node()->position(), 0.5f, 3.0f) &&
+                g != 2) {
                 StartFly();
                 HomeHooks::PlaySound(SoundOther::Run);
             } else if (home && home->deleteBin &&
@@ -197,21 +199,24 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
     int oldLevel = level;
     HomeController* home = HomeController::Ins;
     if (home) {
-        engine::Timer::Schedule(home, autoMerge ? AUTO_MERGE_DELAY : MERGE_DELAY, [self, other, autoMerge, oldLevel] {
-            HomeController* h = HomeController::Ins;
-            if (self) HomeHooks::HintHideOn(self.Get());
-            if (other) HomeHooks::HintHideOn(other.Get());
-            ParkingPlace* place = autoMerge ? (self ? self->parkingPlace.Get() : nullptr)
-                                            : (other ? other->parkingPlace.Get() : nullptr);
-            Plane* created = (h && place) ? h->SpawnAPlane(oldLevel, place, true) : nullptr;
-            if (self) self->StopFlyingNow();
-            if (other) other->StopFlyingNow();
-            if (!autoMerge && self && created) self->PromoteLevel(created);
-            if (self) engine::Destroy(self->node());
-            if (other) engine::Destroy(other->node());
-            if (PlayerLevel::GetPlayerLevel() > 3) HomeHooks::ShowInter("merge");
-            HomeHooks::DailyTaskAdd(TaskType::Merge, 1);
-        }).Detach();
+        engine::Timer::Schedule(
+            home, autoMerge ? AUTO_MERGE_DELAY : MERGE_DELAY,
+            [self, other, autoMerge, oldLevel] {
+                HomeController* h = HomeController::Ins;
+                if (self) HomeHooks::HintHideOn(self.Get());
+                if (other) HomeHooks::HintHideOn(other.Get());
+                ParkingPlace* place = autoMerge ? (self ? self->parkingPlace.Get() : nullptr)
+                                                : (other ? other->parkingPlace.Get() : nullptr);
+                Plane* created = (h && place) ? h->SpawnAPlane(oldLevel, place, true) : nullptr;
+                if (self) self->StopFlyingNow();
+                if (other) other->StopFlyingNow();
+                if (!autoMerge && self && created) self->PromoteLevel(created);
+                if (self) engine::Destroy(self->node());
+                if (other) engine::Destroy(other->node());
+                if (PlayerLevel::GetPlayerLevel() > 3) HomeHooks::ShowInter("merge");
+                HomeHooks::DailyTaskAdd(TaskType::Merge, 1);
+            })
+            .Detach();
     }
     if (level + 1 > Utils::GetUnlockedPlaneLevel()) {
         Utils::SetUnlockedPlaneLevel(level + 1);
@@ -228,9 +233,11 @@ void Plane::PromoteLevel(Plane* plane) {
     if (engine::Random::Range(0, 100) > 4) return;
     if (plane->level < Utils::GetUnlockedPlaneLevel() - 1 && HomeController::Ins) {
         engine::Ref<Plane> target(plane);
-        HomeController::Ins->WaitShowDialog([target] {
-            if (target) HomeHooks::FreeUpgrade(target->level - 1, target.Get(), 1);
-        }, 0.0f);
+        HomeController::Ins->WaitShowDialog(
+            [target] {
+                if (target) HomeHooks::FreeUpgrade(target->level - 1, target.Get(), 1);
+            },
+            0.0f);
     }
 }
 
@@ -246,7 +253,9 @@ void Plane::MoveToPlace(ParkingPlace* newPlace) {
     if (!newPlace) return;
     parkingPlace = newPlace;
     node()->SetParent(newPlace->node(), false);
-    engine::Tween::Move(node(), newPlace->node()->position(), 3.0f * speed).SpeedBased().SetEase(engine::Ease::Linear);
+    engine::Tween::Move(node(), newPlace->node()->position(), 3.0f * speed)
+        .SpeedBased()
+        .SetEase(engine::Ease::Linear);
 }
 
 void Plane::StartFly() {
@@ -262,7 +271,8 @@ void Plane::StartFly() {
     _flyPlane = copy;
     RunSlotManager* rs = RunSlotManager::Ins;
     if (copy) {
-        if (rs && rs->node()->childCount() > 0) copy->node()->SetPosition(rs->node()->GetChild(0)->position());
+        if (rs && rs->node()->childCount() > 0)
+            copy->node()->SetPosition(rs->node()->GetChild(0)->position());
         copy->FlyARound();
     }
     SnapBack();
@@ -305,7 +315,8 @@ void Plane::OnCompleteReturn() {
 void Plane::FinishRound() {
     HomeHooks::PlaySound(SoundOther::Goal);
     int lvl = Utils::GetUnlockedAirlineLevel();
-    float factor = Const::AirlineIncreasePercent[RunSlotManager::ClampLevel(lvl)] * speed * (HomeController::IsFiveRate ? 5.0f : 1.0f);
+    float factor = Const::AirlineIncreasePercent[RunSlotManager::ClampLevel(lvl)] * speed *
+                   (HomeController::IsFiveRate ? 5.0f : 1.0f);
     CurrencyController::AddCoin(earnings * engine::decimal::FromFloat(factor));
     if (RunSlotManager::Ins) RunSlotManager::Ins->ShowGoalAnimation();
 }

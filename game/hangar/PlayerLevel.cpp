@@ -12,12 +12,24 @@
 
 namespace game {
 
-int PlayerLevel::GetPlayerLevel() { return Utils::GetInt("player_level", 1); }
-void PlayerLevel::SetPlayerLevel(int level) { Utils::SetInt("player_level", level); }
-int PlayerLevel::GetXPPoint() { return Utils::GetInt("e_point", 0); }
-void PlayerLevel::SetXPPoint(int point) { Utils::SetInt("e_point", point); }
-int PlayerLevel::GetPassLevelPoint() { return Utils::GetInt("pass_level_point", 10); }
-void PlayerLevel::SetPassLevelPoint(int point) { Utils::SetInt("pass_level_point", point); }
+int PlayerLevel::GetPlayerLevel() {
+    return Utils::GetInt("player_level", 1);
+}
+void PlayerLevel::SetPlayerLevel(int level) {
+    Utils::SetInt("player_level", level);
+}
+int PlayerLevel::GetXPPoint() {
+    return Utils::GetInt("e_point", 0);
+}
+void PlayerLevel::SetXPPoint(int point) {
+    Utils::SetInt("e_point", point);
+}
+int PlayerLevel::GetPassLevelPoint() {
+    return Utils::GetInt("pass_level_point", 10);
+}
+void PlayerLevel::SetPassLevelPoint(int point) {
+    Utils::SetInt("pass_level_point", point);
+}
 
 void PlayerLevel::DeclareFields(engine::FieldBinder& b) {
     b.Bind("levelTxt", levelTxt);
@@ -44,7 +56,9 @@ void PlayerLevel::AddExperience(int point) {
     if (Ins) Ins->Redraw();
 }
 
-void PlayerLevel::UpdateProgress(int point) { AddExperience(point); }
+void PlayerLevel::UpdateProgress(int point) {
+    AddExperience(point);
+}
 
 void PlayerLevel::LevelUp() {
     int newLevel = GetPlayerLevel() + 1;

@@ -44,6 +44,8 @@ void RoadPath::Rebuild() {
     engine::TweenPath::Register(pathName, engine::TweenPath(std::move(world), true));
 }
 
-void RoadPath::OnDestroy() { engine::TweenPath::Unregister(pathName); }
+void RoadPath::OnDestroy() {
+    engine::TweenPath::Unregister(pathName);
+}
 
 }  // namespace game

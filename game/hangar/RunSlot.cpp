@@ -18,7 +18,8 @@ void RunSlot::DeclareFields(engine::FieldBinder& b) {
         engine::Color c = engine::Color::white();
         if (h.size() == 7 && h[0] == '#') {
             unsigned v = static_cast<unsigned>(std::strtoul(h.c_str() + 1, nullptr, 16));
-            c = engine::Color(((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f);
+            c = engine::Color(((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f,
+                              1.0f);
         }
         colors.push_back(c);
     }
@@ -27,7 +28,8 @@ void RunSlot::DeclareFields(engine::FieldBinder& b) {
 void RunSlot::Show(bool isFull, int runwayLevel) {
     _full = isFull;
     if (lane) lane->sprite = isFull ? full : empty;
-    if (arrow && runwayLevel >= 0 && runwayLevel < static_cast<int>(colors.size())) arrow->color = colors[runwayLevel];
+    if (arrow && runwayLevel >= 0 && runwayLevel < static_cast<int>(colors.size()))
+        arrow->color = colors[runwayLevel];
 }
 
 }  // namespace game

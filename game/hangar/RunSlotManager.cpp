@@ -67,7 +67,8 @@ void RunSlotManager::UpdateState() {
 void RunSlotManager::UpdateStartGoal() {
     UpdateState();
     int level = ClampLevel(Utils::GetUnlockedAirlineLevel());
-    if (goal && level < static_cast<int>(goalSprites.size()) && goalSprites[level]) goal->sprite = goalSprites[level];
+    if (goal && level < static_cast<int>(goalSprites.size()) && goalSprites[level])
+        goal->sprite = goalSprites[level];
     UpdateEarningSpeedText();
 }
 

@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 
-const char* Bool(bool b) { return b ? "true" : "false"; }
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace
 
@@ -24,8 +26,9 @@ std::string SaveObject::ToJson() const {
     for (size_t i = 0; i < listBoxes.size(); ++i) {
         const BoxObject& b = listBoxes[i];
         if (i) s += ',';
-        s += "{\"planeLevel\":" + std::to_string(b.planeLevel) + ",\"parkingIndex\":" +
-             std::to_string(b.parkingIndex) + ",\"higherBox\":" + Bool(b.higherBox) + "}";
+        s += "{\"planeLevel\":" + std::to_string(b.planeLevel) +
+             ",\"parkingIndex\":" + std::to_string(b.parkingIndex) + ",\"higherBox\":" + Bool(b.higherBox) +
+             "}";
     }
     s += "]}";
     return s;
@@ -37,7 +40,8 @@ std::optional<SaveObject> SaveObject::FromJson(std::string_view text) {
     SaveObject out;
     framework::JTokenPtr planes = (*root)["listPlanes"];
     framework::JTokenPtr boxes = (*root)["listBoxes"];
-    if ((planes->IsValid() && !planes->IsArray()) || (boxes->IsValid() && !boxes->IsArray())) return std::nullopt;
+    if ((planes->IsValid() && !planes->IsArray()) || (boxes->IsValid() && !boxes->IsArray()))
+        return std::nullopt;
     for (int i = 0; planes->IsArray() && i < planes->Count(); ++i) {
         framework::JTokenPtr e = (*planes)[i];
         if (!e->IsObject()) continue;

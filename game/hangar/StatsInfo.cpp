@@ -26,7 +26,9 @@ void StatsInfo::Start() {
     });
 }
 
-void StatsInfo::OnDestroy() { CurrencyController::RemoveCoinChanged(_coinListener); }
+void StatsInfo::OnDestroy() {
+    CurrencyController::RemoveCoinChanged(_coinListener);
+}
 
 void StatsInfo::CoinChanged() {
     if (totalEarningTxt) Utils::FormatCoin(totalEarningTxt.Get(), CurrencyController::GetTotalCoin(), 2);
@@ -39,7 +41,8 @@ void StatsInfo::WriteRate() {
 
 void StatsInfo::UpdateInfo() {
     if (unlockedPlane && PlaneSprite::Ins) {
-        unlockedPlane->sprite = PlaneSprite::Ins->GetSpriteByIndex(Utils::GetUnlockedPlaneLevel() - 1, PlaneType::Side);
+        unlockedPlane->sprite =
+            PlaneSprite::Ins->GetSpriteByIndex(Utils::GetUnlockedPlaneLevel() - 1, PlaneType::Side);
         unlockedPlane->SetNativeSize();
     }
     if (levelTxt) levelTxt->text = framework::LocalizedUtil::t("Level", PlayerLevel::GetPlayerLevel());

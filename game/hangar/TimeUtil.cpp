@@ -6,9 +6,13 @@
 
 namespace game {
 
-int64_t TimeUtil::Timestamp() { return engine::SystemClock::Now(); }
+int64_t TimeUtil::Timestamp() {
+    return engine::SystemClock::Now();
+}
 
-int64_t TimeUtil::TodayStamp() { return engine::SystemClock::LocalMidnight(); }
+int64_t TimeUtil::TodayStamp() {
+    return engine::SystemClock::LocalMidnight();
+}
 
 std::string TimeUtil::FormatTime(int64_t seconds, std::string_view format) {
     if (format.empty()) format = "yyyy-MM-dd HH:mm:ss";
@@ -22,13 +26,27 @@ std::string TimeUtil::FormatTime(int64_t seconds, std::string_view format) {
     size_t i = 0;
     while (i < format.size()) {
         auto run = [&](std::string_view token) { return format.substr(i, token.size()) == token; };
-        if (run("yyyy")) { put(t.year, 4); i += 4; }
-        else if (run("MM")) { put(t.month, 2); i += 2; }
-        else if (run("dd")) { put(t.day, 2); i += 2; }
-        else if (run("HH")) { put(t.hour, 2); i += 2; }
-        else if (run("mm")) { put(t.minute, 2); i += 2; }
-        else if (run("ss")) { put(t.second, 2); i += 2; }
-        else { out += format[i++]; }
+        if (run("yyyy")) {
+            put(t.year, 4);
+            i += 4;
+        } else if (run("MM")) {
+            put(t.month, 2);
+            i += 2;
+        } else if (run("dd")) {
+            put(t.day, 2);
+            i += 2;
+        } else if (run("HH")) {
+            put(t.hour, 2);
+            i += 2;
+        } else if (run("mm")) {
+            put(t.minute, 2);
+            i += 2;
+        } else if (run("ss")) {
+            put(t.second, 2);
+            i += 2;
+        } else {
+            out += format[i++];
+        }
     }
     return out;
 }

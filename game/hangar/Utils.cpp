@@ -1,24 +1,24 @@
 #include "game/hangar/Utils.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Log.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/Const.h"
 #include "game/hangar/GameData.h"
 #include "game/hangar/TimeUtil.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
-#include <variant>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace game {
@@ -27,7 +27,9 @@ using engine::decimal;
 
 std::function<void()> Utils::onSpeedX2Changed;
 
-float Utils::GetBuyRate(int32_t index) { return index < 3 ? 1.07f : 1.17f; }
+float Utils::GetBuyRate(int32_t index) {
+    return index < 3 ? 1.07f : 1.17f;
+}
 
 int32_t Utils::GetPriceRuby(int32_t index) {
     if (index <= 5) return 10;
@@ -39,7 +41,9 @@ int32_t Utils::GetPriceRuby(int32_t index) {
     return static_cast<int32_t>(price);
 }
 
-float Utils::GetSpeed(int32_t index) { return 6.0f - 0.125f * static_cast<float>(index); }
+float Utils::GetSpeed(int32_t index) {
+    return 6.0f - 0.125f * static_cast<float>(index);
+}
 
 bool Utils::ComparePosition(engine::Vector3 p1, engine::Vector3 p2, float diffX, float diffY) {
     return std::fabs(p1.x - p2.x) < diffX && std::fabs(p1.y - p2.y) < diffY;
@@ -55,8 +59,9 @@ struct Threshold {
 const std::vector<Threshold>& Thresholds() {
     static const std::vector<Threshold> table = [] {
         std::vector<Threshold> t;
-        const std::pair<int, const char*> steps[] = {{26, "ae"}, {24, "ad"}, {21, "ac"}, {18, "ab"}, {15, "aa"},
-                                                     {12, "T"},  {9, "B"},   {6, "M"},   {3, "K"}};
+        const std::pair<int, const char*> steps[] = {{26, "ae"}, {24, "ad"}, {21, "ac"},
+                                                     {18, "ab"}, {15, "aa"}, {12, "T"},
+                                                     {9, "B"},   {6, "M"},   {3, "K"}};
         for (auto [exp, suffix] : steps) {
             t.push_back({*decimal::Parse("1" + std::string(exp, '0')), suffix});
         }
@@ -67,7 +72,8 @@ const std::vector<Threshold>& Thresholds() {
 
 }  // namespace
 
-std::string Utils::FormatCoinText(const decimal& coin, int fixNum, std::string_view connectStr, bool forward) {
+std::string Utils::FormatCoinText(const decimal& coin, int fixNum, std::string_view connectStr,
+                                  bool forward) {
     std::string pattern = fixNum > 0 ? "0." + std::string(static_cast<size_t>(fixNum), '0') : "0";
     std::string s;
     bool found = false;
@@ -103,7 +109,9 @@ const T* Cached(const std::string& key) {
     return it == Cache().end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-std::string Key(const char* prefix, int32_t index) { return prefix + std::to_string(index); }
+std::string Key(const char* prefix, int32_t index) {
+    return prefix + std::to_string(index);
+}
 
 }  // namespace
 
@@ -150,49 +158,94 @@ std::optional<decimal> ReadDecimal(const std::string& key, int32_t def) {
 
 }  // namespace
 
-decimal Utils::GetDecimal(const std::string& key, int32_t def) { return ReadDecimal(key, def).value_or(decimal(def)); }
+decimal Utils::GetDecimal(const std::string& key, int32_t def) {
+    return ReadDecimal(key, def).value_or(decimal(def));
+}
 
 void Utils::SetDecimal(const std::string& key, const decimal& value) {
     Cache()[key] = value;
     CPlayerPrefs::SetString(key, value.ToString());
 }
 
-int32_t Utils::GetNumOfPlaces() { return GetInt("num_of_places", 4); }
-void Utils::SetNumOfPlaces(int32_t n) { SetInt("num_of_places", n); }
+int32_t Utils::GetNumOfPlaces() {
+    return GetInt("num_of_places", 4);
+}
+void Utils::SetNumOfPlaces(int32_t n) {
+    SetInt("num_of_places", n);
+}
 
-int32_t Utils::GetUnlockedPlaneLevel() { return GetInt("unlocked_plane", 1); }
+int32_t Utils::GetUnlockedPlaneLevel() {
+    return GetInt("unlocked_plane", 1);
+}
 void Utils::SetUnlockedPlaneLevel(int32_t level) {
     SetInt("unlocked_plane", level);
     if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
 }
 
-int32_t Utils::GetCurrentPlaneIndex() { return GetInt("curr_plane_index", 0); }
-void Utils::SetCurrentPlaneIndex(int32_t index) { SetInt("curr_plane_index", index); }
-int32_t Utils::GetUnlockedAirlineLevel() { return GetInt("unlocked_airline", 0); }
-void Utils::SetUnlockedAirlineLevel(int32_t level) { SetInt("unlocked_airline", level); }
-int32_t Utils::GetUnlockedDisLevel() { return GetInt("UnlockedDisLv", 0); }
-void Utils::SetUnlockedDisLevel(int32_t level) { SetInt("UnlockedDisLv", level); }
-int32_t Utils::GetBuyedPlane() { return GetInt("buyed_plane", 0); }
-void Utils::SetBuyedPlane(int32_t n) { SetInt("buyed_plane", n); }
-bool Utils::GetMergedPlane() { return GetInt("merged_plane", 0) == 1; }
-void Utils::SetMergedPlane() { SetInt("merged_plane", 1); }
-bool Utils::GetRunnedPlane() { return GetInt("runned_plane", 0) == 1; }
-void Utils::SetRunnedPlane() { SetInt("runned_plane", 1); }
-bool Utils::GetReturnedPlane() { return GetInt("returned_plane", 0) == 1; }
-void Utils::SetReturnedPlane() { SetInt("returned_plane", 1); }
-bool Utils::IsGuideDone() { return GetReturnedPlane(); }
+int32_t Utils::GetCurrentPlaneIndex() {
+    return GetInt("curr_plane_index", 0);
+}
+void Utils::SetCurrentPlaneIndex(int32_t index) {
+    SetInt("curr_plane_index", index);
+}
+int32_t Utils::GetUnlockedAirlineLevel() {
+    return GetInt("unlocked_airline", 0);
+}
+void Utils::SetUnlockedAirlineLevel(int32_t level) {
+    SetInt("unlocked_airline", level);
+}
+int32_t Utils::GetUnlockedDisLevel() {
+    return GetInt("UnlockedDisLv", 0);
+}
+void Utils::SetUnlockedDisLevel(int32_t level) {
+    SetInt("UnlockedDisLv", level);
+}
+int32_t Utils::GetBuyedPlane() {
+    return GetInt("buyed_plane", 0);
+}
+void Utils::SetBuyedPlane(int32_t n) {
+    SetInt("buyed_plane", n);
+}
+bool Utils::GetMergedPlane() {
+    return GetInt("merged_plane", 0) == 1;
+}
+void Utils::SetMergedPlane() {
+    SetInt("merged_plane", 1);
+}
+bool Utils::GetRunnedPlane() {
+    return GetInt("runned_plane", 0) == 1;
+}
+void Utils::SetRunnedPlane() {
+    SetInt("runned_plane", 1);
+}
+bool Utils::GetReturnedPlane() {
+    return GetInt("returned_plane", 0) == 1;
+}
+void Utils::SetReturnedPlane() {
+    SetInt("returned_plane", 1);
+}
+bool Utils::IsGuideDone() {
+    return GetReturnedPlane();
+}
 
-int64_t Utils::GetSpeedX2Time() { return GetLong("speed_x2", 0); }
+int64_t Utils::GetSpeedX2Time() {
+    return GetLong("speed_x2", 0);
+}
 void Utils::SetSpeedX2Time(int64_t t) {
     SetLong("speed_x2", t);
     if (onSpeedX2Changed) onSpeedX2Changed();
 }
-bool Utils::IsSpeedX2() { return TimeUtil::Timestamp() < GetSpeedX2Time(); }
-int64_t Utils::X2SurplusTime() { return GetSpeedX2Time() - TimeUtil::Timestamp(); }
+bool Utils::IsSpeedX2() {
+    return TimeUtil::Timestamp() < GetSpeedX2Time();
+}
+int64_t Utils::X2SurplusTime() {
+    return GetSpeedX2Time() - TimeUtil::Timestamp();
+}
 
 decimal Utils::GetPrice(int32_t index) {
     // A stored level outside the table counts as the nearest one.
-    int32_t level = std::clamp<int32_t>(GetUnlockedDisLevel(), 0, static_cast<int32_t>(Const::DisPercent.size()) - 1);
+    int32_t level =
+        std::clamp<int32_t>(GetUnlockedDisLevel(), 0, static_cast<int32_t>(Const::DisPercent.size()) - 1);
     decimal d = decimal::FromFloat(1.0f - Const::DisPercent[static_cast<size_t>(level)]);
     // An unreadable stored base counts as never bought: the catalogue price, never a free plane.
     std::optional<decimal> stored;
@@ -211,23 +264,30 @@ void Utils::SetPrice(int32_t index) {
     if (GetInt(Key("plane_buy_num_", index), 0) == 0) SetInt(Key("plane_buy_num_", index), 1);
 }
 
-decimal Utils::GetEarning(int32_t index) { return GameData::Ins ? GameData::Ins->GetEarnings(index) : decimal(0); }
+decimal Utils::GetEarning(int32_t index) {
+    return GameData::Ins ? GameData::Ins->GetEarnings(index) : decimal(0);
+}
 
-bool Utils::GetRandom(int32_t value) { return engine::Random::Range(0, 100) < value; }
+bool Utils::GetRandom(int32_t value) {
+    return engine::Random::Range(0, 100) < value;
+}
 
 void Utils::Reset() {
     Cache().clear();
     onSpeedX2Changed = nullptr;
 }
 
-void Utils::FormatCoin(engine::Text* text, const decimal& coin, int fixNum, std::string_view connectStr, bool forward) {
+void Utils::FormatCoin(engine::Text* text, const decimal& coin, int fixNum, std::string_view connectStr,
+                       bool forward) {
     if (text) text->text = FormatCoinText(coin, fixNum, connectStr, forward);
 }
 
 namespace {
 
 // Hermite segment with flat tangents between two keys.
-float Ease(float a, float b, float t) { return a + (b - a) * (t * t * (3.0f - 2.0f * t)); }
+float Ease(float a, float b, float t) {
+    return a + (b - a) * (t * t * (3.0f - 2.0f * t));
+}
 
 // Two keyed curves: start at u = 0, bend at 0.2, target at 0.4 (held after it).
 float CurveAt(float start, float bend, float target, float u) {
@@ -248,7 +308,8 @@ engine::Routine FlyToTarget(engine::Ref<engine::Node> item, engine::Vector3 star
             co_return;
         }
         float u = (engine::Engine::Get().clock().time() - startTime) / speed;
-        item->SetPosition({CurveAt(start.x, bend.x, target.x, u), CurveAt(start.y, bend.y, target.y, u), 0.0f});
+        item->SetPosition(
+            {CurveAt(start.x, bend.x, target.x, u), CurveAt(start.y, bend.y, target.y, u), 0.0f});
         arrived = u >= 0.4f;
     }
 }
@@ -259,7 +320,8 @@ void Utils::MoveToTarget(engine::Component* owner, engine::Node* item, engine::V
     if (!owner || !item) return;
     if (!(speed > 0.0f)) speed = 1e-6f;
     engine::Vector3 start = item->position();
-    engine::Vector3 bend{start.x + engine::Random::Range(-2.0f, 2.0f), start.y + engine::Random::Range(-1.0f, 0.0f), 0.0f};
+    engine::Vector3 bend{start.x + engine::Random::Range(-2.0f, 2.0f),
+                         start.y + engine::Random::Range(-1.0f, 0.0f), 0.0f};
     float startTime = engine::Engine::Get().clock().time();
     owner->StartRoutine(FlyToTarget(engine::Ref<engine::Node>(item), start, bend, target, speed, startTime));
 }

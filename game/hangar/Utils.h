@@ -98,7 +98,8 @@ public:
 
     // Flies item to target on a two-key curve (a random bend at u = 0.2, the target at u = 0.4,
     // u = elapsed / speed), then destroys it. The routine runs on owner and dies with it.
-    static void MoveToTarget(engine::Component* owner, engine::Node* item, engine::Vector3 target, float speed);
+    static void MoveToTarget(engine::Component* owner, engine::Node* item, engine::Vector3 target,
+                             float speed);
 
     // Empties the cache and the hooks: a fresh process.
     static void Reset();

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{{"--seed=4294967295"}, false, false, false, {}, {}, {}, 4294967295u},
         ParseCase{{"--headless"}, false, false, true, {}, {}, {}, {}},
         ParseCase{{"--headless", "--script", "-"}, false, false, true, {}, {}, "-", {}},
-        ParseCase{{"--script", "a.jsonl", "--headless", "--seed", "9"}, false, false, true, {}, {}, "a.jsonl", 9u},
+        ParseCase{
+            {"--script", "a.jsonl", "--headless", "--seed", "9"}, false, false, true, {}, {}, "a.jsonl", 9u},
         // A later repeat replaces the earlier value.
         ParseCase{{"--seed", "1", "--seed", "2"}, false, false, false, {}, {}, {}, 2u}));
 
@@ -60,25 +61,25 @@ TEST_P(OptionsErrors, NameWhatIsWrong) {
     EXPECT_NE(o.error.find(GetParam().mentions), std::string::npos) << o.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionsErrors,
-    ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
-                      ErrorCase{{"game.sav"}, "unknown option game.sav"},
-                      ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
-                      ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
-                      ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
-                      ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
-                      ErrorCase{{"--seed", "-1"}, "--seed"},
-                      ErrorCase{{"--seed", "4294967296"}, "--seed"},
-                      ErrorCase{{"--seed", "12abc"}, "--seed"},
-                      ErrorCase{{"--seed="}, "--seed"},
-                      ErrorCase{{"--help=yes"}, "--help takes no value"},
-                      ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
-                      ErrorCase{{"--headless", "--script"}, "--script needs a value"}));
+INSTANTIATE_TEST_SUITE_P(Cases, OptionsErrors,
+                         ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
+                                           ErrorCase{{"game.sav"}, "unknown option game.sav"},
+                                           ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
+                                           ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
+                                           ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
+                                           ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
+                                           ErrorCase{{"--seed", "-1"}, "--seed"},
+                                           ErrorCase{{"--seed", "4294967296"}, "--seed"},
+                                           ErrorCase{{"--seed", "12abc"}, "--seed"},
+                                           ErrorCase{{"--seed="}, "--seed"},
+                                           ErrorCase{{"--help=yes"}, "--help takes no value"},
+                                           ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
+                                           ErrorCase{{"--headless", "--script"}, "--script needs a value"}));
 
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
-    for (const char* opt : {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script"})
+    for (const char* opt :
+         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);

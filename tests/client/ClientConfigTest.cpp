@@ -17,7 +17,9 @@ using client::ClientConfig;
 using framework::JObject;
 using framework::JObjectPtr;
 
-JObjectPtr Obj(const std::string& text) { return JObject::Parse(text); }
+JObjectPtr Obj(const std::string& text) {
+    return JObject::Parse(text);
+}
 
 using testsupport::WriteFile;
 
@@ -80,7 +82,8 @@ TEST_F(ClientConfigTest, UpdateReadsTypedFieldsAndAbsentKeysKeepTheirValues) {
     EXPECT_TRUE(config.SupportIAP);
     EXPECT_FALSE(config.SupportShare);
     EXPECT_EQ(config.ZunoAppID, "z1");
-    EXPECT_EQ(config.ShareURL, "https://s.example/a") << "\"share_url\" fills ShareURL; \"ShareURL\" is ignored";
+    EXPECT_EQ(config.ShareURL, "https://s.example/a")
+        << "\"share_url\" fills ShareURL; \"ShareURL\" is ignored";
     ASSERT_TRUE(config.AdHideTime);
     EXPECT_EQ(config.AdHideTime->Count(), 1);
     EXPECT_TRUE(config.SupportFeedback) << "initial value stays while no layer has the key";
@@ -155,14 +158,15 @@ TEST_F(ClientConfigTest, PackagedResourceRoundTripsThroughTheToolAndLoad) {
         const auto root = dir.Path() / "assets";
         const std::string version(len, '7');
         WriteFile(root / "DESKey.json", R"({"key":"k3y-8byt","iv":"iv-8byte"})");
-        WriteFile(dir.Path() / "src.json",
-                  "{\"Version\":\"" + version + "\",\"VersionCode\":987,\"TVMode\":true,\"ShowFPS\":true,"
-                  "\"OrbalAppID\":\"\xE6\xB5\x8B\xE8\xAF\x95\"}");
+        WriteFile(dir.Path() / "src.json", "{\"Version\":\"" + version +
+                                               "\",\"VersionCode\":987,\"TVMode\":true,\"ShowFPS\":true,"
+                                               "\"OrbalAppID\":\"\xE6\xB5\x8B\xE8\xAF\x95\"}");
         const std::string cmd = "python3 '" HM_SOURCE_DIR "/tools/clientconfig/clientconfig.py' --key '" +
                                 (root / "DESKey.json").string() + "' '" + (dir.Path() / "src.json").string() +
                                 "' '" + (root / "ClientConfig.txt").string() + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
-        EXPECT_EQ(ReadFile(root / "ClientConfig.txt").find('{'), std::string::npos) << "packaged text is not plain";
+        EXPECT_EQ(ReadFile(root / "ClientConfig.txt").find('{'), std::string::npos)
+            << "packaged text is not plain";
 
         engine::ResourceLoader::Reset();
         engine::ResourceLoader::SetPackagedRoot(root.string());
@@ -191,7 +195,8 @@ TEST_F(ClientConfigTest, ResourcesThatDoNotDecodeGiveAbsentStartUpValues) {
     WriteFile(root / "DESKey.json", R"({"key":"k3y-8byt","iv":"iv-8byte"})");
     engine::ResourceLoader::SetPackagedRoot(root.string());
     // "WzFd" is Base64 of "[1]" unencrypted; the others are no Base64, and a valid-looking block.
-    const std::vector<std::string> packed = {"not base64 !!", "WzFd", "AAAAAAAAAAA=", "AAAAAAAAAAAAAAAAAAAAAA=="};
+    const std::vector<std::string> packed = {"not base64 !!", "WzFd",
+                                             "AAAAAAAAAAA=", "AAAAAAAAAAAAAAAAAAAAAA=="};
     for (const auto& text : packed) {
         WriteFile(root / "ClientConfig.txt", text);
         engine::ResourceLoader::ClearCache();

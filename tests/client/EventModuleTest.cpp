@@ -21,7 +21,8 @@ struct Recorder {
     std::vector<std::string>* journal;
     void OnEvent(ClientEvent&, const EventArgs& args) {
         std::string entry = tag;
-        if (!args.empty() && args[0].type() == typeid(int)) entry += ":" + std::to_string(std::any_cast<int>(args[0]));
+        if (!args.empty() && args[0].type() == typeid(int))
+            entry += ":" + std::to_string(std::any_cast<int>(args[0]));
         journal->push_back(entry);
     }
     void OnOther(ClientEvent&, const EventArgs&) { journal->push_back(tag + "-other"); }
@@ -76,16 +77,20 @@ TEST(EventListenerIdentity, EqualityIsTargetAndMethod) {
         {"same object, same method", {&x, &Recorder::OnEvent}, {&x, &Recorder::OnEvent}, true},
         {"same object, other method", {&x, &Recorder::OnEvent}, {&x, &Recorder::OnOther}, false},
         {"other object, same method", {&x, &Recorder::OnEvent}, {&y, &Recorder::OnEvent}, false},
-        {"same object seen as derived and as base", {&d, &Recorder::OnEvent},
-         {static_cast<Recorder*>(&d), &Recorder::OnEvent}, true},
+        {"same object seen as derived and as base",
+         {&d, &Recorder::OnEvent},
+         {static_cast<Recorder*>(&d), &Recorder::OnEvent},
+         true},
         {"same free function", EventListener(free1), EventListener(free1), true},
         {"other free function", EventListener(free1), EventListener(free2), false},
         {"same key", EventListener::Keyed(&x, &k1, [](ClientEvent&, const EventArgs&) {}),
          EventListener::Keyed(&x, &k1, [](ClientEvent&, const EventArgs&) {}), true},
         {"other key", EventListener::Keyed(&x, &k1, [](ClientEvent&, const EventArgs&) {}),
          EventListener::Keyed(&x, &k2, [](ClientEvent&, const EventArgs&) {}), false},
-        {"key vs method on same object", EventListener::Keyed(&x, &k1, [](ClientEvent&, const EventArgs&) {}),
-         {&x, &Recorder::OnEvent}, false},
+        {"key vs method on same object",
+         EventListener::Keyed(&x, &k1, [](ClientEvent&, const EventArgs&) {}),
+         {&x, &Recorder::OnEvent},
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.l == c.r, c.equal) << c.name;
@@ -176,7 +181,8 @@ TEST_F(EventModuleTest, ThrowingListenerEndsOnlyThatTriggerAndIsLogged) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged)) << c.name;
         journal.clear();
         EXPECT_NO_THROW(module.Trigger(evt, {})) << c.name;
-        EXPECT_EQ(journal, (std::vector<std::string>{"a", "b-throw"})) << c.name << ": next trigger calls them again";
+        EXPECT_EQ(journal, (std::vector<std::string>{"a", "b-throw"}))
+            << c.name << ": next trigger calls them again";
         EXPECT_EQ(module.evtMap[evt.ID].size(), 3u) << c.name;
     }
 }
@@ -184,9 +190,9 @@ TEST_F(EventModuleTest, ThrowingListenerEndsOnlyThatTriggerAndIsLogged) {
 TEST_F(EventModuleTest, ListenerRemovingItselfDuringTriggerStillLetsOthersRunThisTime) {
     int key = 0;
     module.Register(evt, EventListener::Keyed(this, &key, [this, &key](ClientEvent& e, const EventArgs&) {
-        journal.push_back("self");
-        module.Remove(e, EventListener::Keyed(this, &key, nullptr));
-    }));
+                        journal.push_back("self");
+                        module.Remove(e, EventListener::Keyed(this, &key, nullptr));
+                    }));
     module.Register(evt, Lb());
     module.Trigger(evt, {});
     module.Trigger(evt, {});

@@ -14,8 +14,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/time/SystemClock.h"
-#include "framework/localization/LocalizedDict.h"
 #include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedDict.h"
 #include "framework/security/PlayerPrefsAES.h"
 #include "tests/support/TempDir.h"
 
@@ -60,10 +60,14 @@ TEST_F(StartUpTest, LaunchLanguageFromTheStoredChoiceOrTheSystem) {
         const char* system;
         LanguageEnum want;
     } cases[] = {
-        {"EN", "ChineseSimplified", LanguageEnum::en}, {"zht", "English", LanguageEnum::zht},
-        {"", "French", LanguageEnum::en},          {"", "Vietnamese", LanguageEnum::en},
-        {"", "ChineseTraditional", LanguageEnum::zht}, {"", "ChineseSimplified", LanguageEnum::zh},
-        {"klingon", "ChineseSimplified", LanguageEnum::zh}, {"unkonwn", "English", LanguageEnum::en},
+        {"EN", "ChineseSimplified", LanguageEnum::en},
+        {"zht", "English", LanguageEnum::zht},
+        {"", "French", LanguageEnum::en},
+        {"", "Vietnamese", LanguageEnum::en},
+        {"", "ChineseTraditional", LanguageEnum::zht},
+        {"", "ChineseSimplified", LanguageEnum::zh},
+        {"klingon", "ChineseSimplified", LanguageEnum::zh},
+        {"unkonwn", "English", LanguageEnum::en},
     };
     for (const auto& c : cases) {
         framework::PlayerPrefsAES::SetString("lang", c.stored);

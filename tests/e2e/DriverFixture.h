@@ -49,10 +49,18 @@ protected:
         EXPECT_TRUE(d.has_value()) << text->ToString();
         return d.value_or(engine::decimal());
     }
-    static framework::JTokenPtr Place(const framework::JObjectPtr& dump, int i) { return (*(*dump)["places"])[i]; }
-    static std::string Content(const framework::JObjectPtr& dump, int i) { return (*Place(dump, i))["content"]->OptString(); }
-    static int Level(const framework::JObjectPtr& dump, int i) { return (*Place(dump, i))["level"]->OptInt(0); }
-    static bool Flying(const framework::JObjectPtr& dump, int i) { return (*Place(dump, i))["flying"]->OptBool(false); }
+    static framework::JTokenPtr Place(const framework::JObjectPtr& dump, int i) {
+        return (*(*dump)["places"])[i];
+    }
+    static std::string Content(const framework::JObjectPtr& dump, int i) {
+        return (*Place(dump, i))["content"]->OptString();
+    }
+    static int Level(const framework::JObjectPtr& dump, int i) {
+        return (*Place(dump, i))["level"]->OptInt(0);
+    }
+    static bool Flying(const framework::JObjectPtr& dump, int i) {
+        return (*Place(dump, i))["flying"]->OptBool(false);
+    }
     static int Count(const framework::JTokenPtr& list, const std::string& member, const std::string& value) {
         int n = 0;
         for (int i = 0; i < list->Count(); ++i)

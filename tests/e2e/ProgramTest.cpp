@@ -46,9 +46,9 @@ protected:
         std::string keep;
         for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* v = std::getenv(name)) keep += std::string(" ") + name + "='" + v + "'";
-        std::string cmd = "env -i HOME=" + (tmp.Path() / "home").string() + " SDL_AUDIODRIVER=dummy" + keep + " " + env + " " +
-                          Program().string() + " " + args + " <" + in.string() + " >" + out.string() + " 2>" +
-                          err.string();
+        std::string cmd = "env -i HOME=" + (tmp.Path() / "home").string() + " SDL_AUDIODRIVER=dummy" + keep +
+                          " " + env + " " + Program().string() + " " + args + " <" + in.string() + " >" +
+                          out.string() + " 2>" + err.string();
         int status = std::system(cmd.c_str());
         Outcome r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -73,7 +73,8 @@ TEST_F(ProgramTest, HelpVersionAndBadOptions) {
 }
 
 TEST_F(ProgramTest, WithoutADisplayOneLinePointsAtHeadless) {
-    for (const char* env : {"SDL_VIDEODRIVER=dummy", "SDL_VIDEODRIVER=offscreen", "DISPLAY= WAYLAND_DISPLAY="}) {
+    for (const char* env :
+         {"SDL_VIDEODRIVER=dummy", "SDL_VIDEODRIVER=offscreen", "DISPLAY= WAYLAND_DISPLAY="}) {
         Outcome r = Start("--data-dir " + (tmp.Path() / "d").string(), env);
         EXPECT_EQ(r.code, 2) << env;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << env << ": " << r.err;
@@ -108,8 +109,10 @@ TEST_F(ProgramTest, AScriptRunsTheSameWayTwiceAndKeepsItsOutputClean) {
         "{\"cmd\":\"quit\"}\n";
     fs::path file = tmp.Path() / "play.jsonl";
     std::ofstream(file) << script;
-    Outcome a = Start("--headless --seed 11 --data-dir " + (tmp.Path() / "a").string() + " --script " + file.string());
-    Outcome b = Start("--headless --seed 11 --data-dir " + (tmp.Path() / "b").string() + " --script -", "", script);
+    Outcome a = Start("--headless --seed 11 --data-dir " + (tmp.Path() / "a").string() + " --script " +
+                      file.string());
+    Outcome b =
+        Start("--headless --seed 11 --data-dir " + (tmp.Path() / "b").string() + " --script -", "", script);
     ASSERT_EQ(a.code, 0) << a.err << a.out;
     ASSERT_EQ(b.code, 0) << b.err << b.out;
     // One ready line and one line per command (comments answer nothing).
@@ -125,11 +128,11 @@ TEST_F(ProgramTest, AScriptRunsTheSameWayTwiceAndKeepsItsOutputClean) {
 
 TEST_F(ProgramTest, AFailedCommandOrAMissingScriptIsExitCodeOne) {
     Outcome failed = Start("--headless --data-dir " + (tmp.Path() / "d").string(), "",
-                       "{\"cmd\":\"advance\",\"seconds\":-1}\n{\"cmd\":\"quit\"}\n");
+                           "{\"cmd\":\"advance\",\"seconds\":-1}\n{\"cmd\":\"quit\"}\n");
     EXPECT_EQ(failed.code, 1);
     EXPECT_NE(failed.out.find("\"ok\":false"), std::string::npos);
     Outcome missing = Start("--headless --data-dir " + (tmp.Path() / "d").string() + " --script " +
-                        (tmp.Path() / "none.jsonl").string());
+                            (tmp.Path() / "none.jsonl").string());
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
 }

@@ -86,7 +86,8 @@ TEST_F(Protocol, WallClockMovesExactlyWithFramesAtAnyRate) {
 }
 
 TEST_F(Protocol, ClockSetsWallTimeAndZoneSeenByTheDump) {
-    EXPECT_EQ((*Dump())["wallClock"]->OptLong(0), app::Driver::DEFAULT_NOW + (*ready)["frames"]->OptInt(0) / 60);
+    EXPECT_EQ((*Dump())["wallClock"]->OptLong(0),
+              app::Driver::DEFAULT_NOW + (*ready)["frames"]->OptInt(0) / 60);
     Do(R"({"cmd":"clock","now":1735689599,"utcOffset":28800})");
     auto d = Dump();
     EXPECT_EQ((*d)["wallClock"]->OptLong(0), 1735689599);
@@ -123,7 +124,8 @@ TEST_F(Protocol, ScreenshotWritesThePictureOfTheFrame) {
 TEST_F(Protocol, TapReportsWhatTheFingerHit) {
     auto r = Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Buy"})");
     EXPECT_EQ((*r)["node"]->OptString(), "ModMenu/Group/BaseUI/Canvas/Buttons/Buy");
-    EXPECT_EQ((*r)["hit"]->OptString().rfind("ModMenu/Group/BaseUI/Canvas/Buttons/Buy", 0), 0u) << r->ToString();
+    EXPECT_EQ((*r)["hit"]->OptString().rfind("ModMenu/Group/BaseUI/Canvas/Buttons/Buy", 0), 0u)
+        << r->ToString();
 }
 
 TEST_F(Protocol, QuitEndsTheRun) {

@@ -33,7 +33,8 @@ TEST_F(NewPlayer, BuysMergesFliesEarnsSellsAndComesBackToTheSameHangar) {
     EXPECT_EQ(Level(afterTwo, 0), 1);
     EXPECT_EQ(Level(afterTwo, 1), 1);
     EXPECT_EQ(Count((*afterOne)["sounds"], "name", "Buy"), 1);
-    EXPECT_EQ(Count((*afterTwo)["sounds"], "name", "Buy"), 1) << "each dump lists only what came after the last";
+    EXPECT_EQ(Count((*afterTwo)["sounds"], "name", "Buy"), 1)
+        << "each dump lists only what came after the last";
 
     // Dropping one plane on the other merges them into one plane of the next level on the drop place.
     Do(R"({"cmd":"drag","from":1,"to":0})");

@@ -38,11 +38,14 @@ TEST_F(ClientStartTest, ModulesStartInOrderAndTheBridgeStallsTheRestUntilTheHost
     });
 
     ASSERT_EQ(c->modList.size(), 8u);
-    const std::vector<client::BaseModule*> order = {
-        reinterpret_cast<client::BaseModule*>(c->Native), c->Event,
-        reinterpret_cast<client::BaseModule*>(c->Ads), reinterpret_cast<client::BaseModule*>(c->Analytcs),
-        c->Login, reinterpret_cast<client::BaseModule*>(c->IAP), c->Notification,
-        reinterpret_cast<client::BaseModule*>(c->WordFilter)};
+    const std::vector<client::BaseModule*> order = {reinterpret_cast<client::BaseModule*>(c->Native),
+                                                    c->Event,
+                                                    reinterpret_cast<client::BaseModule*>(c->Ads),
+                                                    reinterpret_cast<client::BaseModule*>(c->Analytcs),
+                                                    c->Login,
+                                                    reinterpret_cast<client::BaseModule*>(c->IAP),
+                                                    c->Notification,
+                                                    reinterpret_cast<client::BaseModule*>(c->WordFilter)};
     EXPECT_EQ(c->modList, order);
 
     auto ops = [&] {
@@ -75,7 +78,9 @@ TEST(ClientStartAnswers, InitAnswersThatAreAbsentOrPartialStillLetStartUpGoOn) {
     struct Case {
         const char* answer;
         bool hasLogin;
-    } cases[] = {{"not json", false}, {"{}", false}, {R"({"LoginData":"text"})", false},
+    } cases[] = {{"not json", false},
+                 {"{}", false},
+                 {R"({"LoginData":"text"})", false},
                  {R"({"LoginData":{}})", true}};
     for (const auto& k : cases) {
         hosttest::ClientFixture fresh;
@@ -116,7 +121,8 @@ TEST_F(ClientStartTest, PauseAndResumeReachNotificationsOnlyAfterStartUp) {
     engine->NotifyPause(true);
     EXPECT_EQ(host->CallsOf("cleanNotification").size(), before);
     engine->NotifyPause(false);
-    EXPECT_EQ(host->CallsOf("cleanNotification").size(), before + 1) << "resume cancels pending notifications";
+    EXPECT_EQ(host->CallsOf("cleanNotification").size(), before + 1)
+        << "resume cancels pending notifications";
 }
 
 TEST_F(ClientStartTest, DestroyingTheClientClearsInsAndDropsPendingAnswers) {

@@ -67,7 +67,8 @@ protected:
         ASSERT_NE(target, nullptr) << path;
         engine::Canvas::UpdateAllLayouts();
         auto corners = target->GetComponent<engine::RectTransform>()->CanvasCorners();
-        engine::Vector2 at = overlay->GetComponent<engine::Canvas>()->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+        engine::Vector2 at =
+            overlay->GetComponent<engine::Canvas>()->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
         engine->input().PointerDown(at);
         engine->input().PointerUp(at);
         Frames(1);
@@ -100,7 +101,8 @@ TEST_F(DesktopHostScreensTest, AdOverlayCoversEverythingAndCountsDownOnTheEngine
     Seconds(1.0f);
     EXPECT_EQ(TextAt(ad, "Countdown"), "Reward in 14 s");
     EXPECT_NEAR(ad->Find("Progress/Fill")->GetComponent<engine::Image>()->fillAmount, 1.0f / 15, 1e-3);
-    EXPECT_GT(ad->Find("Video/Plane")->GetComponent<engine::RectTransform>()->anchoredPosition().x, planeX + 100)
+    EXPECT_GT(ad->Find("Video/Plane")->GetComponent<engine::RectTransform>()->anchoredPosition().x,
+              planeX + 100)
         << "the placeholder moves with the ad's time";
     Seconds(8.5f);
     EXPECT_EQ(TextAt(ad, "Countdown"), "Reward in 6 s");
@@ -126,7 +128,9 @@ TEST_F(DesktopHostScreensTest, ClosingEarlyOrWatchingToTheEndAnswersTheGame) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> seen;
-        auto record = [&seen](const char* tag) { return [&seen, tag](NativeAnswer a) { seen.push_back(tag + Seen(a)); }; };
+        auto record = [&seen](const char* tag) {
+            return [&seen, tag](NativeAnswer a) { seen.push_back(tag + Seen(a)); };
+        };
         if (c.rewarded)
             client->Native->ShowVideoAds("ADPlace_2", record("start:"), record("finish:"));
         else
@@ -154,8 +158,9 @@ TEST_F(DesktopHostScreensTest, CheckoutShowsTheProductAndPayOrCancelAnswersTheOr
                  {"Panel/Buttons/Cancel", "absent"}};
     for (const auto& c : cases) {
         std::string got = "<none>";
-        client->Native->Order(*framework::JObject::Parse(R"({"id":3,"name":"Ruby Pack","usPrice":4.99,"count":1})"),
-                              [&got](NativeAnswer a) { got = Seen(a); });
+        client->Native->Order(
+            *framework::JObject::Parse(R"({"id":3,"name":"Ruby Pack","usPrice":4.99,"count":1})"),
+            [&got](NativeAnswer a) { got = Seen(a); });
         engine::Node* checkout = Overlay("DesktopCheckout");
         ASSERT_NE(checkout, nullptr) << c.button;
         EXPECT_EQ(engine::Canvas::RootCanvases().back(), checkout->GetComponent<engine::Canvas>());
@@ -174,7 +179,8 @@ TEST_F(DesktopHostScreensTest, CheckoutShowsTheProductAndPayOrCancelAnswersTheOr
 
 TEST_F(DesktopHostScreensTest, AnOverlayATeardownTookComesBackWhileTheAdRuns) {
     bool paid = false;
-    client->Native->ShowVideoAds("ADPlace_1", nullptr, [&paid](NativeAnswer a) { paid = a && (*a)["Status"]->OptBool(false); });
+    client->Native->ShowVideoAds("ADPlace_1", nullptr,
+                                 [&paid](NativeAnswer a) { paid = a && (*a)["Status"]->OptBool(false); });
     engine::Destroy(Overlay("DesktopAd"));  // what a restart does to every kept root
     Frames(1);
     Frames(1);
@@ -192,7 +198,9 @@ TEST(DesktopCheckoutTexts, ProductAndPriceFromTheOrderData) {
         const char* price;
     } cases[] = {
         {R"({"name":"Ruby Pack","desc":"60 rubies","usPrice":0.99,"cnPrice":6})", "Ruby Pack", "$0.99"},
-        {R"({"name":"","desc":"60 rubies","cnPrice":6})", "60 rubies", "\xC2\xA5" "6.00"},
+        {R"({"name":"","desc":"60 rubies","cnPrice":6})", "60 rubies",
+         "\xC2\xA5"
+         "6.00"},
         {R"({"id":7,"usPrice":19.5})", "Product 7", "$19.50"},
         {R"({"usPrice":"4.99"})", "Product", ""},
         {"not json", "Product", ""},

@@ -38,7 +38,9 @@ protected:
         desk.onScreenChanged = [this] { ++screenChanges; };
         Call("setCallback", {std::shared_ptr<client::NativeCallback>(receiver)});
     }
-    client::HostResult Call(const char* op, HostArgs args) { return desk.Call(desk.GetFunc(client::NativeFuncTable::IdOf(op)), args); }
+    client::HostResult Call(const char* op, HostArgs args) {
+        return desk.Call(desk.GetFunc(client::NativeFuncTable::IdOf(op)), args);
+    }
     std::string AnswerOf(int id) const {
         for (const auto& [i, c] : receiver->answers)
             if (i == id) return c;
@@ -65,7 +67,8 @@ TEST_F(DesktopHostTest, RewardedVideoPaysOnlyWhenWatchedToTheEnd) {
         const char* name;
         float watched;
         const char* want;
-    } cases[] = {{"closed early", 14.9f, R"({"Status":false})"}, {"watched to the end", 15.0f, R"({"Status":true})"}};
+    } cases[] = {{"closed early", 14.9f, R"({"Status":false})"},
+                 {"watched to the end", 15.0f, R"({"Status":true})"}};
     int id = 10;
     for (const auto& c : cases) {
         int start = ++id, finish = ++id;
@@ -156,8 +159,12 @@ TEST_F(DesktopHostTest, LinksOpenOnlyWhenTheyAreWebAddresses) {
     struct Case {
         const char* url;
         bool opens;
-    } cases[] = {{"https://example.com/p?a=1", true}, {"http://x.y", true}, {"file:///etc/passwd", false},
-                 {"--help", false}, {"https://a b", false}, {"javascript:alert(1)", false}};
+    } cases[] = {{"https://example.com/p?a=1", true},
+                 {"http://x.y", true},
+                 {"file:///etc/passwd", false},
+                 {"--help", false},
+                 {"https://a b", false},
+                 {"javascript:alert(1)", false}};
     for (const auto& c : cases) {
         opened.clear();
         Call("openWebView", {std::string(c.url)});

@@ -2,11 +2,11 @@
 #include <memory>
 
 #include "client/Client.h"
+#include "client/ClientBehaviours.h"
 #include "client/ClientConfig.h"
 #include "client/ClientEvent.h"
 #include "client/EventManager.h"
 #include "client/native/NativeModule.h"
-#include "client/ClientBehaviours.h"
 #include "engine/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"

@@ -95,7 +95,8 @@ TEST_F(NativeBridgeTest, AnswersFromAnotherThreadAreQueuedForTheMainLoop) {
     EXPECT_EQ(calls, 1);
 
     std::vector<int> events;
-    native->RegisterEvent("IAP.Result", [&](NativeAnswer a) { events.push_back(a ? (*a)["n"]->OptInt(0) : -1); });
+    native->RegisterEvent("IAP.Result",
+                          [&](NativeAnswer a) { events.push_back(a ? (*a)["n"]->OptInt(0) : -1); });
     host->EventFromThread("IAP.Result", R"({"n":5})");
     EXPECT_TRUE(events.empty()) << "not run on the host's thread";
     Frames(1);
@@ -135,8 +136,14 @@ TEST_F(NativeBridgeTest, LoginPassesTheExtraTextOrAnEmptyObject) {
 
 TEST_F(NativeBridgeTest, ReportEventBuildsTheTypedMap) {
     client::ReportParams params = {
-        {"s", std::string("txt")}, {"i", int32_t(7)}, {"f", 1.5f}, {"d", 0.1}, {"l", int64_t(1) << 40},
-        {"u", uint64_t(3)}, {"f01", 0.1f}, {"dec", client::ReportNumberText{"12.50"}},
+        {"s", std::string("txt")},
+        {"i", int32_t(7)},
+        {"f", 1.5f},
+        {"d", 0.1},
+        {"l", int64_t(1) << 40},
+        {"u", uint64_t(3)},
+        {"f01", 0.1f},
+        {"dec", client::ReportNumberText{"12.50"}},
     };
     native->ReportEvent("level_up", params);
     auto call = host->LastCall("reportEvent");
@@ -149,8 +156,8 @@ TEST_F(NativeBridgeTest, ReportEventBuildsTheTypedMap) {
         const char* key;
         client::HostMapValue value;
     } wants[] = {
-        {"s", std::string("txt")}, {"i", int32_t(7)}, {"f", 1.5}, {"d", 0.1}, {"l", 1099511627776.0},
-        {"u", 3.0}, {"f01", 0.1}, {"dec", 12.5},
+        {"s", std::string("txt")}, {"i", int32_t(7)}, {"f", 1.5},   {"d", 0.1},
+        {"l", 1099511627776.0},    {"u", 3.0},        {"f01", 0.1}, {"dec", 12.5},
     };
     for (const auto& w : wants) {
         auto it = map->entries.find(w.key);

@@ -7,8 +7,8 @@
 
 #include "framework/json/JToken.h"
 
-using framework::JToken;
 using framework::JsonException;
+using framework::JToken;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,13 +7,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,9 +30,9 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/time/SystemClock.h"
+#include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
-#include "framework/localization/Localization.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/HomeController.h"
@@ -74,7 +74,8 @@ bool SaveHalfPng(const engine::SoftwareRenderer& frame, const std::string& file)
             for (int c = 0; c < 4; ++c) out |= ((sum[c] + 2) / 4) << (8 * c);
             half[static_cast<size_t>(y) * w + x] = out;
         }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(half.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(half.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         engine::Log::Error(std::string("screenshots: cannot wrap the frame: ") + SDL_GetError());
         return false;
@@ -160,7 +161,8 @@ private:
         }
     };
     static bool Interactive() {
-        return game::HomeController::Ins && game::ParkingManager::Ins && game::ParkingManager::Ins->PlaceCount() > 0;
+        return game::HomeController::Ins && game::ParkingManager::Ins &&
+               game::ParkingManager::Ins->PlaceCount() > 0;
     }
     static std::optional<engine::Vector2> PlaceOnScreen(int index) {
         game::ParkingManager* pm = game::ParkingManager::Ins;
@@ -223,7 +225,8 @@ bool MergeDialog(const fs::path& work, const std::string& file) {
     Session s(work, "en");
     bool ok = s.Boot([] {
         game::SaveObject save;
-        save.listPlanes = {{12, false, 0}, {12, false, 1}, {10, false, 2}, {11, true, 3}, {9, true, 4}, {8, false, 5}};
+        save.listPlanes = {{12, false, 0}, {12, false, 1}, {10, false, 2},
+                           {11, true, 3},  {9, true, 4},   {8, false, 5}};
         StoreHangar(6, 12, 1, save);
         game::CurrencyController::SetTotalCoin(*engine::decimal::Parse("3400000"));
     });
@@ -281,7 +284,7 @@ bool ContactSheet(const std::string& file) {
             c.type = engine::ImageType::Sliced;
             c.place.position = {cx, cy + CELL_H / 2};
             c.place.size = {CELL_W - 10, CELL_H - 10};
-                        list.Add(c);
+            list.Add(c);
         }
         auto plane = [&](engine::SpritePtr s, float y, float scale) {
             engine::ImageCommand c;

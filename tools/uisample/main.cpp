@@ -7,12 +7,12 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/template/Templates.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/input/PointerRouter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SceneRenderer.h"
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     engine::Canvas::UpdateAllLayouts();
     auto* okRt = dialog->Find("Panel/Buttons/Ok")->GetComponent<engine::RectTransform>();
     auto corners = okRt->CanvasCorners();
-    engine::Vector2 centre = canvasNode->GetComponent<engine::Canvas>()->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
+    engine::Vector2 centre =
+        canvasNode->GetComponent<engine::Canvas>()->CanvasToScreen((corners[0] + corners[2]) * 0.5f);
     eng.input().PointerDown(centre);
     eng.input().PointerUp(centre);
     eng.Step(1.0f / 60);

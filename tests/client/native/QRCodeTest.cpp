@@ -28,7 +28,8 @@ bool IsFinder(const QRCode& c, int x0, int y0) {
 TEST(QRCode, SymbolsHaveStandardSizesAndFinderPatterns) {
     struct Case {
         std::string text;
-    } cases[] = {{"https://a.b"}, {"https://example.com/ucenter/user/license.html?appId=hangar&udid=0123456789"},
+    } cases[] = {{"https://a.b"},
+                 {"https://example.com/ucenter/user/license.html?appId=hangar&udid=0123456789"},
                  {std::string(600, 'x')}};
     int lastWidth = 0;
     for (const auto& c : cases) {

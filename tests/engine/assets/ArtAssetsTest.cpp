@@ -35,7 +35,8 @@ std::vector<AtlasEntry> ReadAtlas(const fs::path& file) {
     static const std::regex entry(
         R"re(\{"name": "([^"]*)", "file": "([^"]*)", "pivot": \[[^\]]*\], "border": \[(\d+), (\d+), (\d+), (\d+)\]\})re");
     std::string text = ReadText(file);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator();
+         ++it) {
         const auto& m = *it;
         out.push_back({m[1], m[2], {std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6])}});
     }
@@ -191,13 +192,14 @@ TEST_P(SoundFileTest, IsMono16BitAt22050HzWithTheExpectedLengthAndNotSilent) {
     EXPECT_LT(peak, 32767);  // no clipped samples at full scale
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, SoundFileTest,
-    ::testing::Values(SoundCase{"Goal", 0.05, 1.5}, SoundCase{"Merge", 0.05, 1.5}, SoundCase{"Return", 0.05, 1.5},
-                      SoundCase{"Start", 0.05, 1.5}, SoundCase{"Unswap", 0.05, 1.5}, SoundCase{"Buy", 0.05, 1.5},
-                      SoundCase{"MergeNew", 0.05, 1.5}, SoundCase{"LevelUp", 0.05, 1.5},
-                      SoundCase{"Run", 0.05, 1.5}, SoundCase{"Click", 0.02, 0.3},
-                      SoundCase{"MainMusic", 8.0, 12.0}, SoundCase{"SpeedX2", 8.0, 12.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, SoundFileTest,
+                         ::testing::Values(SoundCase{"Goal", 0.05, 1.5}, SoundCase{"Merge", 0.05, 1.5},
+                                           SoundCase{"Return", 0.05, 1.5}, SoundCase{"Start", 0.05, 1.5},
+                                           SoundCase{"Unswap", 0.05, 1.5}, SoundCase{"Buy", 0.05, 1.5},
+                                           SoundCase{"MergeNew", 0.05, 1.5}, SoundCase{"LevelUp", 0.05, 1.5},
+                                           SoundCase{"Run", 0.05, 1.5}, SoundCase{"Click", 0.02, 0.3},
+                                           SoundCase{"MainMusic", 8.0, 12.0},
+                                           SoundCase{"SpeedX2", 8.0, 12.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(MixerAudioBackendTest, DecodesPlaysLoopsAndStops) {
     EXPECT_TRUE(audio->IsPlaying(loop));  // paused still counts as playing
     audio->Resume(loop);
     audio->PlayOneShot(fx, clip, 0.3f);
-    EXPECT_FALSE(audio->IsPlaying(fx));   // one-shots are not the channel's clip
+    EXPECT_FALSE(audio->IsPlaying(fx));  // one-shots are not the channel's clip
     audio->SetMuted(loop, true);
     EXPECT_TRUE(audio->IsPlaying(loop));  // muted keeps playing
     audio->SetVolume(loop, 0.25f);

@@ -23,7 +23,8 @@ std::string Hex(std::string_view bytes) {
 
 std::string Unhex(std::string_view hex) {
     std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
@@ -34,9 +35,12 @@ TEST(Crypto, Md5PublishedVectors) {
 }
 
 TEST(Crypto, Pbkdf2HmacSha1Rfc6070) {
-    EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", "salt", 1, 20)), "0c60c80f961f0e71f3a9b524af6012062fe037a6");
-    EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", "salt", 2, 20)), "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
-    EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", "salt", 4096, 20)), "4b007901b765489abead49d926f721d065a429c1");
+    EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", "salt", 1, 20)),
+              "0c60c80f961f0e71f3a9b524af6012062fe037a6");
+    EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", "salt", 2, 20)),
+              "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957");
+    EXPECT_EQ(Hex(Crypto::Pbkdf2HmacSha1("password", "salt", 4096, 20)),
+              "4b007901b765489abead49d926f721d065a429c1");
     EXPECT_EQ(Crypto::Pbkdf2HmacSha1("p", "s", 1000, 48).size(), 48u);
 }
 
@@ -47,7 +51,8 @@ TEST(Crypto, AesCbcNistVectorsAndPadding) {
         const char* key;
         const char* cipher;
     } cases[] = {{"2b7e151628aed2a6abf7158809cf4f3c", "7649abac8119b246cee98e9b12e9197d"},
-                 {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4", "f58c4c04d6e5f1ba779eabfb5f7bfbd6"}};
+                 {"603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+                  "f58c4c04d6e5f1ba779eabfb5f7bfbd6"}};
     for (const auto& c : cases) {
         const std::string key = Unhex(c.key);
         auto zeros = Crypto::AesCbcEncrypt(pt, key, iv, CipherPadding::Zeros);
@@ -64,7 +69,8 @@ TEST(Crypto, AesCbcNistVectorsAndPadding) {
     auto shortText = Crypto::AesCbcEncrypt("abc", key, iv, CipherPadding::Zeros);
     ASSERT_TRUE(shortText);
     EXPECT_EQ(shortText->size(), 16u);
-    EXPECT_EQ(Crypto::AesCbcDecrypt(*shortText, key, iv, CipherPadding::Zeros), std::string("abc") + std::string(13, '\0'));
+    EXPECT_EQ(Crypto::AesCbcDecrypt(*shortText, key, iv, CipherPadding::Zeros),
+              std::string("abc") + std::string(13, '\0'));
     EXPECT_EQ(Crypto::AesCbcEncrypt("", key, iv, CipherPadding::Zeros), std::string());
 }
 
@@ -76,7 +82,8 @@ TEST(Crypto, AesRejectsBadInput) {
     EXPECT_FALSE(Crypto::AesCbcDecrypt(std::string(), key, iv, CipherPadding::PKCS7));
     auto raw = Crypto::AesCbcEncrypt("0123456789abcdef", key, iv, CipherPadding::Zeros);
     ASSERT_TRUE(raw);
-    EXPECT_FALSE(Crypto::AesCbcDecrypt(*raw, key, iv, CipherPadding::PKCS7)) << "last byte 'f' is no PKCS#7 padding";
+    EXPECT_FALSE(Crypto::AesCbcDecrypt(*raw, key, iv, CipherPadding::PKCS7))
+        << "last byte 'f' is no PKCS#7 padding";
 }
 
 TEST(Crypto, DesCbcFips81Vector) {
@@ -92,8 +99,13 @@ TEST(Crypto, DesCbcFips81Vector) {
 }
 
 TEST(Base64, Rfc4648VectorsBothWays) {
-    const char* cases[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},       {"foo", "Zm9v"},
-                              {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    const char* cases[][2] = {{"", ""},
+                              {"f", "Zg=="},
+                              {"fo", "Zm8="},
+                              {"foo", "Zm9v"},
+                              {"foob", "Zm9vYg=="},
+                              {"fooba", "Zm9vYmE="},
+                              {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base64::Encode(c[0]), c[1]);
         EXPECT_EQ(Base64::Decode(c[1]), std::string(c[0]));

@@ -34,10 +34,18 @@ TEST_P(DecimalArithmetic, ExactTextOrOverflow) {
     decimal a = D(c.a), b = D(c.b), r;
     bool ok = false;
     switch (c.op) {
-        case Op::Add: ok = decimal::TryAdd(a, b, r); break;
-        case Op::Sub: ok = decimal::TrySubtract(a, b, r); break;
-        case Op::Mul: ok = decimal::TryMultiply(a, b, r); break;
-        case Op::Div: ok = decimal::TryDivide(a, b, r); break;
+        case Op::Add:
+            ok = decimal::TryAdd(a, b, r);
+            break;
+        case Op::Sub:
+            ok = decimal::TrySubtract(a, b, r);
+            break;
+        case Op::Mul:
+            ok = decimal::TryMultiply(a, b, r);
+            break;
+        case Op::Div:
+            ok = decimal::TryDivide(a, b, r);
+            break;
     }
     if (c.expected == nullptr) {
         EXPECT_FALSE(ok) << c.a << " op " << c.b << " gave " << r.ToString();
@@ -56,33 +64,27 @@ INSTANTIATE_TEST_SUITE_P(
         ArithCase{"0.0000000000000000000000000001", Op::Mul, "0.5", "0.0000000000000000000000000000"},
         ArithCase{"0.0000000000000000000000000003", Op::Mul, "0.5", "0.0000000000000000000000000002"},
         ArithCase{"0.00000000000000000000000000015", Op::Mul, "1", "0.0000000000000000000000000002"},
-        ArithCase{"-2", Op::Mul, "-3.5", "7.0"},
-        ArithCase{"-2", Op::Mul, "3.5", "-7.0"},
-        ArithCase{kMax, Op::Mul, "1.0", kMax},
-        ArithCase{kMax, Op::Mul, "2", nullptr},
+        ArithCase{"-2", Op::Mul, "-3.5", "7.0"}, ArithCase{"-2", Op::Mul, "3.5", "-7.0"},
+        ArithCase{kMax, Op::Mul, "1.0", kMax}, ArithCase{kMax, Op::Mul, "2", nullptr},
         ArithCase{"1.17", Op::Mul, "100", "117.00"},
         // addition aligns to the larger scale and rounds half to even when it must drop digits
         ArithCase{"10", Op::Add, "0.0000000000000000000000000015", "10.000000000000000000000000002"},
         ArithCase{"10", Op::Add, "0.0000000000000000000000000025", "10.000000000000000000000000002"},
         ArithCase{"0.0000000000000000000000000001", Op::Mul, "2.5000001", "0.0000000000000000000000000003"},
-        ArithCase{kMax, Op::Add, "0.49", kMax},
-        ArithCase{kMax, Op::Add, "0.5", nullptr},
-        ArithCase{kMax, Op::Add, "1", nullptr},
-        ArithCase{"1.5", Op::Add, "1.50", "3.00"},
-        ArithCase{"-3", Op::Add, "5", "2"},
-        ArithCase{"5", Op::Sub, "7.5", "-2.5"},
+        ArithCase{kMax, Op::Add, "0.49", kMax}, ArithCase{kMax, Op::Add, "0.5", nullptr},
+        ArithCase{kMax, Op::Add, "1", nullptr}, ArithCase{"1.5", Op::Add, "1.50", "3.00"},
+        ArithCase{"-3", Op::Add, "5", "2"}, ArithCase{"5", Op::Sub, "7.5", "-2.5"},
         ArithCase{"2.00", Op::Sub, "2", "0.00"},
-        ArithCase{"-" "79228162514264337593543950335", Op::Sub, "1", nullptr},
+        ArithCase{"-"
+                  "79228162514264337593543950335",
+                  Op::Sub, "1", nullptr},
         // division: exact quotients keep the dividend's scale, others fill 28 digits
         ArithCase{"1", Op::Div, "3", "0.3333333333333333333333333333"},
         ArithCase{"2", Op::Div, "3", "0.6666666666666666666666666667"},
         ArithCase{"10", Op::Div, "3", "3.3333333333333333333333333333"},
-        ArithCase{"1.00", Op::Div, "2", "0.50"},
-        ArithCase{"1", Op::Div, "4", "0.25"},
-        ArithCase{"1", Op::Div, "0.01", "100"},
-        ArithCase{"-7", Op::Div, "2", "-3.5"},
-        ArithCase{kMax, Op::Div, "0.1", nullptr},
-        ArithCase{"1", Op::Div, "0", nullptr}));
+        ArithCase{"1.00", Op::Div, "2", "0.50"}, ArithCase{"1", Op::Div, "4", "0.25"},
+        ArithCase{"1", Op::Div, "0.01", "100"}, ArithCase{"-7", Op::Div, "2", "-3.5"},
+        ArithCase{kMax, Op::Div, "0.1", nullptr}, ArithCase{"1", Op::Div, "0", nullptr}));
 
 TEST(Decimal, OperatorsThrowWhereTryFormsFail) {
     EXPECT_THROW(decimal::MaxValue() + decimal(1), engine::DecimalOverflow);
@@ -157,13 +159,14 @@ TEST_P(DecimalCustomFormat, RoundsHalfAwayFromZero) {
         << GetParam().value << " " << GetParam().format;
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, DecimalCustomFormat,
-                         ::testing::Values(FormatCase{"2.345", "0.00", "2.35"}, FormatCase{"2.5", "0", "3"},
-                                           FormatCase{"-0.5", "0", "-1"}, FormatCase{"-0.001", "0.00", "0.00"},
-                                           FormatCase{"999.5", "0", "1000"}, FormatCase{"1.5", "0.00", "1.50"},
-                                           FormatCase{"0.004", "0.00", "0.00"}, FormatCase{"-0.4", "0", "0"},
-                                           FormatCase{"12", "0.00", "12.00"}, FormatCase{"2.344999", "0.00", "2.34"},
-                                           FormatCase{"79228162514264337593543950335", "0", "79228162514264337593543950335"}));
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, DecimalCustomFormat,
+    ::testing::Values(FormatCase{"2.345", "0.00", "2.35"}, FormatCase{"2.5", "0", "3"},
+                      FormatCase{"-0.5", "0", "-1"}, FormatCase{"-0.001", "0.00", "0.00"},
+                      FormatCase{"999.5", "0", "1000"}, FormatCase{"1.5", "0.00", "1.50"},
+                      FormatCase{"0.004", "0.00", "0.00"}, FormatCase{"-0.4", "0", "0"},
+                      FormatCase{"12", "0.00", "12.00"}, FormatCase{"2.344999", "0.00", "2.34"},
+                      FormatCase{"79228162514264337593543950335", "0", "79228162514264337593543950335"}));
 
 struct BinaryCase {
     std::uint32_t floatBits;
@@ -194,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BinaryCase{std::bit_cast<std::uint32_t>(0.5f), "0.5"},
                       BinaryCase{std::bit_cast<std::uint32_t>(100.0f), "100"},
                       BinaryCase{std::bit_cast<std::uint32_t>(1e-30f), "0"},
-                      BinaryCase{std::bit_cast<std::uint32_t>(1e28f) /* 9.99999944e27 */, "9999999000000000000000000000"},
+                      BinaryCase{std::bit_cast<std::uint32_t>(1e28f) /* 9.99999944e27 */,
+                                 "9999999000000000000000000000"},
                       BinaryCase{std::bit_cast<std::uint32_t>(1e30f), nullptr},
                       BinaryCase{0x7F800000u /* +inf */, nullptr}, BinaryCase{0x7FC00000u /* NaN */, nullptr},
                       // the steps of the rule one by one: a rounding carry to 8 digits keeps its
@@ -229,16 +233,17 @@ TEST_P(DecimalFromDouble, FifteenSignificantDigits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, DecimalFromDouble,
-    ::testing::Values(DoubleBinaryCase{0x3BC79CA10C924223ull /* 1e-20 */, "0.00000000000000000001"},
-                      DoubleBinaryCase{0x430C6BF52633FFF8ull /* 999999999999999 */, "999999999999999"},
-                      DoubleBinaryCase{0x430C6BF52633FFFCull /* 999999999999999.5 */, "1000000000000000"},
-                      DoubleBinaryCase{0x43B12210F47DE981ull /* 1.2345678901234568e18 */, "1234567890123460000"},
-                      DoubleBinaryCase{0x45EFFFFFFFFFFFFFull /* largest below 2^96 */, "79228162514264300000000000000"},
-                      DoubleBinaryCase{0x40FE240C9FCB68CDull /* 123456.78901234567 */, "123456.789012346"},
-                      DoubleBinaryCase{0x3CE6849B86A12B9Bull /* 2.5e-15 */, "0.0000000000000025"},
-                      DoubleBinaryCase{0x3A1FB0F6BE506019ull /* 1e-28 */, "0.0000000000000000000000000001"},
-                      DoubleBinaryCase{0x3A0FB0F6BE506019ull /* 5e-29 */, "0"},
-                      DoubleBinaryCase{0x45F0000000000000ull /* 2^96 */, nullptr}));
+    ::testing::Values(
+        DoubleBinaryCase{0x3BC79CA10C924223ull /* 1e-20 */, "0.00000000000000000001"},
+        DoubleBinaryCase{0x430C6BF52633FFF8ull /* 999999999999999 */, "999999999999999"},
+        DoubleBinaryCase{0x430C6BF52633FFFCull /* 999999999999999.5 */, "1000000000000000"},
+        DoubleBinaryCase{0x43B12210F47DE981ull /* 1.2345678901234568e18 */, "1234567890123460000"},
+        DoubleBinaryCase{0x45EFFFFFFFFFFFFFull /* largest below 2^96 */, "79228162514264300000000000000"},
+        DoubleBinaryCase{0x40FE240C9FCB68CDull /* 123456.78901234567 */, "123456.789012346"},
+        DoubleBinaryCase{0x3CE6849B86A12B9Bull /* 2.5e-15 */, "0.0000000000000025"},
+        DoubleBinaryCase{0x3A1FB0F6BE506019ull /* 1e-28 */, "0.0000000000000000000000000001"},
+        DoubleBinaryCase{0x3A0FB0F6BE506019ull /* 5e-29 */, "0"},
+        DoubleBinaryCase{0x45F0000000000000ull /* 2^96 */, nullptr}));
 
 TEST(Decimal, FromDoubleFifteenSignificantDigits) {
     EXPECT_EQ(decimal::FromDouble(0.1 + 0.2).ToString(), "0.3");

@@ -19,12 +19,12 @@ TEST(LetterboxTest, FitsThePortraitDesignIntoAnyWindow) {
         float scale, offsetX, offsetY;
     };
     const Case cases[] = {
-        {1080, 1920, 1.0f, 0, 0},         // exact
-        {540, 960, 0.5f, 0, 0},           // same aspect, smaller
-        {1920, 1080, 0.5625f, 656.25f, 0},// landscape: bars left and right
-        {1080, 2400, 1.0f, 0, 240},       // taller phone: bars top and bottom
+        {1080, 1920, 1.0f, 0, 0},           // exact
+        {540, 960, 0.5f, 0, 0},             // same aspect, smaller
+        {1920, 1080, 0.5625f, 656.25f, 0},  // landscape: bars left and right
+        {1080, 2400, 1.0f, 0, 240},         // taller phone: bars top and bottom
         {2160, 1920, 1.0f, 540, 0},
-        {0, 600, 0.0f, 0, 0},             // minimised
+        {0, 600, 0.0f, 0, 0},  // minimised
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << k.w << "x" << k.h);
@@ -111,7 +111,8 @@ TEST(EventPumpTest, TranslatesSdlEventsIntoDesignPixelEvents) {
     // A 1080x960 window: scale 0.5, design area from x 270 to 810.
     const Case cases[] = {
         {"mouse press, drag, release",
-         {Mouse(SDL_MOUSEBUTTONDOWN, 270, 0), Mouse(SDL_MOUSEMOTION, 540, 480), Mouse(SDL_MOUSEBUTTONUP, 810, 960)},
+         {Mouse(SDL_MOUSEBUTTONDOWN, 270, 0), Mouse(SDL_MOUSEMOTION, 540, 480),
+          Mouse(SDL_MOUSEBUTTONUP, 810, 960)},
          {{T::PointerDown, 0, 0}, {T::PointerMove, 540, 960}, {T::PointerUp, 1080, 1920}}},
         {"hover moves and other buttons are ignored",
          {Mouse(SDL_MOUSEMOTION, 300, 300), Mouse(SDL_MOUSEBUTTONDOWN, 300, 300, 0, SDL_BUTTON_RIGHT)},
@@ -123,7 +124,9 @@ TEST(EventPumpTest, TranslatesSdlEventsIntoDesignPixelEvents) {
         {"two fingers get their own pointers",
          {Finger(SDL_FINGERDOWN, 7, 0.25f, 0.0f), Finger(SDL_FINGERDOWN, 9, 0.75f, 1.0f),
           Finger(SDL_FINGERMOTION, 9, 0.5f, 0.5f), Finger(SDL_FINGERUP, 7, 0.25f, 0.0f)},
-         {{T::PointerDown, 0, 0, 1}, {T::PointerDown, 1080, 1920, 2}, {T::PointerMove, 540, 960, 2},
+         {{T::PointerDown, 0, 0, 1},
+          {T::PointerDown, 1080, 1920, 2},
+          {T::PointerMove, 540, 960, 2},
           {T::PointerUp, 0, 0, 1}}},
         {"escape is back, once per press",
          {Key(SDLK_ESCAPE), Key(SDLK_ESCAPE, true), Key(SDLK_a), Key(SDLK_AC_BACK)},
@@ -182,14 +185,12 @@ TEST(FramePacerTest, HoldsTheTargetRateOnAFakeClock) {
         double delta;
     };
     const Step steps[] = {
-        {0.005, 0.020},  // short frame: waits out the period
-        {0.019, 0.020},
-        {0.020, 0.020},  // exactly on time: no wait
-        {0.030, 0.030},  // late by less than a frame: next deadline stays on the schedule
-        {0.005, 0.010},  // ... so this frame is short
-        {0.100, 0.100},  // far behind: no catching up
-        {0.005, 0.020},
-        {1.000, FramePacer::MAX_DELTA},  // a stall is capped
+        {0.005, 0.020},                  // short frame: waits out the period
+        {0.019, 0.020}, {0.020, 0.020},  // exactly on time: no wait
+        {0.030, 0.030},                  // late by less than a frame: next deadline stays on the schedule
+        {0.005, 0.010},                  // ... so this frame is short
+        {0.100, 0.100},                  // far behind: no catching up
+        {0.005, 0.020}, {1.000, FramePacer::MAX_DELTA},  // a stall is capped
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.work);

@@ -9,8 +9,8 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,9 +28,11 @@ namespace {
 std::optional<std::string> RawValue(const std::filesystem::path& dir, const std::string& key) {
     sqlite3* db = nullptr;
     std::optional<std::string> out;
-    if (sqlite3_open_v2((dir / PlayerPrefs::FileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dir / PlayerPrefs::FileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &q, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &q, nullptr) ==
+            SQLITE_OK) {
             sqlite3_bind_text(q, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(q) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
         }
@@ -43,9 +45,11 @@ std::optional<std::string> RawValue(const std::filesystem::path& dir, const std:
 std::string IntegrityCheck(const std::filesystem::path& dir) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
-    if (sqlite3_open_v2((dir / PlayerPrefs::FileName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dir / PlayerPrefs::FileName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW) {
             result = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
         }
         sqlite3_finalize(q);
@@ -82,9 +86,13 @@ TEST_F(PlayerPrefsTest, ValuesOfEveryKindSurviveReopening) {
 
 // Floats come back bit for bit after reopening, the special values included.
 TEST_F(PlayerPrefsTest, FloatsSurviveReopeningBitForBit) {
-    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity(), -0.0f, std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(), 1.0f / 3};
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            -0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            1.0f / 3};
     for (size_t i = 0; i < std::size(values); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), values[i]);
     Reopen();
     for (size_t i = 0; i < std::size(values); ++i) {
@@ -92,7 +100,8 @@ TEST_F(PlayerPrefsTest, FloatsSurviveReopeningBitForBit) {
         if (std::isnan(values[i])) {
             EXPECT_TRUE(std::isnan(back)) << "NaN came back as " << back;
         } else {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i])) << values[i];
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(values[i]))
+                << values[i];
         }
     }
 }
@@ -187,7 +196,8 @@ TEST(PlayerPrefsFile, PartlyReadableFileLeavesNoRowsBehind) {
     testsupport::TempDir dir;
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
-    for (int i = 0; i < 2000; ++i) PlayerPrefs::SetString("k" + std::to_string(10000 + i), std::string(100, 'v'));
+    for (int i = 0; i < 2000; ++i)
+        PlayerPrefs::SetString("k" + std::to_string(10000 + i), std::string(100, 'v'));
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Close();
     const auto file = dir.Path() / PlayerPrefs::FileName;
@@ -282,9 +292,11 @@ TEST(PlayerPrefsDurability, KilledWriterLeavesOnlyCompleteFrames) {
         EXPECT_LE(frame, reported + 1) << "round " << round;
         EXPECT_GE(frame, lastSeen);
         for (int k = 0; k < 20; ++k) {
-            ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(k), 0), frame) << "torn frame in round " << round;
+            ASSERT_EQ(PlayerPrefs::GetInt("k" + std::to_string(k), 0), frame)
+                << "torn frame in round " << round;
         }
-        EXPECT_EQ(PlayerPrefs::GetString("text"), frame == 0 ? "" : "frame " + std::to_string(frame) + std::string(200, '.'));
+        EXPECT_EQ(PlayerPrefs::GetString("text"),
+                  frame == 0 ? "" : "frame " + std::to_string(frame) + std::string(200, '.'));
         EXPECT_EQ(PlayerPrefs::GetFloat("half"), frame * 0.5f);
         PlayerPrefs::Close();
         lastSeen = frame;

@@ -24,11 +24,14 @@ constexpr uint32_t RED = 0xFFFF0000u, GREEN = 0xFF00FF00u, BLUE = 0xFF0000FFu, W
 struct Rgb {
     int r, g, b;
 };
-Rgb Split(uint32_t p) { return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)}; }
+Rgb Split(uint32_t p) {
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
 
 ::testing::AssertionResult Near(uint32_t actual, uint32_t expected, int tolerance = 3) {
     Rgb a = Split(actual), e = Split(expected);
-    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance)
+    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+        std::abs(a.b - e.b) <= tolerance)
         return ::testing::AssertionSuccess();
     char buf[96];
     std::snprintf(buf, sizeof buf, "pixel %08X, expected %08X", actual, expected);
@@ -36,7 +39,9 @@ Rgb Split(uint32_t p) { return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int
 }
 
 // The 40x40 test picture: red top-left, green top-right, blue bottom-left, white bottom-right.
-SpritePtr Quadrants() { return Sprite::FromTexture(TextureCache::Load(DATA + "quadrants.svg")); }
+SpritePtr Quadrants() {
+    return Sprite::FromTexture(TextureCache::Load(DATA + "quadrants.svg"));
+}
 
 class SoftwareRendererTest : public ::testing::Test {
 protected:
@@ -149,8 +154,8 @@ TEST_F(SoftwareRendererTest, SortingOrderDecidesOverlapAndTiesKeepSubmissionOrde
     list.Add(green);
     list.Add(rect(Color::blue(), 5, 200));  // same order as red: drawn after it
     renderer.Render(list);
-    EXPECT_TRUE(Near(At(120, 130), RED));    // red covers green
-    EXPECT_TRUE(Near(At(170, 130), BLUE));   // blue covers green and red
+    EXPECT_TRUE(Near(At(120, 130), RED));   // red covers green
+    EXPECT_TRUE(Near(At(170, 130), BLUE));  // blue covers green and red
     EXPECT_TRUE(Near(At(140, 100), RED));
     EXPECT_TRUE(Near(At(160, 100), BLUE));
     EXPECT_TRUE(Near(At(150, 180), GREEN));  // only green reaches below y 150
@@ -160,7 +165,8 @@ TEST_F(SoftwareRendererTest, SharedEdgesAreBlendedOnce) {
     // Half-transparent white pieces over black: every covered pixel must get exactly one blend, so
     // diagonals and nine-slice seams (also where they pass through pixel centres) show no line.
     std::vector<uint32_t> white(30 * 30, 0xFFFFFFFFu);
-    auto panel = std::make_shared<Sprite>(*Sprite::FromTexture(Texture::FromPixels(30, 30, white.data(), "white")));
+    auto panel =
+        std::make_shared<Sprite>(*Sprite::FromTexture(Texture::FromPixels(30, 30, white.data(), "white")));
     panel->border = {10, 10, 10, 10};
     struct Case {
         const char* name;
@@ -212,14 +218,14 @@ TEST_F(SoftwareRendererTest, NineSliceKeepsBordersAndStretchesTheCentre) {
         uint32_t expected;
     };
     const Case cases[] = {
-        {ImageType::Sliced, {300, 100}, 55, 200, RED},    // left border: 10 px wide at any width
+        {ImageType::Sliced, {300, 100}, 55, 200, RED},  // left border: 10 px wide at any width
         {ImageType::Sliced, {300, 100}, 65, 200, BLUE},
         {ImageType::Sliced, {300, 100}, 345, 200, RED},
         {ImageType::Sliced, {300, 100}, 335, 200, BLUE},
-        {ImageType::Sliced, {300, 100}, 200, 155, RED},   // top border
+        {ImageType::Sliced, {300, 100}, 200, 155, RED},  // top border
         {ImageType::Sliced, {300, 100}, 200, 165, BLUE},
-        {ImageType::Simple, {300, 100}, 65, 200, RED},    // stretched: the frame is 100 px wide
-        {ImageType::Sliced, {10, 100}, 200, 200, RED},    // narrower than the borders: they shrink
+        {ImageType::Simple, {300, 100}, 65, 200, RED},  // stretched: the frame is 100 px wide
+        {ImageType::Sliced, {10, 100}, 200, 200, RED},  // narrower than the borders: they shrink
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(::testing::Message() << "type " << int(k.type) << " at " << k.x << "," << k.y);
@@ -449,7 +455,8 @@ struct ReferenceSprite {
         const float w = float(tex.Width()), h = float(tex.Height());
         const float rad = place.rotation * 3.14159265358979f / 180.0f;
         const float cs = std::cos(rad), sn = std::sin(rad);
-        const float a = place.scale.x * cs, b = -place.scale.x * sn, c = place.scale.y * sn, d = place.scale.y * cs;
+        const float a = place.scale.x * cs, b = -place.scale.x * sn, c = place.scale.y * sn,
+                    d = place.scale.y * cs;
         const float det = a * d - b * c;
         const float sx = float(px) + 0.5f - place.position.x, sy = float(py) + 0.5f - place.position.y;
         float lx = (d * sx - c * sy) / det + place.pivot.x * w;

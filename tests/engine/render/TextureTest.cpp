@@ -20,7 +20,9 @@ namespace {
 const std::string DATA = std::string(HM_SOURCE_DIR) + "/tests/engine/render/data/";
 const std::string ASSETS = std::string(HM_SOURCE_DIR) + "/assets/";
 
-void Write(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void Write(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 // The frame of sprite drawn at position with scale and rotation on a 200x200 grey canvas.
 std::vector<uint32_t> Draw(const TexturePtr& texture, float scale, float rotation) {
@@ -37,7 +39,9 @@ std::vector<uint32_t> Draw(const TexturePtr& texture, float scale, float rotatio
     return renderer.Pixels();
 }
 
-TexturePtr Eager(const std::string& file) { return Texture::FromSurface(IMG_Load(file.c_str()), file); }
+TexturePtr Eager(const std::string& file) {
+    return Texture::FromSurface(IMG_Load(file.c_str()), file);
+}
 
 }  // namespace
 
@@ -60,7 +64,8 @@ TEST(TextureLazyTest, SizeComesFromTheHeaderAndPixelsFromTheFirstDraw) {
     EXPECT_TRUE(lazy->Decoded());
     EXPECT_EQ(TextureCache::RasterCount(), 1u);  // decoded once, however often drawn
     for (int y = 0; y < 40; y += 7) {
-        for (int x = 0; x < 40; x += 7) EXPECT_EQ(lazy->PixelARGB(x, y), eager->PixelARGB(x, y)) << x << "," << y;
+        for (int x = 0; x < 40; x += 7)
+            EXPECT_EQ(lazy->PixelARGB(x, y), eager->PixelARGB(x, y)) << x << "," << y;
     }
 }
 
@@ -106,11 +111,13 @@ TEST(TextureLazyTest, HeaderForms) {
     const Case cases[] = {
         {"plain", R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="7")" + rects, true, 12, 7},
         {"px units, single quotes, prolog and comment",
-         "<?xml version=\"1.0\"?>\n<!-- <svgs> -->\n<svg\n  width = '12px' height='7px'" + rects, true, 12, 7},
+         "<?xml version=\"1.0\"?>\n<!-- <svgs> -->\n<svg\n  width = '12px' height='7px'" + rects, true, 12,
+         7},
         {"fractional size rounds up", R"(<svg width="12.5" height="6.2")" + rects, true, 13, 7},
         {"stroke-width is not width", R"(<svg stroke-width="3" width="9" height="4")" + rects, true, 9, 4},
         {"no size: decoded now from the view box", R"(<svg viewBox="0 0 16 8")" + rects, false, 16, 8},
-        {"other units: decoded now", R"(<svg width="10mm" height="5mm" viewBox="0 0 16 8")" + rects, false, 0, 0},
+        {"other units: decoded now", R"(<svg width="10mm" height="5mm" viewBox="0 0 16 8")" + rects, false, 0,
+         0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -175,9 +182,9 @@ TEST(TextureScaledTest, ScaledRasterisationsAreKeptPerScale) {
     EXPECT_EQ(half.height, 20);
     EXPECT_FLOAT_EQ(half.scale, 0.5f);
     EXPECT_TRUE(half.opaque);
-    EXPECT_EQ(half.pixels[2 * 20 + 2], 0xFFFF0000u);     // red top-left
-    EXPECT_EQ(half.pixels[17 * 20 + 17], 0xFFFFFFFFu);   // white bottom-right
-    EXPECT_FALSE(t->Decoded());  // the native pixels are not needed for a scaled one
+    EXPECT_EQ(half.pixels[2 * 20 + 2], 0xFFFF0000u);    // red top-left
+    EXPECT_EQ(half.pixels[17 * 20 + 17], 0xFFFFFFFFu);  // white bottom-right
+    EXPECT_FALSE(t->Decoded());                         // the native pixels are not needed for a scaled one
     EXPECT_EQ(TextureCache::RasterCount(), 1u);
     TextureImage again;
     ASSERT_TRUE(t->ScaledImage(0.5f, false, again));
@@ -201,7 +208,7 @@ TEST(TextureScaledTest, ScaledRasterisationsAreKeptPerScale) {
     EXPECT_EQ(TextureCache::RasterCount(), 4u);
     ASSERT_TRUE(t->ScaledImage(0.625f, false, tmp));  // still kept
     EXPECT_EQ(TextureCache::RasterCount(), 4u);
-    ASSERT_TRUE(t->ScaledImage(0.5f, false, tmp));    // dropped by 0.75
+    ASSERT_TRUE(t->ScaledImage(0.5f, false, tmp));  // dropped by 0.75
     EXPECT_EQ(TextureCache::RasterCount(), 5u);
 
     // Nothing to gain at or above native size, and pictures given as pixels cannot be re-rasterised.

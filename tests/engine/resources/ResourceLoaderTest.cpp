@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
+void Write(const fs::path& file, const std::string& text) {
+    testsupport::WriteFile(file, text);
+}
 
 std::string TextOf(const ResourcePtr& r) {
     auto t = std::dynamic_pointer_cast<TextAsset>(r);
@@ -53,10 +55,9 @@ TEST(ResourcePath, SafetyRules) {
         bool safe;
     };
     const Case cases[] = {
-        {"UI/AlphaBG", true},    {"Config", true},        {"a/..b/c", true},
-        {"...", true},           {"", false},             {"/etc/passwd", false},
-        {"..", false},           {"../outside", false},   {"UI/../../x", false},
-        {"UI/..", false},        {"UI\\AlphaBG", false},  {"//host/x", false},
+        {"UI/AlphaBG", true},  {"Config", true},       {"a/..b/c", true},      {"...", true},
+        {"", false},           {"/etc/passwd", false}, {"..", false},          {"../outside", false},
+        {"UI/../../x", false}, {"UI/..", false},       {"UI\\AlphaBG", false}, {"//host/x", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ResourceLoader::IsSafePath(c.path), c.safe) << c.path;
@@ -206,7 +207,8 @@ TEST_F(ResourceLoaderTest, EngineFramesPumpTheQueueAndANewEngineGetsItsOwnHook) 
         engine::Engine e;
         e.RunFrames(1);
         ResourceLoader::LoadAsync("A", ResourceKind::Any, [&](ResourcePtr r) { seen.push_back(TextOf(r)); });
-        ResourceLoader::LoadStreamingAssetAsync("language.txt", [&](auto t) { seen.push_back(t.value_or("-")); });
+        ResourceLoader::LoadStreamingAssetAsync("language.txt",
+                                                [&](auto t) { seen.push_back(t.value_or("-")); });
         EXPECT_EQ(seen.size(), size_t(round * 2));
         e.RunFrames(1);
         EXPECT_EQ(seen.size(), size_t(round * 2 + 2));
@@ -231,8 +233,9 @@ TEST_F(ResourceLoaderTest, StreamingAssetsPreferThePatchedCopy) {
 }
 
 TEST_F(ResourceLoaderTest, SpriteFileBecomesAWholePictureSprite) {
-    Write(root / "ShopImg" / "i_coins_3.svg",
-          R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="20"><rect width="48" height="20" fill="#f80"/></svg>)");
+    Write(
+        root / "ShopImg" / "i_coins_3.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="48" height="20"><rect width="48" height="20" fill="#f80"/></svg>)");
     auto asset = ResourceLoader::Load<engine::SpriteAsset>("ShopImg/i_coins_3");
     ASSERT_NE(asset, nullptr);
     ASSERT_NE(asset->sprite, nullptr);

@@ -93,30 +93,40 @@ protected:
             {"name", "DemoDialog"},
             {"rect", V::Obj({{"stretch", true}})},
             {"components", V::Arr({behaviour})},
-            {"children", V::Arr({V::Obj({
-                             {"name", "Panel"},
-                             {"rect", Rect(V::Arr({800, 600}))},
-                             {"components", V::Arr({V::Obj({{"type", "Image"}, {"color", "#336699"}, {"imageType", "Filled"},
-                                                            {"fillAmount", 0.25}})})},
-                             {"children", V::Arr({
-                                              V::Obj({{"name", "Title"},
-                                                      {"rect", Rect(V::Arr({600, 80}), V::Arr({0, 250}))},
-                                                      {"components", V::Arr({V::Obj({{"type", "Text"},
-                                                                                     {"text", "Speed x2"},
-                                                                                     {"fontSize", 48},
-                                                                                     {"alignment", "MiddleCenter"}})})}}),
-                                              V::Obj({{"name", "Close"},
-                                                      {"rect", Rect(V::Arr({80, 80}))},
-                                                      {"components", V::Arr({V::Obj({{"type", "Image"}}),
-                                                                             V::Obj({{"type", "Button"}, {"interactable", false}})})},
-                                                      {"children", V::Arr({V::Obj({{"name", "Probe"},
-                                                                                   {"active", false},
-                                                                                   {"components", V::Arr({V::Obj({{"type", "ChildProbe"},
-                                                                                                                  {"target", "/Panel"}})})}})})}}),
-                                              V::Obj({{"name", "Star"}, {"rect", Rect(V::Arr({40, 40}))}, {"components", V::Arr({V::Obj({{"type", "Image"}})})}}),
-                                              V::Obj({{"name", "Star2"}, {"tag", "Bonus"}, {"rect", Rect(V::Arr({40, 40}))}, {"components", V::Arr({V::Obj({{"type", "Image"}})})}}),
-                                          })},
-                         })})},
+            {"children",
+             V::Arr({V::Obj({
+                 {"name", "Panel"},
+                 {"rect", Rect(V::Arr({800, 600}))},
+                 {"components", V::Arr({V::Obj({{"type", "Image"},
+                                                {"color", "#336699"},
+                                                {"imageType", "Filled"},
+                                                {"fillAmount", 0.25}})})},
+                 {"children",
+                  V::Arr({
+                      V::Obj({{"name", "Title"},
+                              {"rect", Rect(V::Arr({600, 80}), V::Arr({0, 250}))},
+                              {"components", V::Arr({V::Obj({{"type", "Text"},
+                                                             {"text", "Speed x2"},
+                                                             {"fontSize", 48},
+                                                             {"alignment", "MiddleCenter"}})})}}),
+                      V::Obj({{"name", "Close"},
+                              {"rect", Rect(V::Arr({80, 80}))},
+                              {"components", V::Arr({V::Obj({{"type", "Image"}}),
+                                                     V::Obj({{"type", "Button"}, {"interactable", false}})})},
+                              {"children", V::Arr({V::Obj({{"name", "Probe"},
+                                                           {"active", false},
+                                                           {"components",
+                                                            V::Arr({V::Obj({{"type", "ChildProbe"},
+                                                                            {"target", "/Panel"}})})}})})}}),
+                      V::Obj({{"name", "Star"},
+                              {"rect", Rect(V::Arr({40, 40}))},
+                              {"components", V::Arr({V::Obj({{"type", "Image"}})})}}),
+                      V::Obj({{"name", "Star2"},
+                              {"tag", "Bonus"},
+                              {"rect", Rect(V::Arr({40, 40}))},
+                              {"components", V::Arr({V::Obj({{"type", "Image"}})})}}),
+                  })},
+             })})},
         });
     }
 
@@ -163,7 +173,8 @@ TEST_F(TemplatesFixture, BuildsTheTreeWithComponentsAndValues) {
     EXPECT_EQ(title->text, "Speed x2");
     EXPECT_EQ(title->fontSize, 48);
     EXPECT_EQ(title->alignment, TextAnchor::MiddleCenter);
-    EXPECT_EQ(root->Find("Panel/Title")->GetComponent<RectTransform>()->anchoredPosition(), (Vector2{0, 250}));
+    EXPECT_EQ(root->Find("Panel/Title")->GetComponent<RectTransform>()->anchoredPosition(),
+              (Vector2{0, 250}));
 
     auto* btn = root->Find("Panel/Close")->GetComponent<Button>();
     ASSERT_NE(btn, nullptr);
@@ -221,19 +232,23 @@ TEST_F(TemplatesFixture, BadTypesPathsAndValuesAreErrorLinesNamingTemplateNodeAn
         {"unknown type", V::Obj({{"type", "NoSuchDialog"}}),
          "Template \"UI/Broken\": node \"DemoDialog\": unknown component type \"NoSuchDialog\""},
         {"path to no node", V::Obj({{"type", "DemoDialog"}, {"closeBtn", "Panel/Missing"}}),
-         "Template \"UI/Broken\": DemoDialog on \"DemoDialog\": field \"closeBtn\": no node at path \"Panel/Missing\""},
+         "Template \"UI/Broken\": DemoDialog on \"DemoDialog\": field \"closeBtn\": no node at path "
+         "\"Panel/Missing\""},
         {"node without the component", V::Obj({{"type", "DemoDialog"}, {"closeBtn", "Panel/Title"}}),
          "field \"closeBtn\": node at \"Panel/Title\" has no Button"},
-        {"one bad path in a list", V::Obj({{"type", "DemoDialog"}, {"stars", V::Arr({"Panel/Star", "Panel/Nope"})}}),
+        {"one bad path in a list",
+         V::Obj({{"type", "DemoDialog"}, {"stars", V::Arr({"Panel/Star", "Panel/Nope"})}}),
          "field \"stars\": no node at path \"Panel/Nope\""},
-        {"wrong shape", V::Obj({{"type", "DemoDialog"}, {"speed", "fast"}}), "field \"speed\": expected a number"},
+        {"wrong shape", V::Obj({{"type", "DemoDialog"}, {"speed", "fast"}}),
+         "field \"speed\": expected a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         Node* root = Instantiate(std::make_shared<const Template>("UI/Broken", Dialog(c.behaviour)));
         ASSERT_NE(root, nullptr);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.expected))
+            << (log.Lines().empty() ? "" : log.Lines()[0].text);
         // The rest of the tree is still there.
         EXPECT_NE(root->Find("Panel/Close")->GetComponent<Button>(), nullptr);
         if (auto* d = root->GetComponent<DemoDialog>()) {
@@ -252,28 +267,39 @@ TEST_F(TemplatesFixture, UnknownMembersWarnAndMissingOnesKeepDefaults) {
     EXPECT_FALSE(d->closeBtn);
     EXPECT_EQ(d->label, "default");
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Template \"UI/Sparse\": DemoDialog on \"DemoDialog\": no field \"closeBtm\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Template \"UI/Sparse\": DemoDialog on \"DemoDialog\": no field \"closeBtm\""));
 }
 
 TEST_F(TemplatesFixture, ToggleGroupsAndAnimatorsAreReadWithTheirReferences) {
     V tabs = V::Obj({
         {"name", "Tabs"},
         {"rect", V::Obj({{"size", V::Arr({600, 100})}})},
-        {"components", V::Arr({V::Obj({{"type", "ToggleGroup"}}),
-                               V::Obj({{"type", "Animator"},
-                                       {"defaultState", "Idle"},
-                                       {"states", V::Arr({V::Obj({{"name", "Idle"}}),
-                                                          V::Obj({{"name", "show"},
-                                                                  {"next", "Idle"},
-                                                                  {"tracks", V::Arr({V::Obj({{"path", "A"},
-                                                                                             {"property", "scale"},
-                                                                                             {"keys", V::Arr({V::Arr({0, 0.5, 0.5}), V::Arr({0.2, 1, 1})})}})})}})})},
-                                       {"transitions", V::Arr({V::Obj({{"from", "Idle"}, {"trigger", "show"}, {"to", "show"}})})}})})},
+        {"components",
+         V::Arr({V::Obj({{"type", "ToggleGroup"}}),
+                 V::Obj({{"type", "Animator"},
+                         {"defaultState", "Idle"},
+                         {"states",
+                          V::Arr({V::Obj({{"name", "Idle"}}),
+                                  V::Obj({{"name", "show"},
+                                          {"next", "Idle"},
+                                          {"tracks",
+                                           V::Arr({V::Obj({{"path", "A"},
+                                                           {"property", "scale"},
+                                                           {"keys", V::Arr({V::Arr({0, 0.5, 0.5}),
+                                                                            V::Arr({0.2, 1, 1})})}})})}})})},
+                         {"transitions",
+                          V::Arr({V::Obj({{"from", "Idle"}, {"trigger", "show"}, {"to", "show"}})})}})})},
         {"children", V::Arr({
-                         V::Obj({{"name", "A"}, {"rect", V::Obj({})},
-                                 {"components", V::Arr({V::Obj({{"type", "Image"}}), V::Obj({{"type", "Toggle"}, {"group", ".."}, {"isOn", true}})})}}),
-                         V::Obj({{"name", "B"}, {"rect", V::Obj({})},
-                                 {"components", V::Arr({V::Obj({{"type", "Image"}}), V::Obj({{"type", "Toggle"}, {"group", "/"}})})}}),
+                         V::Obj({{"name", "A"},
+                                 {"rect", V::Obj({})},
+                                 {"components",
+                                  V::Arr({V::Obj({{"type", "Image"}}),
+                                          V::Obj({{"type", "Toggle"}, {"group", ".."}, {"isOn", true}})})}}),
+                         V::Obj({{"name", "B"},
+                                 {"rect", V::Obj({})},
+                                 {"components", V::Arr({V::Obj({{"type", "Image"}}),
+                                                        V::Obj({{"type", "Toggle"}, {"group", "/"}})})}}),
                      })},
     });
     LogCapture log;

@@ -27,8 +27,10 @@ bool FamilyContains(const std::optional<FontFile>& f, const std::string& part) {
         TTF_Font* font = TTF_OpenFontIndex(file->path.c_str(), size, file->index);
         bool has = font && TTF_GlyphIsProvided32(font, cp);
         if (font) TTF_CloseFont(font);
-        if (!has) return ::testing::AssertionFailure() << file->path << " lacks U+" << std::hex << uint32_t(cp);
-        if (m.advance <= 0) return ::testing::AssertionFailure() << "zero advance for U+" << std::hex << uint32_t(cp);
+        if (!has)
+            return ::testing::AssertionFailure() << file->path << " lacks U+" << std::hex << uint32_t(cp);
+        if (m.advance <= 0)
+            return ::testing::AssertionFailure() << "zero advance for U+" << std::hex << uint32_t(cp);
     }
     return ::testing::AssertionSuccess();
 }
@@ -40,7 +42,8 @@ TEST(FontLibraryTest, LanguagesFindTheirFaces) {
         const char* lang;
         const char* familyPart;
     };
-    const Case cases[] = {{"zh", "CJK SC"}, {"zht", "CJK TC"}, {"en", "Sans"}, {"fr", "Sans"}, {"vi", "Sans"}};
+    const Case cases[] = {
+        {"zh", "CJK SC"}, {"zht", "CJK TC"}, {"en", "Sans"}, {"fr", "Sans"}, {"vi", "Sans"}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.lang);
         auto file = FontLibrary::FindForLanguage(k.lang);

@@ -68,25 +68,24 @@ TEST_P(DoubleText, GeneralAndRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DoubleText,
-    ::testing::Values(DoubleCase{std::bit_cast<std::uint64_t>(1e39), "1E+39", "1E+39"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(1e17), "1E+17", "1E+17"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(1e14), "100000000000000", "100000000000000"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(1e15), "1E+15", "1E+15"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(0.1 + 0.2), "0.3", "0.30000000000000004"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(std::numbers::pi), "3.14159265358979",
-                                 "3.1415926535897931"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(1700000000.25), "1700000000.25", "1700000000.25"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(-0.000123), "-0.000123", "-0.000123"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(5.0), "5", "5"},
-                      DoubleCase{std::bit_cast<std::uint64_t>(1234567890123456.0), "1.23456789012346E+15",
-                                 "1234567890123456"},
-                      DoubleCase{0x0000000000000001ull /* smallest subnormal */, "4.94065645841247E-324",
-                                 "4.94065645841247E-324"},
-                      // exact ties at the fifteenth digit round away from zero, odd or even
-                      DoubleCase{0x42D6BCC41E900020ull /* 100000000000000.5 */, "100000000000001",
-                                 "100000000000000.5"},
-                      DoubleCase{0xC2D6BCC41E900060ull /* -100000000000001.5 */, "-100000000000002",
-                                 "-100000000000001.5"}));
+    ::testing::Values(
+        DoubleCase{std::bit_cast<std::uint64_t>(1e39), "1E+39", "1E+39"},
+        DoubleCase{std::bit_cast<std::uint64_t>(1e17), "1E+17", "1E+17"},
+        DoubleCase{std::bit_cast<std::uint64_t>(1e14), "100000000000000", "100000000000000"},
+        DoubleCase{std::bit_cast<std::uint64_t>(1e15), "1E+15", "1E+15"},
+        DoubleCase{std::bit_cast<std::uint64_t>(0.1 + 0.2), "0.3", "0.30000000000000004"},
+        DoubleCase{std::bit_cast<std::uint64_t>(std::numbers::pi), "3.14159265358979", "3.1415926535897931"},
+        DoubleCase{std::bit_cast<std::uint64_t>(1700000000.25), "1700000000.25", "1700000000.25"},
+        DoubleCase{std::bit_cast<std::uint64_t>(-0.000123), "-0.000123", "-0.000123"},
+        DoubleCase{std::bit_cast<std::uint64_t>(5.0), "5", "5"},
+        DoubleCase{std::bit_cast<std::uint64_t>(1234567890123456.0), "1.23456789012346E+15",
+                   "1234567890123456"},
+        DoubleCase{0x0000000000000001ull /* smallest subnormal */, "4.94065645841247E-324",
+                   "4.94065645841247E-324"},
+        // exact ties at the fifteenth digit round away from zero, odd or even
+        DoubleCase{0x42D6BCC41E900020ull /* 100000000000000.5 */, "100000000000001", "100000000000000.5"},
+        DoubleCase{0xC2D6BCC41E900060ull /* -100000000000001.5 */, "-100000000000002",
+                   "-100000000000001.5"}));
 
 TEST(NumberFormat, CompositeArgumentsUseTheirGeneralText) {
     EXPECT_EQ(NumberFormat::Format("{0}", 42), "42");
@@ -148,9 +147,9 @@ TEST(NumberFormat, FloatingParse) {
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{" 1.5 ", true, 1.5}, {"-2e3", true, -2000}, {".5", true, 0.5},    {"5.", true, 5},
-                 {"+1E-2", true, 0.01}, {"1e-400", true, 0},  {"1e400", false, 0}, {"inf", false, 0},
-                 {"nan", false, 0},     {"1,5", false, 0},    {"1e", false, 0},    {"", false, 0},
+    } cases[] = {{" 1.5 ", true, 1.5},  {"-2e3", true, -2000}, {".5", true, 0.5},   {"5.", true, 5},
+                 {"+1E-2", true, 0.01}, {"1e-400", true, 0},   {"1e400", false, 0}, {"inf", false, 0},
+                 {"nan", false, 0},     {"1,5", false, 0},     {"1e", false, 0},    {"", false, 0},
                  {"0x1p3", false, 0},   {"1.2.3", false, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(NumberFormat::TryParseDouble(c.text, d), c.ok) << c.text;

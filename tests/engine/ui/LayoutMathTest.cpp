@@ -20,17 +20,48 @@ const Rect kParent{-540, -960, 1080, 1920};
 TEST(LayoutMath, AnchoredRectCoversPointStretchAndCornerAnchors) {
     const AnchorCase cases[] = {
         {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {-100, -50, 200, 100}},
-        {"centre point moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {10, -20}, {-90, -70, 200, 100}},
-        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {300, 80}, {20, -30}, {-520, 960 - 30 - 80, 300, 80}},
-        {"bottom-right corner, pivot centre", {1, 0}, {1, 0}, {0.5f, 0.5f}, {100, 100}, {-50, 50}, {540 - 100, -960, 100, 100}},
+        {"centre point moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {200, 100},
+         {10, -20},
+         {-90, -70, 200, 100}},
+        {"top-left corner, pivot top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {300, 80},
+         {20, -30},
+         {-520, 960 - 30 - 80, 300, 80}},
+        {"bottom-right corner, pivot centre",
+         {1, 0},
+         {1, 0},
+         {0.5f, 0.5f},
+         {100, 100},
+         {-50, 50},
+         {540 - 100, -960, 100, 100}},
         {"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-540, -960, 1080, 1920}},
-        {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -100}, {0, 10}, {-520, -900, 1040, 1820}},
+        {"stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-40, -100},
+         {0, 10},
+         {-520, -900, 1040, 1820}},
         {"horizontal band at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 150}, {0, 0}, {-540, 810, 1080, 150}},
-        {"pivot changes where the size grows", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {0, 0}, {0, 0, 200, 100}},
+        {"pivot changes where the size grows",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {0, 0},
+         {0, 0, 200, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rect r = LayoutMath::AnchoredRect(kParent, c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchored);
+        Rect r =
+            LayoutMath::AnchoredRect(kParent, c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.anchored);
         EXPECT_FLOAT_EQ(r.x, c.expected.x);
         EXPECT_FLOAT_EQ(r.y, c.expected.y);
         EXPECT_FLOAT_EQ(r.width, c.expected.width);
@@ -82,7 +113,7 @@ TEST(LayoutMath, GridFillsRowsAndCountsColumnsThatFit) {
 
     EXPECT_EQ(LayoutMath::GridColumnsThatFit(320, 100, 10), 3);  // 3*100 + 2*10 = 320 exactly
     EXPECT_EQ(LayoutMath::GridColumnsThatFit(319, 100, 10), 2);
-    EXPECT_EQ(LayoutMath::GridColumnsThatFit(50, 100, 10), 1);   // never fewer than one
+    EXPECT_EQ(LayoutMath::GridColumnsThatFit(50, 100, 10), 1);  // never fewer than one
 }
 
 TEST(LayoutMath, VisibleRowsAreThoseTheViewportOverlaps) {

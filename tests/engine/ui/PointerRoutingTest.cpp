@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "UITestFixture.h"
+#include "engine/input/Camera.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/input/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -181,7 +181,8 @@ TEST_F(PointerRouting, TabsInAToggleGroupSwitch) {
         auto* t = rt->node()->AddComponent<Toggle>();
         t->graphic = markImg;
         t->SetGroup(group);
-        t->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         tabs.push_back(t);
     }
     tabs[0]->SetIsOn(true);

@@ -110,19 +110,55 @@ TEST_F(RectLayout, HorizontalAndVerticalGroupsPlaceChildren) {
     // Children 100x50, 200x60, 50x40; padding 10 all round, spacing 20. The group's rect spans
     // x -300..300, y -200..200, so the inner area is x -290..290, y -190..190.
     const GroupCase cases[] = {
-        {"row, upper left", false, TextAnchor::UpperLeft, false, false, false, false,
+        {"row, upper left",
+         false,
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         false,
+         false,
          {{-290, 140, 100, 50}, {-170, 130, 200, 60}, {50, 150, 50, 40}}},
-        {"row, middle centre", false, TextAnchor::MiddleCenter, false, false, false, false,
+        {"row, middle centre",
+         false,
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         false,
+         false,
          // row width 100+200+50+40 = 390 in 580: 95 lead.
          {{-195, -25, 100, 50}, {-75, -30, 200, 60}, {145, -20, 50, 40}}},
-        {"row, lower right", false, TextAnchor::LowerRight, false, false, false, false,
+        {"row, lower right",
+         false,
+         TextAnchor::LowerRight,
+         false,
+         false,
+         false,
+         false,
          {{-100, -190, 100, 50}, {20, -190, 200, 60}, {240, -190, 50, 40}}},
-        {"row, controlled and expanded both ways", false, TextAnchor::UpperLeft, true, true, true, true,
+        {"row, controlled and expanded both ways",
+         false,
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         true,
+         true,
          // 190 spare shared equally: 63.33 each; height fills 380.
          {{-290, -190, 163.333f, 380}, {-106.667f, -190, 263.333f, 380}, {176.667f, -190, 113.333f, 380}}},
-        {"column, upper centre", true, TextAnchor::UpperCenter, false, false, false, false,
+        {"column, upper centre",
+         true,
+         TextAnchor::UpperCenter,
+         false,
+         false,
+         false,
+         false,
          {{-50, 140, 100, 50}, {-100, 60, 200, 60}, {-25, 0, 50, 40}}},
-        {"column, width controlled and expanded", true, TextAnchor::UpperLeft, false, false, true, true,
+        {"column, width controlled and expanded",
+         true,
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         true,
+         true,
          {{-290, 140, 580, 50}, {-290, 60, 580, 60}, {-290, 0, 580, 40}}},
     };
     for (const auto& c : cases) {
@@ -140,7 +176,8 @@ TEST_F(RectLayout, HorizontalAndVerticalGroupsPlaceChildren) {
         (c.vertical ? g->childForceExpandHeight : g->childForceExpandWidth) = c.expandMain;
         (c.vertical ? g->childControlWidth : g->childControlHeight) = c.controlCross;
         (c.vertical ? g->childForceExpandWidth : g->childForceExpandHeight) = c.expandCross;
-        RectTransform* kids[3] = {MakeRect("A", {100, 50}, group->node()), MakeRect("B", {200, 60}, group->node()),
+        RectTransform* kids[3] = {MakeRect("A", {100, 50}, group->node()),
+                                  MakeRect("B", {200, 60}, group->node()),
                                   MakeRect("C", {50, 40}, group->node())};
         // An inactive child takes no place.
         MakeRect("Hidden", {500, 500}, group->node())->node()->SetActive(false);

@@ -31,7 +31,9 @@ protected:
         SceneRenderer().Build(list, WorldView{});
         return list;
     }
-    static const ImageCommand& Img(const DrawList& l, size_t i) { return std::get<ImageCommand>(l.Commands()[i]); }
+    static const ImageCommand& Img(const DrawList& l, size_t i) {
+        return std::get<ImageCommand>(l.Commands()[i]);
+    }
 };
 
 TEST_F(SceneRendering, WorldSpritesComeFirstByOrderThenCanvasesInTreeOrder) {
@@ -108,7 +110,8 @@ TEST_F(SceneRendering, TextsMeasureHeadlessInLatinAndChinese) {
     auto* t = label->node()->AddComponent<Text>();
     t->fontSize = 40;
     t->horizontalOverflow = HorizontalWrapMode::Overflow;
-    label->node()->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    label->node()->AddComponent<ContentSizeFitter>()->horizontalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
 
     t->text = "Speed";
     canvas->UpdateLayout();
@@ -127,7 +130,8 @@ TEST_F(SceneRendering, TextsMeasureHeadlessInLatinAndChinese) {
     // Wrapping at the rectangle's width makes the preferred height grow by whole lines.
     t->horizontalOverflow = HorizontalWrapMode::Wrap;
     t->text = "one two three four five six seven eight nine ten";
-    label->node()->GetComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::Unconstrained;
+    label->node()->GetComponent<ContentSizeFitter>()->horizontalFit =
+        ContentSizeFitter::FitMode::Unconstrained;
     label->SetSizeDelta({200, 60});
     float lineH = fonts.LineHeight(40);
     EXPECT_GE(t->PreferredSize().y, 3 * lineH - 0.5f);

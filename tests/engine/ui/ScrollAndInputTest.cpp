@@ -8,8 +8,8 @@
 #include "UITestFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/RecycleScrollList.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RecycleScrollList.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -46,7 +46,8 @@ TEST_F(ScrollList, OnlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused) {
         float offset;
         int first, last;
     };
-    const Case cases[] = {{0, 0, 4}, {1200, 10, 14}, {1300, 10, 14}, {1320, 11, 15}, {99999, 95, 99}, {-50, 0, 4}};
+    const Case cases[] = {{0, 0, 4},      {1200, 10, 14},  {1300, 10, 14},
+                          {1320, 11, 15}, {99999, 95, 99}, {-50, 0, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offset);
         Node* before = list->CellAt(c.first == 11 ? 10 : -1);
@@ -62,7 +63,9 @@ TEST_F(ScrollList, OnlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused) {
             EXPECT_NEAR(Top(cell), 250 - (10 + 120.0f * float(i)) + list->scrollPosition(), 0.01f);
         }
         // Row 10 scrolled out at 1320: its cell now shows row 15.
-        if (before) EXPECT_EQ(list->CellAt(15), before);
+        if (before) {
+            EXPECT_EQ(list->CellAt(15), before);
+        }
         EXPECT_EQ(list->CellsBuilt(), 5);
     }
     EXPECT_FLOAT_EQ(list->scrollPosition(), 0);  // clamped at the start
@@ -135,7 +138,9 @@ TEST_F(Input, FocusedFieldTakesTypingMasksPasswordsAndKeepsTheLimit) {
     UIEventSystem::PointerDown(a);
     UIEventSystem::PointerUp(a);
     EXPECT_TRUE(account->isFocused());
-    InputField::Type("ab\x01" "c");
+    InputField::Type(
+        "ab\x01"
+        "c");
     InputField::Type("\xe4\xb8\xad");  // 中
     EXPECT_EQ(account->text(), "abc\xe4\xb8\xad");
     InputField::Backspace();
@@ -149,8 +154,12 @@ TEST_F(Input, FocusedFieldTakesTypingMasksPasswordsAndKeepsTheLimit) {
     EXPECT_EQ(ended, (std::vector<std::string>{"account:abc"}));
     EXPECT_TRUE(password->isFocused());
     EXPECT_TRUE(password->placeholder->enabled());
-    InputField::Type("\xe5\xaf\x86\xe7\xa0\x81" "12345");  // 密码12345: 7 characters, limit 6
-    EXPECT_EQ(password->text(), "\xe5\xaf\x86\xe7\xa0\x81" "1234");
+    InputField::Type(
+        "\xe5\xaf\x86\xe7\xa0\x81"
+        "12345");  // 密码12345: 7 characters, limit 6
+    EXPECT_EQ(password->text(),
+              "\xe5\xaf\x86\xe7\xa0\x81"
+              "1234");
     EXPECT_EQ(password->DisplayText(), "******");
     EXPECT_EQ(password->textComponent->text, "******");
     InputField::Submit();

@@ -75,7 +75,8 @@ TEST_F(Player, LoopingChannelsReplaceTheClipOthersPlayOneShots) {
     for (auto& r : backend.Records())
         if (r.action == Action::Play || r.action == Action::PlayOneShot)
             seen.push_back(r.channel + (r.action == Action::Play ? " play " : " shot ") + r.clip);
-    EXPECT_EQ(seen, (std::vector<std::string>{"m play MainMusic", "m play SpeedX2", "s shot Buy", "s shot Goal"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"m play MainMusic", "m play SpeedX2", "s shot Buy", "s shot Goal"}));
     EXPECT_EQ(backend.Clip(music->source()->Channel())->name, "SpeedX2");
 }
 

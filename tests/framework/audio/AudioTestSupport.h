@@ -42,7 +42,9 @@ protected:
         framework::AudioPrefs::Reset();
         engine::PlayerPrefs::DeleteAll();
     }
-    static engine::AudioClipPtr Clip(const std::string& name) { return framework::AudioClips::Load("Sounds/" + name); }
+    static engine::AudioClipPtr Clip(const std::string& name) {
+        return framework::AudioClips::Load("Sounds/" + name);
+    }
     // A Music player with both tracks, on its own object.
     framework::Music* MakeMusic() {
         auto* m = engine::Node::Create("Music")->AddComponent<framework::Music>();
@@ -53,7 +55,8 @@ protected:
     framework::Sound* MakeSound() {
         auto* s = engine::Node::Create("Sound")->AddComponent<framework::Sound>();
         s->buttonClips = {Clip("Click")};
-        for (const char* n : {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
+        for (const char* n :
+             {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
             s->otherClips.push_back(Clip(n));
         return s;
     }

@@ -96,9 +96,12 @@ TEST_F(MusicPlayer, ASecondRequestDuringAFadeEndsOnTheLaterTrack) {
         float after;
     };
     const Case cases[] = {
-        {Music::Type::SpeedX2, Music::Type::SpeedX2, 0.25f}, {Music::Type::SpeedX2, Music::Type::MainMusic, 0.05f},
-        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.15f}, {Music::Type::SpeedX2, Music::Type::MainMusic, 0.25f},
-        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.35f}, {Music::Type::SpeedX2, Music::Type::MainMusic, 0.45f},
+        {Music::Type::SpeedX2, Music::Type::SpeedX2, 0.25f},
+        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.05f},
+        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.15f},
+        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.25f},
+        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.35f},
+        {Music::Type::SpeedX2, Music::Type::MainMusic, 0.45f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("second after " + std::to_string(c.after) + " s");
@@ -144,11 +147,29 @@ TEST_F(Switches, StoredFormsAndHowTheyRead) {
         bool music, sound;
     };
     const Case cases[] = {
-        {"written off", [] { Music::SetEnabled(false, false); framework::Sound::SetEnabled(false); }, false, false},
-        {"written on", [] { Music::SetEnabled(true, false); framework::Sound::SetEnabled(true); }, true, true},
-        {"integer 0", [] { engine::PlayerPrefs::SetInt("music_enabled", 0); engine::PlayerPrefs::SetInt("sound_enabled", 0); },
+        {"written off",
+         [] {
+             Music::SetEnabled(false, false);
+             framework::Sound::SetEnabled(false);
+         },
          false, false},
-        {"integer 2 is not 1", [] { engine::PlayerPrefs::SetInt("music_enabled", 2); engine::PlayerPrefs::SetInt("sound_enabled", 2); },
+        {"written on",
+         [] {
+             Music::SetEnabled(true, false);
+             framework::Sound::SetEnabled(true);
+         },
+         true, true},
+        {"integer 0",
+         [] {
+             engine::PlayerPrefs::SetInt("music_enabled", 0);
+             engine::PlayerPrefs::SetInt("sound_enabled", 0);
+         },
+         false, false},
+        {"integer 2 is not 1",
+         [] {
+             engine::PlayerPrefs::SetInt("music_enabled", 2);
+             engine::PlayerPrefs::SetInt("sound_enabled", 2);
+         },
          false, false},
     };
     for (const auto& c : cases) {
@@ -180,7 +201,8 @@ TEST_F(Switches, AnInstalledStoreReceivesTheSwitches) {
     framework::AudioPrefs::Install(&store);
     Music::SetEnabled(false, false);
     framework::Sound::SetEnabled(false);
-    EXPECT_EQ(store.values, (std::map<std::string, int, std::less<>>{{"music_enabled", 0}, {"sound_enabled", 0}}));
+    EXPECT_EQ(store.values,
+              (std::map<std::string, int, std::less<>>{{"music_enabled", 0}, {"sound_enabled", 0}}));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("music_enabled"));
     EXPECT_FALSE(Music::IsEnabled());
     framework::AudioPrefs::Reset();

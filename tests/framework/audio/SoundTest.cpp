@@ -26,9 +26,11 @@ protected:
 
 TEST_F(Effects, EachEffectPlaysItsClipAsAOneShotAtTheGivenVolume) {
     const std::pair<Sound::Others, const char*> effects[] = {
-        {Sound::Others::Goal, "Goal"},     {Sound::Others::Merge, "Merge"},       {Sound::Others::Return, "Return"},
-        {Sound::Others::Start, "Start"},   {Sound::Others::Unswap, "Unswap"},     {Sound::Others::Buy, "Buy"},
-        {Sound::Others::MergeNew, "MergeNew"}, {Sound::Others::LevelUp, "LevelUp"}, {Sound::Others::Run, "Run"},
+        {Sound::Others::Goal, "Goal"},         {Sound::Others::Merge, "Merge"},
+        {Sound::Others::Return, "Return"},     {Sound::Others::Start, "Start"},
+        {Sound::Others::Unswap, "Unswap"},     {Sound::Others::Buy, "Buy"},
+        {Sound::Others::MergeNew, "MergeNew"}, {Sound::Others::LevelUp, "LevelUp"},
+        {Sound::Others::Run, "Run"},
     };
     for (auto [type, clip] : effects) {
         SCOPED_TRACE(clip);
@@ -72,8 +74,9 @@ TEST_F(Effects, LoopingChannelPlaysStopsAndPausesAroundAnAdvertisement) {
     sound->ADFinish();
     sound->StopLooping();
     auto seen = backend.TakeRecords();
-    std::vector<engine::AudioRecord> expected = {
-        {Action::Pause, "loop", "", 0.0f}, {Action::Resume, "loop", "", 0.0f}, {Action::Stop, "loop", "", 0.0f}};
+    std::vector<engine::AudioRecord> expected = {{Action::Pause, "loop", "", 0.0f},
+                                                 {Action::Resume, "loop", "", 0.0f},
+                                                 {Action::Stop, "loop", "", 0.0f}};
     EXPECT_EQ(seen, expected);  // the music channel is left alone
     EXPECT_TRUE(music->audioSource->isPlaying());
 }
@@ -129,12 +132,17 @@ TEST_F(Buttons, SettingsTogglesShowAndFlipTheirStoredSwitch) {
     };
     for (Case c : {Case{framework::MusicType::Sound, true}, Case{framework::MusicType::Sound, false},
                    Case{framework::MusicType::Music, true}, Case{framework::MusicType::Music, false}}) {
-        SCOPED_TRACE(std::string(c.type == framework::MusicType::Sound ? "sound " : "music ") + (c.storedOn ? "on" : "off"));
+        SCOPED_TRACE(std::string(c.type == framework::MusicType::Sound ? "sound " : "music ") +
+                     (c.storedOn ? "on" : "off"));
         Sound::SetEnabled(true);
         Music::SetEnabled(true, false);
-        auto readSwitch = [&] { return c.type == framework::MusicType::Sound ? Sound::IsEnabled() : Music::IsEnabled(); };
-        if (c.type == framework::MusicType::Sound) Sound::SetEnabled(c.storedOn);
-        else Music::SetEnabled(c.storedOn, false);
+        auto readSwitch = [&] {
+            return c.type == framework::MusicType::Sound ? Sound::IsEnabled() : Music::IsEnabled();
+        };
+        if (c.type == framework::MusicType::Sound)
+            Sound::SetEnabled(c.storedOn);
+        else
+            Music::SetEnabled(c.storedOn, false);
         engine::Node* root = engine::Node::Create("Setting");
         auto* btn = Make<framework::MusicButton>(root);
         btn->type = c.type;

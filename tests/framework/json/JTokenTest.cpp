@@ -50,19 +50,23 @@ TEST(JToken, AccessorLabelsOnWrongKinds) {
         const char* message;
     } cases[] = {
         {"s", [](const JTokenPtr& t) { t->AsInt(); }, "Try to do AsInt() on String token! (name=\"s\")"},
-        {"n", [](const JTokenPtr& t) { t->AsString(); }, "Try to do AsString() on Number token! (name=\"n\")"},
+        {"n", [](const JTokenPtr& t) { t->AsString(); },
+         "Try to do AsString() on Number token! (name=\"n\")"},
         {"n", [](const JTokenPtr& t) { t->AsBool(); }, "Try to do AsBool() on Number token! (name=\"n\")"},
         {"b", [](const JTokenPtr& t) { t->AsLong(); }, "Try to do AsLong() on Bool token! (name=\"b\")"},
         {"b", [](const JTokenPtr& t) { t->AsFloat(); }, "Try to do AsFloat() on Bool token! (name=\"b\")"},
-        {"s", [](const JTokenPtr& t) { t->AsDouble(); }, "Try to do AsDouble() on String token! (name=\"s\")"},
+        {"s", [](const JTokenPtr& t) { t->AsDouble(); },
+         "Try to do AsDouble() on String token! (name=\"s\")"},
         {"a", [](const JTokenPtr& t) { t->AsObject(); }, "Try to do AsObject() on Array token! (name=\"a\")"},
         {"a", [](const JTokenPtr& t) { t->AsValue(); }, "Try to do AsValue() on Array token! (name=\"a\")"},
         {"z", [](const JTokenPtr& t) { t->AsArray(); }, "Try to do AsArray() on Null token! (name=\"z\")"},
-        {"z", [](const JTokenPtr& t) { t->AsCollection(); }, "Try to do AsCollection() on Null token! (name=\"z\")"},
+        {"z", [](const JTokenPtr& t) { t->AsCollection(); },
+         "Try to do AsCollection() on Null token! (name=\"z\")"},
         {"n", [](const JTokenPtr& t) { t->Count(); }, "Try to do Count() on Number token! (name=\"n\")"},
         {"b", [](const JTokenPtr& t) { (*t)["k"]; }, "Try to do Get[string]() on Bool token! (name=\"b\")"},
         {"b", [](const JTokenPtr& t) { (*t)[0]; }, "Try to do Get[int]() on Bool token! (name=\"b\")"},
-        {"s", [](const JTokenPtr& t) { t->Set("k", 1); }, "Try to do Set[string]() on String token! (name=\"s\")"},
+        {"s", [](const JTokenPtr& t) { t->Set("k", 1); },
+         "Try to do Set[string]() on String token! (name=\"s\")"},
         {"s", [](const JTokenPtr& t) { t->Set(0, 1); }, "Try to do Set[int]() on String token! (name=\"s\")"},
         {"a", [](const JTokenPtr& t) { (*t)["x"]; }, "Try to do Get[string]() on Array token! (name=\"a\")"},
     };
@@ -159,7 +163,8 @@ TEST(JToken, CreateWrapsSupportedValuesAndRejectsOthers) {
     EXPECT_EQ(a->ToString(), R"(["x","y"])");
     auto same = JToken::Create(1);
     EXPECT_EQ(JToken::Create(same), same);
-    EXPECT_EQ(MessageOf([] { JToken::Create(static_cast<short>(1)); }), "Can not cast from short to framework::JToken!");
+    EXPECT_EQ(MessageOf([] { JToken::Create(static_cast<short>(1)); }),
+              "Can not cast from short to framework::JToken!");
     EXPECT_THROW(JToken::Create(1u), JInvalidTypeException);
 }
 
@@ -179,7 +184,11 @@ TEST(JToken, CreateTurnsEveryRangeIntoAnArrayOfItsItems) {
         {"const vector<bool>", [&] { return JToken::Create(constFlags); }, "[true,false,true]"},
         {"moved vector<bool>", [] { return JToken::Create(std::vector<bool>{false}); }, "[false]"},
         {"optional doubles", [&] { return JToken::Create(maybe); }, "[0.5,null]"},
-        {"nested", [] { return JToken::Create(std::vector<std::vector<int>>{{1}, {}}); }, "[[1],[]]"},
+        {"nested",
+         [] {
+             return JToken::Create(std::vector<std::vector<int>>{{1}, {}});
+         },
+         "[[1],[]]"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.create()->ToString(), c.json) << c.what;
     EXPECT_THROW(JToken::Create(pairs), JInvalidTypeException) << "a pair is no value";
@@ -201,7 +210,7 @@ TEST(JToken, EqualityAndHashFollowClassAndValue) {
     EXPECT_EQ(JToken::Create(true)->Hash(), 1u);
     EXPECT_EQ(std::make_shared<JNull>()->Hash(), 0u);
     std::unordered_set<JTokenPtr, JTokenHash, JTokenEqual> set{JToken::Create("k"), JToken::Create("k"),
-                                                                JToken::Create(3), JToken::Create(3LL)};
+                                                               JToken::Create(3), JToken::Create(3LL)};
     EXPECT_EQ(set.size(), 3u);
 }
 

@@ -40,10 +40,14 @@ TEST(JsonParse, NumberKinds) {
     struct Case {
         const char* text;
         const char* kind;
-    } cases[] = {{R"({"v":1.5})", "JFloat"},         {R"({"v":3})", "JInt"},
-                 {R"({"v":3000000000})", "JLong"},   {R"({"v":1e39})", "JDouble"},
-                 {R"({"v":-2147483648})", "JInt"},   {R"({"v":-2147483649})", "JLong"},
-                 {R"({"v":2E3})", "JFloat"},         {R"({"v":-1.0e-50})", "JFloat"},
+    } cases[] = {{R"({"v":1.5})", "JFloat"},
+                 {R"({"v":3})", "JInt"},
+                 {R"({"v":3000000000})", "JLong"},
+                 {R"({"v":1e39})", "JDouble"},
+                 {R"({"v":-2147483648})", "JInt"},
+                 {R"({"v":-2147483649})", "JLong"},
+                 {R"({"v":2E3})", "JFloat"},
+                 {R"({"v":-1.0e-50})", "JFloat"},
                  {R"({"v":1.7976931348623157e308})", "JDouble"}};
     for (const auto& c : cases) {
         auto v = (*JObject::Parse(c.text))["v"];
@@ -68,7 +72,8 @@ TEST(JsonParse, LenientSyntax) {
     EXPECT_EQ(o->ToString(), R"({"single":"it","esc":"a'b\"c","a":2,"b":3})")
         << "single-quoted strings end at their quote; a repeated key keeps its first place";
     EXPECT_EQ(JArray::Parse("\xEF\xBB\xBF[true,false,null]")->ToString(), "[true,false,null]");
-    EXPECT_EQ((*JObject::Parse(R"({"u":"\u00e9\uD83D\uDE00\/"})"))["u"]->AsString(), "\xC3\xA9\xF0\x9F\x98\x80/");
+    EXPECT_EQ((*JObject::Parse(R"({"u":"\u00e9\uD83D\uDE00\/"})"))["u"]->AsString(),
+              "\xC3\xA9\xF0\x9F\x98\x80/");
 }
 
 TEST(JsonParse, ErrorMessages) {
@@ -197,7 +202,8 @@ TEST(JsonWrite, MissingTextIsNull) {
 TEST(JsonWrite, IndentedForm) {
     auto t = JToken::Parse(R"({"a":1,"b":[true,{}],"c":{"d":"x"},"e":[]})");
     EXPECT_EQ(t->ToFormatString(),
-              "{\n\t\"a\": 1,\n\t\"b\": [\n\t\ttrue,\n\t\t{}\n\t],\n\t\"c\": {\n\t\t\"d\": \"x\"\n\t},\n\t\"e\": []\n}");
+              "{\n\t\"a\": 1,\n\t\"b\": [\n\t\ttrue,\n\t\t{}\n\t],\n\t\"c\": {\n\t\t\"d\": "
+              "\"x\"\n\t},\n\t\"e\": []\n}");
     EXPECT_EQ(JToken::Parse("[]")->ToFormatString(), "[]");
     EXPECT_EQ(JToken::Create(1.5)->ToFormatString(), "1.5");
 }

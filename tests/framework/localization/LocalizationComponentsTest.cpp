@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LangItem.h"
@@ -21,7 +22,6 @@
 #include "framework/localization/TextLocalizedHelper.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/PlayerPrefsAES.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
 
 using engine::LogCapture;
@@ -35,7 +35,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
+void Write(const fs::path& file, const std::string& text) {
+    testsupport::WriteFile(file, text);
+}
 
 class LocalizationComponentsTest : public ::testing::Test {
 protected:
@@ -185,8 +187,8 @@ TEST_F(LocalizationComponentsTest, LangItemSwitchesOnceAndRunsTheStepsInOrder) {
     EXPECT_TRUE(order.empty());
 
     zhItem->OnClick();
-    EXPECT_EQ(order, (std::vector<std::string>{"store zh", "save en", "tips close-zh", "pool", "banner", "offline",
-                                               "home", "toast switched-zh"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"store zh", "save en", "tips close-zh", "pool", "banner",
+                                               "offline", "home", "toast switched-zh"}));
     EXPECT_EQ(Localization::Language(), LanguageEnum::zh);
     EXPECT_EQ(framework::LocalizedUtil::t("Z"), "z-zh");
 }
@@ -201,7 +203,8 @@ TEST_F(LocalizationComponentsTest, LangItemStoresTheChoiceInTheProtectedStoreByD
     fr->OnClick();
     EXPECT_EQ(framework::PlayerPrefsAES::GetString("lang", ""), "fr");
     // What the next launch reads back.
-    EXPECT_EQ(Localization::ChooseLaunchLanguage(framework::PlayerPrefsAES::GetString("lang", "")), LanguageEnum::fr);
+    EXPECT_EQ(Localization::ChooseLaunchLanguage(framework::PlayerPrefsAES::GetString("lang", "")),
+              LanguageEnum::fr);
     framework::AESKey::Reset();
     engine::PlayerPrefs::DeleteAll();
 }
@@ -215,7 +218,8 @@ TEST_F(LocalizationComponentsTest, FontReassignAndFix) {
     Node* label = Node::Create("Label", Node::Create("Panel", screen));
     auto* text = label->AddComponent<engine::Text>();
     text->SetFont("Fonts/Main");
-    auto* reassign = AddConfigured<framework::TextFontReassign>(label, [](auto& r) { r.fontPath = "Fonts/Main"; });
+    auto* reassign =
+        AddConfigured<framework::TextFontReassign>(label, [](auto& r) { r.fontPath = "Fonts/Main"; });
     EXPECT_EQ(text->font(), "Noto Sans CJK SC");
     EXPECT_EQ(reassign->rebuilds, 1);
 
@@ -246,7 +250,8 @@ TEST_F(LocalizationComponentsTest, FontFixListensWhileItExistsEvenWhenHidden) {
     Node* label = Node::Create("Label", screen);
     auto* text = label->AddComponent<engine::Text>();
     text->SetFont("Noto Sans");
-    auto* reassign = AddConfigured<framework::TextFontReassign>(label, [](auto& r) { r.fontPath = "Noto Sans"; });
+    auto* reassign =
+        AddConfigured<framework::TextFontReassign>(label, [](auto& r) { r.fontPath = "Noto Sans"; });
     ASSERT_EQ(reassign->rebuilds, 0);
 
     // A screen parked hidden in the pool still hears the rebuild, so it shows fresh glyphs later.

@@ -53,13 +53,13 @@ TEST(LanguageEnum, ParsingNamesAndNumbers) {
         std::optional<LanguageEnum> lang;
     };
     const Case cases[] = {
-        {"zh", false, LanguageEnum::zh},       {" zht\r\n", false, LanguageEnum::zht},
-        {"1001", false, LanguageEnum::zht},    {"3000", false, LanguageEnum::fr},
-        {"0", false, LanguageEnum::unkonwn},   {"unkonwn", false, LanguageEnum::unkonwn},
-        {"EN", false, std::nullopt},           {"EN", true, LanguageEnum::en},
-        {"Vi", true, LanguageEnum::vi},        {"5", false, std::nullopt},
-        {"unknown", true, std::nullopt},       {"", false, std::nullopt},
-        {"en fr", false, std::nullopt},        {"2000x", false, std::nullopt},
+        {"zh", false, LanguageEnum::zh},     {" zht\r\n", false, LanguageEnum::zht},
+        {"1001", false, LanguageEnum::zht},  {"3000", false, LanguageEnum::fr},
+        {"0", false, LanguageEnum::unkonwn}, {"unkonwn", false, LanguageEnum::unkonwn},
+        {"EN", false, std::nullopt},         {"EN", true, LanguageEnum::en},
+        {"Vi", true, LanguageEnum::vi},      {"5", false, std::nullopt},
+        {"unknown", true, std::nullopt},     {"", false, std::nullopt},
+        {"en fr", false, std::nullopt},      {"2000x", false, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseLanguage(c.text, c.ignoreCase), c.lang) << '"' << c.text << '"';
@@ -83,7 +83,8 @@ TEST_F(LocalizationTest, SettingTheLanguageLogsStoresAndNotifies) {
     Localization::SetLanguage(LanguageEnum::unkonwn);
     EXPECT_EQ(Localization::ConvertAssetPath("UI/AlphaBG"), "UI/AlphaBG");
     using P = std::pair<LanguageEnum, LanguageEnum>;
-    EXPECT_EQ(seen, (std::vector<P>{{LanguageEnum::unkonwn, LanguageEnum::fr}, {LanguageEnum::fr, LanguageEnum::zh}}));
+    EXPECT_EQ(seen, (std::vector<P>{{LanguageEnum::unkonwn, LanguageEnum::fr},
+                                    {LanguageEnum::fr, LanguageEnum::zh}}));
     EXPECT_EQ(Localization::LanguagePath().at(LanguageEnum::zht), "zht/");
 }
 
@@ -139,11 +140,16 @@ TEST(SystemLanguageFromLocale, PosixLocales) {
         const char* name;
     };
     const Case cases[] = {
-        {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_TW.UTF-8", "ChineseTraditional"},
-        {"zh_HK", "ChineseTraditional"},      {"zh-Hant", "ChineseTraditional"},
-        {"en_US.UTF-8", "English"},           {"fr_CA", "French"},
-        {"vi_VN.utf8", "Vietnamese"},         {"de_DE.UTF-8", "Unknown"},
-        {"C", "Unknown"},                     {"", "Unknown"},
+        {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh_TW.UTF-8", "ChineseTraditional"},
+        {"zh_HK", "ChineseTraditional"},
+        {"zh-Hant", "ChineseTraditional"},
+        {"en_US.UTF-8", "English"},
+        {"fr_CA", "French"},
+        {"vi_VN.utf8", "Vietnamese"},
+        {"de_DE.UTF-8", "Unknown"},
+        {"C", "Unknown"},
+        {"", "Unknown"},
         {"eng", "Unknown"},
     };
     for (const Case& c : cases) {

@@ -75,7 +75,8 @@ TEST_F(LocalizedDictTest, LookupRules) {
     for (const char* missing : {"Nope", "Blank", "common_close"}) {
         log.Clear();
         EXPECT_EQ(LocalizedUtil::t(missing), missing);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("没有找到相应的本地化字符串:") + missing)) << missing;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("没有找到相应的本地化字符串:") + missing))
+            << missing;
     }
 }
 
@@ -137,8 +138,8 @@ TEST(LocalizedUtil, LineBreaks) {
         const char* stored;
     };
     const Case cases[] = {
-        {"A\r\nB", "A$$$B"},   {"A\rB", "A$$$B"},        {"A\nB", "A$$$B"},
-        {"A\n\rB", "A$$$$$$B"}, {"\r\n\r\n", "$$$$$$"},  {"plain", "plain"},
+        {"A\r\nB", "A$$$B"},    {"A\rB", "A$$$B"},      {"A\nB", "A$$$B"},
+        {"A\n\rB", "A$$$$$$B"}, {"\r\n\r\n", "$$$$$$"}, {"plain", "plain"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocalizedUtil::ReplaceNewLine(c.raw), c.stored) << c.raw;
@@ -153,11 +154,11 @@ TEST(LocalizedUtil, ContainChinese) {
         bool chinese;
     };
     const Case cases[] = {
-        {"hello", false},          {"金币", true},          {"coins 一", true},
-        {"\xE9\xBE\xA5", true},    // U+9FA5, the last of the range
-        {"\xE9\xBE\xA6", false},   // U+9FA6, just past it
-        {"\xE4\xB7\xBF", false},   // U+4DFF, just before U+4E00
-        {"ひらがな", false},       {"Tiếng Việt", false},   {"\xE4\xB8", false},
+        {"hello", false},        {"金币", true},        {"coins 一", true},
+        {"\xE9\xBE\xA5", true},   // U+9FA5, the last of the range
+        {"\xE9\xBE\xA6", false},  // U+9FA6, just past it
+        {"\xE4\xB7\xBF", false},  // U+4DFF, just before U+4E00
+        {"ひらがな", false},     {"Tiếng Việt", false}, {"\xE4\xB8", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LocalizedUtil::ContainChinese(c.text), c.chinese) << c.text;

@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
+void Write(const fs::path& file, const std::string& text) {
+    testsupport::WriteFile(file, text);
+}
 
 std::string Svg(int w, int h) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
@@ -98,7 +100,8 @@ TEST_F(AtlasTest, MalformedAtlasGivesNothing) {
 
 TEST_F(AtlasTest, LateBindingAnswersFromTheLocalizedLoader) {
     bool answered = false;
-    EXPECT_FALSE(engine::SpriteAtlasManager::RequestAtlas("Atlas/Test", [&](engine::ResourcePtr) { answered = true; }));
+    EXPECT_FALSE(engine::SpriteAtlasManager::RequestAtlas("Atlas/Test",
+                                                          [&](engine::ResourcePtr) { answered = true; }));
     EXPECT_FALSE(answered);
 
     framework::AtlasLoader::Install();
@@ -106,14 +109,16 @@ TEST_F(AtlasTest, LateBindingAnswersFromTheLocalizedLoader) {
     Write(root / "en" / "Atlas" / "Loc.atlas.json", R"({"sprites":[{"name":"x","file":"Pics/zh_a.svg"}]})");
     LogCapture log;
     engine::ResourcePtr bound;
-    EXPECT_TRUE(engine::SpriteAtlasManager::RequestAtlas("Atlas/Loc", [&](engine::ResourcePtr r) { bound = r; }));
+    EXPECT_TRUE(
+        engine::SpriteAtlasManager::RequestAtlas("Atlas/Loc", [&](engine::ResourcePtr r) { bound = r; }));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "请求图集Atlas/Loc"));
     auto atlas = std::dynamic_pointer_cast<Atlas>(bound);
     ASSERT_NE(atlas, nullptr);
     EXPECT_NE(atlas->GetSprite("x"), nullptr);
 
     bound = atlas;
-    EXPECT_TRUE(engine::SpriteAtlasManager::RequestAtlas("Atlas/Nowhere", [&](engine::ResourcePtr r) { bound = r; }));
+    EXPECT_TRUE(
+        engine::SpriteAtlasManager::RequestAtlas("Atlas/Nowhere", [&](engine::ResourcePtr r) { bound = r; }));
     EXPECT_EQ(bound, nullptr);
     framework::AtlasLoader::Uninstall();
     EXPECT_FALSE(engine::SpriteAtlasManager::RequestAtlas("Atlas/Loc", [](engine::ResourcePtr) {}));

@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& file, const std::string& text) { testsupport::WriteFile(file, text); }
+void Write(const fs::path& file, const std::string& text) {
+    testsupport::WriteFile(file, text);
+}
 
 std::string TextOf(const ResourcePtr& r) {
     auto t = std::dynamic_pointer_cast<TextAsset>(r);
@@ -48,7 +50,8 @@ protected:
     // Each copy's text is the folder it lives in, so a result names the step that answered.
     void Place(const fs::path& base, const std::vector<std::string>& folders) {
         for (const std::string& f : folders) {
-            Write(base / (f.empty() ? "" : f) / "UI" / "AlphaBG.json", (base == patch ? "patch:" : "") + (f.empty() ? std::string("plain") : f));
+            Write(base / (f.empty() ? "" : f) / "UI" / "AlphaBG.json",
+                  (base == patch ? "patch:" : "") + (f.empty() ? std::string("plain") : f));
         }
     }
     std::string AsyncResult() {
@@ -86,7 +89,8 @@ TEST_F(LResourcesTest, SyncAndAsyncFallbackOrders) {
         ResourceLoader::ClearCache();
         Place(root, c.packaged);
         Localization::Init(c.lang);
-        std::string label = framework::LanguageName(c.lang) + " with " + std::to_string(c.packaged.size()) + " copies";
+        std::string label =
+            framework::LanguageName(c.lang) + " with " + std::to_string(c.packaged.size()) + " copies";
         EXPECT_EQ(TextOf(LResources::Load("UI/AlphaBG", ResourceKind::Template)), c.sync) << label;
         EXPECT_EQ(TextOf(LResources::Load("UI/AlphaBG")), c.sync) << label;
         EXPECT_EQ(AsyncResult(), c.async) << label;
@@ -130,7 +134,8 @@ TEST_F(LResourcesTest, AsyncAnswersKeepRequestOrderAcrossFallbacks) {
     std::vector<std::string> order;
     LResources::LoadAsync("A", [&](ResourcePtr r) { order.push_back("1" + TextOf(r)); });
     LResources::LoadAsync("B", [&](ResourcePtr r) { order.push_back("2" + TextOf(r)); });
-    LResources::LoadAsync<TextAsset>("A", [&](std::shared_ptr<TextAsset> t) { order.push_back("3" + (t ? t->text : "none")); });
+    LResources::LoadAsync<TextAsset>(
+        "A", [&](std::shared_ptr<TextAsset> t) { order.push_back("3" + (t ? t->text : "none")); });
     ResourceLoader::Pump();
     EXPECT_EQ(order, (std::vector<std::string>{"1a", "2b", "3a"}));
 }

@@ -27,7 +27,9 @@ protected:
         PlayerPrefs::Close();
         AESKey::Reset();
     }
-    static std::string Stored(std::string_view key) { return PlayerPrefs::GetString(engine::Crypto::Md5Hex(key), ""); }
+    static std::string Stored(std::string_view key) {
+        return PlayerPrefs::GetString(engine::Crypto::Md5Hex(key), "");
+    }
     testsupport::TempDir dir;
 };
 
@@ -48,13 +50,18 @@ TEST_F(PlayerPrefsAESTest, DiskFormIsMd5KeyAndBase64OfZeroPaddedAes) {
     EXPECT_TRUE(PlayerPrefs::HasKey(engine::Crypto::Md5Hex("UDID")));
     auto cipher = engine::Base64::Decode(Stored("UDID"));
     ASSERT_TRUE(cipher);
-    auto plain = engine::Crypto::AesCbcDecrypt(*cipher, AESKey::DefaultKey(), AESKey::DefaultIV(), engine::CipherPadding::Zeros);
+    auto plain = engine::Crypto::AesCbcDecrypt(*cipher, AESKey::DefaultKey(), AESKey::DefaultIV(),
+                                               engine::CipherPadding::Zeros);
     ASSERT_TRUE(plain);
     EXPECT_EQ(*plain, std::string("device-1") + std::string(8, '\0'));
     // Exactly 16 UTF-8 bytes make one block: 24 Base64 characters.
-    PlayerPrefsAES::SetString("lang", "\xE4\xB8\xAD\xE6\x96\x87" "abcdefghij");
+    PlayerPrefsAES::SetString("lang",
+                              "\xE4\xB8\xAD\xE6\x96\x87"
+                              "abcdefghij");
     EXPECT_EQ(Stored("lang").size(), 24u);
-    EXPECT_EQ(PlayerPrefsAES::GetString("lang", ""), "\xE4\xB8\xAD\xE6\x96\x87" "abcdefghij");
+    EXPECT_EQ(PlayerPrefsAES::GetString("lang", ""),
+              "\xE4\xB8\xAD\xE6\x96\x87"
+              "abcdefghij");
 }
 
 TEST_F(PlayerPrefsAESTest, TypedValuesRoundTripThroughText) {
@@ -93,7 +100,9 @@ TEST_F(PlayerPrefsAESTest, DamagedStoredValuesReadAsDefaultsWithErrorLines) {
     struct {
         const char* stored;
         const char* why;
-    } cases[] = {{"not base64!!", "not Base64"}, {"QUJD", "a 3-byte ciphertext"}, {"QUJDREVGR0hJSktMTU5PUFE=", "17 bytes"}};
+    } cases[] = {{"not base64!!", "not Base64"},
+                 {"QUJD", "a 3-byte ciphertext"},
+                 {"QUJDREVGR0hJSktMTU5PUFE=", "17 bytes"}};
     for (const auto& c : cases) {
         PlayerPrefs::SetString(engine::Crypto::Md5Hex("TaskStatus"), c.stored);
         engine::LogCapture log;

@@ -30,8 +30,10 @@ bool IsDecimalText(const std::string& s) {
 std::vector<std::string> ConfigProblems(const json& cfg, int expectedLevels) {
     std::vector<std::string> problems;
     if (!cfg.is_object()) return {"not an object"};
-    if (!cfg.contains("OtherVer") || !cfg["OtherVer"].is_string()) problems.push_back("OtherVer is not a text");
-    if (!cfg.contains("StartScale") || !cfg["StartScale"].is_boolean()) problems.push_back("StartScale is not a boolean");
+    if (!cfg.contains("OtherVer") || !cfg["OtherVer"].is_string())
+        problems.push_back("OtherVer is not a text");
+    if (!cfg.contains("StartScale") || !cfg["StartScale"].is_boolean())
+        problems.push_back("StartScale is not a boolean");
 
     const json& rows = cfg.contains("PlaneData") ? cfg["PlaneData"] : json();
     if (!rows.is_array()) {
@@ -55,16 +57,21 @@ std::vector<std::string> ConfigProblems(const json& cfg, int expectedLevels) {
                 }
                 value[k] = std::strtold(row[names[k]].get<std::string>().c_str(), nullptr);
                 if (value[k] <= 0) problems.push_back(level + ": " + names[k] + " is not positive");
-                if (value[k] > kDecimalMax) problems.push_back(level + ": " + names[k] + " exceeds the decimal range");
+                if (value[k] > kDecimalMax)
+                    problems.push_back(level + ": " + names[k] + " exceeds the decimal range");
             }
             const long double price = value[0], earn = value[1];
-            if (i == 0 && price > kStartCoins) problems.push_back("level 1 costs more than the starting coins");
-            if (i > 0 && price <= 2 * prevPrice) problems.push_back(level + ": two planes below cost as much");
-            if (i > 0 && earn <= 2 * prevEarn) problems.push_back(level + ": earns no more than two planes below");
+            if (i == 0 && price > kStartCoins)
+                problems.push_back("level 1 costs more than the starting coins");
+            if (i > 0 && price <= 2 * prevPrice)
+                problems.push_back(level + ": two planes below cost as much");
+            if (i > 0 && earn <= 2 * prevEarn)
+                problems.push_back(level + ": earns no more than two planes below");
             prevPrice = price;
             prevEarn = earn;
         }
-        if (!rows.empty() && prevPrice < kFirstAaCoins) problems.push_back("top level stays below the aa range");
+        if (!rows.empty() && prevPrice < kFirstAaCoins)
+            problems.push_back("top level stays below the aa range");
     }
 
     const json& spin = cfg.contains("LuckySpin") ? cfg["LuckySpin"] : json();
@@ -75,15 +82,16 @@ std::vector<std::string> ConfigProblems(const json& cfg, int expectedLevels) {
         for (size_t i = 0; i < spin.size(); ++i) {
             const json& s = spin[i];
             const std::string sector = "sector " + std::to_string(i);
-            if (!s.is_object() || !s.contains("itemId") || !s["itemId"].is_number_integer() || !s.contains("randomV") ||
-                !s["randomV"].is_number_integer() || s["randomV"].get<long long>() < 0) {
+            if (!s.is_object() || !s.contains("itemId") || !s["itemId"].is_number_integer() ||
+                !s.contains("randomV") || !s["randomV"].is_number_integer() ||
+                s["randomV"].get<long long>() < 0) {
                 problems.push_back(sector + ": needs an integer itemId and a non-negative integer randomV");
                 continue;
             }
             sum += s["randomV"].get<long long>();
             const long long item = s["itemId"].get<long long>();
-            if ((item == 0 || item == 1) &&
-                (!s.contains("amount") || !s["amount"].is_number_integer() || s["amount"].get<long long>() <= 0)) {
+            if ((item == 0 || item == 1) && (!s.contains("amount") || !s["amount"].is_number_integer() ||
+                                             s["amount"].get<long long>() <= 0)) {
                 problems.push_back(sector + ": pays no amount");
             }
         }
@@ -157,9 +165,12 @@ TEST(ConfigCheck, ReportsEachBrokenRule) {
     const std::vector<Case> cases = {
         {"short catalogue", [](json& c) { c["PlaneData"].erase(c["PlaneData"].size() - 1); },
          "PlaneData has 40 rows, expected 41"},
-        {"number not text", [](json& c) { c["PlaneData"][3]["price"] = 42900; }, "level 4: price is not a decimal text"},
-        {"exponent text", [](json& c) { c["PlaneData"][3]["price"] = "4.29E4"; }, "level 4: price is not a decimal text"},
-        {"zero earnings", [](json& c) { c["PlaneData"][0]["earnings"] = "0"; }, "level 1: earnings is not positive"},
+        {"number not text", [](json& c) { c["PlaneData"][3]["price"] = 42900; },
+         "level 4: price is not a decimal text"},
+        {"exponent text", [](json& c) { c["PlaneData"][3]["price"] = "4.29E4"; },
+         "level 4: price is not a decimal text"},
+        {"zero earnings", [](json& c) { c["PlaneData"][0]["earnings"] = "0"; },
+         "level 1: earnings is not positive"},
         {"flat earnings", [](json& c) { c["PlaneData"][5]["earnings"] = c["PlaneData"][4]["earnings"]; },
          "level 6: earns no more than two planes below"},
         {"cheap merge", [](json& c) { c["PlaneData"][7]["price"] = c["PlaneData"][6]["price"]; },
@@ -168,12 +179,18 @@ TEST(ConfigCheck, ReportsEachBrokenRule) {
          "level 1 costs more than the starting coins"},
         {"beyond decimal", [](json& c) { c["PlaneData"][40]["price"] = "80000000000000000000000000000"; },
          "level 41: price exceeds the decimal range"},
-        {"spin weights", [](json& c) { c["LuckySpin"][0]["randomV"] = 24; }, "LuckySpin weights add up to 99"},
+        {"spin weights", [](json& c) { c["LuckySpin"][0]["randomV"] = 24; },
+         "LuckySpin weights add up to 99"},
         {"seven sectors", [](json& c) { c["LuckySpin"].push_back(c["LuckySpin"][0]); },
          "LuckySpin must hold one to six sectors"},
-        {"empty diamond prize", [](json& c) { c["LuckySpin"][0].erase("amount"); }, "sector 0: pays no amount"},
+        {"empty diamond prize", [](json& c) { c["LuckySpin"][0].erase("amount"); },
+         "sector 0: pays no amount"},
         {"six days", [](json& c) { c["SignReward"].erase("7"); }, "SignReward must hold seven days"},
-        {"day renamed", [](json& c) { c["SignReward"].erase("3"); c["SignReward"]["8"] = 5; },
+        {"day renamed",
+         [](json& c) {
+             c["SignReward"].erase("3");
+             c["SignReward"]["8"] = 5;
+         },
          "SignReward day 3 pays no diamonds"},
         {"StartScale text", [](json& c) { c["StartScale"] = "true"; }, "StartScale is not a boolean"},
         {"no OtherVer", [](json& c) { c.erase("OtherVer"); }, "OtherVer is not a text"},

@@ -34,7 +34,8 @@ void ReadTable(const std::string& table, const std::string& text, LanguageTexts&
     json doc = json::parse(
         text,
         [&](int depth, json::parse_event_t event, json& parsed) {
-            if (depth == 1 && event == json::parse_event_t::key) keysInOrder.push_back(parsed.get<std::string>());
+            if (depth == 1 && event == json::parse_event_t::key)
+                keysInOrder.push_back(parsed.get<std::string>());
             return true;
         },
         false);
@@ -79,7 +80,8 @@ LanguageTexts LoadLanguage(const std::string& lang) {
 std::multiset<std::string> Placeholders(const std::string& text) {
     static const std::regex pattern(R"(\{(\d+)(?:[,:][^}]*)?\})");
     std::multiset<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it) {
         out.insert("{" + (*it)[1].str() + "}");
     }
     return out;
@@ -103,10 +105,12 @@ std::vector<std::string> CompareWithReference(const LanguageTexts& reference, co
         }
         const auto& [table, text] = it->second;
         if (text.empty()) problems.push_back("empty text " + key);
-        if (table != entry.first) problems.push_back(key + " in " + table + ", reference has it in " + entry.first);
+        if (table != entry.first)
+            problems.push_back(key + " in " + table + ", reference has it in " + entry.first);
         auto want = Placeholders(entry.second);
         auto got = Placeholders(text);
-        if (want != got) problems.push_back("placeholders of " + key + ": " + Join(got) + ", expected " + Join(want));
+        if (want != got)
+            problems.push_back("placeholders of " + key + ": " + Join(got) + ", expected " + Join(want));
     }
     for (const auto& [key, entry] : other.entries) {
         if (!reference.entries.contains(key)) problems.push_back("extra key " + key);
@@ -166,7 +170,9 @@ TEST(TextTableCheck, ReportsEachKindOfFault) {
         {"extra key",
          {{"ClientScriptText", R"({"GotCoins":"{0}","Hello":"a","Pair":"{0}{1}","Other":"b"})"}},
          "extra key Other"},
-        {"empty text", {{"ClientScriptText", R"({"GotCoins":"{0}","Hello":"","Pair":"{0}{1}"})"}}, "empty text Hello"},
+        {"empty text",
+         {{"ClientScriptText", R"({"GotCoins":"{0}","Hello":"","Pair":"{0}{1}"})"}},
+         "empty text Hello"},
         {"lost placeholder",
          {{"ClientScriptText", R"({"GotCoins":"coins!","Hello":"a","Pair":"{0}{1}"})"}},
          "placeholders of GotCoins: none, expected {0}"},
@@ -183,15 +189,19 @@ TEST(TextTableCheck, ReportsEachKindOfFault) {
          {{"ClientScriptText", R"({"GotCoins":"{0}","Hello":"a","Hello":"b","Pair":"{0}{1}"})"}},
          "ClientScriptText: duplicate key Hello"},
         {"key in two tables",
-         {{"UIPrefabText", R"({"Hello":"a"})"}, {"ClientScriptText", R"({"GotCoins":"{0}","Hello":"a","Pair":"{0}{1}"})"}},
+         {{"UIPrefabText", R"({"Hello":"a"})"},
+          {"ClientScriptText", R"({"GotCoins":"{0}","Hello":"a","Pair":"{0}{1}"})"}},
          "ClientScriptText: Hello also in UIPrefabText"},
         {"key in another table",
-         {{"UIPrefabText", R"({"Hello":"a"})"}, {"ClientScriptText", R"({"GotCoins":"{0}","Pair":"{0}{1}"})"}},
+         {{"UIPrefabText", R"({"Hello":"a"})"},
+          {"ClientScriptText", R"({"GotCoins":"{0}","Pair":"{0}{1}"})"}},
          "Hello in UIPrefabText, reference has it in ClientScriptText"},
         {"raw line break",
          {{"ClientScriptText", R"({"GotCoins":"{0}","Hello":"a\nb","Pair":"{0}{1}"})"}},
          "ClientScriptText: Hello holds a raw line break"},
-        {"broken JSON", {{"ClientScriptText", R"({"GotCoins":"{0}",)"}}, "ClientScriptText: not a JSON object"},
+        {"broken JSON",
+         {{"ClientScriptText", R"({"GotCoins":"{0}",)"}},
+         "ClientScriptText: not a JSON object"},
     };
     for (const auto& c : cases) {
         auto problems = CompareWithReference(reference, FromTables(c.tables));
@@ -233,8 +243,10 @@ TEST(ShippedTextTablesEnglish, HoldExactlyTheListedKeys) {
     ASSERT_FALSE(keys.empty());
     for (const auto& key : keys) {
         auto it = en.entries.find(key);
-        if (it == en.entries.end()) problems.push_back("missing key " + key);
-        else if (it->second.second.empty()) problems.push_back("empty text " + key);
+        if (it == en.entries.end())
+            problems.push_back("missing key " + key);
+        else if (it->second.second.empty())
+            problems.push_back("empty text " + key);
     }
     std::set<std::string> listed(keys.begin(), keys.end());
     for (const auto& [key, entry] : en.entries) {

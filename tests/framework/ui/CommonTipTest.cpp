@@ -40,8 +40,8 @@ TEST_F(Toast, FadesInHoldsAndFadesOutOnTheGameClock) {
         float alpha;
         bool shown;
     };
-    const Sample samples[] = {{0.0f, 0.0f, true},  {0.1f, 0.5f, true},  {0.2f, 1.0f, true},
-                              {1.3f, 1.0f, true},  {1.4f, 1.0f, true},  {1.7f, 0.5f, true},
+    const Sample samples[] = {{0.0f, 0.0f, true},  {0.1f, 0.5f, true}, {0.2f, 1.0f, true},
+                              {1.3f, 1.0f, true},  {1.4f, 1.0f, true}, {1.7f, 0.5f, true},
                               {2.0f, 0.0f, false}, {2.5f, 0.0f, false}};
     for (float scale : {1.0f, 0.5f}) {
         SCOPED_TRACE("timeScale " + std::to_string(scale));

@@ -22,7 +22,8 @@ std::string DialogJson(const std::string& type, const std::string& hiding) {
         {"type": "Animator", "defaultState": "Idle",
          "states": [{"name": "Idle"}, {"name": "show", "length": 0.25, "next": "Idle"}, {"name": "hide", "length": 0.3}],
          "transitions": [{"from": "Idle", "trigger": "show", "to": "show"}, {"from": "Idle", "trigger": "hide", "to": "hide"}]},
-        {"type": ")" + type + R"(", "hidingAnimation": ")" + hiding + R"(", "title": "Title", "message": "Message",
+        {"type": ")" +
+           type + R"(", "hidingAnimation": ")" + hiding + R"(", "title": "Title", "message": "Message",
          "yesButton": "Yes", "noButton": "No", "okButton": "Yes"}],
       "children": [{"name": "Title", "components": [{"type": "Text"}]}, {"name": "Message", "components": [{"type": "Text"}]},
                    {"name": "Yes", "components": [{"type": "Button"}]}, {"name": "No", "components": [{"type": "Button"}]}]})";
@@ -39,7 +40,8 @@ protected:
         auto yesNo = DialogJson("YesNoDialog", "hide");
         auto ok = DialogJson("OkDialog", "");
         // Remove the fields an OkDialog does not have, so binding stays quiet.
-        for (const char* f : {R"("yesButton": "Yes", "noButton": "No", )"}) ok.erase(ok.find(f), std::string(f).size());
+        for (const char* f : {R"("yesButton": "Yes", "noButton": "No", )"})
+            ok.erase(ok.find(f), std::string(f).size());
         for (const char* f : {R"(, "okButton": "Yes")"}) yesNo.erase(yesNo.find(f), std::string(f).size());
         ctl->baseDialogs[int(DialogType::YesNo)] = engine::Template::Parse("UI/YesNo", yesNo);
         ctl->baseDialogs[int(DialogType::Ok)] = engine::Template::Parse("UI/Ok", ok);
@@ -69,10 +71,10 @@ TEST_F(Dialogs, ADialogIsBuiltAtTheControllerStampedWithItsTypeAndShown) {
 TEST_F(Dialogs, OptionsDecideWhatHappensToTheDialogOnTop) {
     struct Case {
         DialogShow option;
-        bool shown;          // the new dialog was shown
-        const char* old;     // the old dialog afterwards: "showing", "hidden" or "gone"
-        size_t stacked;      // dialogs on the controller's stack
-        int closedCalls;     // onDialogsClosed
+        bool shown;       // the new dialog was shown
+        const char* old;  // the old dialog afterwards: "showing", "hidden" or "gone"
+        size_t stacked;   // dialogs on the controller's stack
+        int closedCalls;  // onDialogsClosed
     };
     const Case cases[] = {
         {DialogShow::DONT_SHOW_IF_OTHERS_SHOWING, false, "showing", 1, 0},
@@ -91,7 +93,10 @@ TEST_F(Dialogs, OptionsDecideWhatHappensToTheDialogOnTop) {
         Advance(0.5f);  // past the old dialog's immediate destruction
         EXPECT_EQ(d != nullptr, c.shown);
         EXPECT_EQ(ctl->current.Get(), c.shown ? d : oldRef.Get());
-        std::string state = !oldRef ? "gone" : oldRef->isShowing ? "showing" : oldRef->node()->activeSelf() ? "?" : "hidden";
+        std::string state = !oldRef                        ? "gone"
+                            : oldRef->isShowing            ? "showing"
+                            : oldRef->node()->activeSelf() ? "?"
+                                                           : "hidden";
         EXPECT_EQ(state, c.old);
         EXPECT_EQ(ctl->dialogs.size(), c.stacked);
         EXPECT_EQ(closed, c.closedCalls);
@@ -180,8 +185,8 @@ TEST_F(Dialogs, TheBackKeyClosesTheCurrentDialogUnlessEscapeIsOff) {
 
 TEST_F(Dialogs, YesNoAndOkDialogsGetTheirTextsAndCallbacks) {
     std::vector<std::string> heard;
-    Dialog* d = ctl->ShowYesNoDialog("Quit?", "Leave the hangar", [&] { heard.push_back("yes"); },
-                                     [&] { heard.push_back("no"); });
+    Dialog* d = ctl->ShowYesNoDialog(
+        "Quit?", "Leave the hangar", [&] { heard.push_back("yes"); }, [&] { heard.push_back("no"); });
     auto* yn = dynamic_cast<framework::YesNoDialog*>(d);
     ASSERT_NE(yn, nullptr);
     EXPECT_EQ(yn->title->text, "Quit?");
@@ -190,7 +195,8 @@ TEST_F(Dialogs, YesNoAndOkDialogsGetTheirTextsAndCallbacks) {
     yn->yesButton->Click();
     EXPECT_EQ(heard, (std::vector<std::string>{"no", "yes"}));
 
-    Dialog* o = ctl->ShowOkDialog("Done", "Saved", [&] { heard.push_back("ok"); }, DialogShow::STACK);
+    Dialog* o = ctl->ShowOkDialog(
+        "Done", "Saved", [&] { heard.push_back("ok"); }, DialogShow::STACK);
     auto* ok = dynamic_cast<framework::OkDialog*>(o);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->title->text, "Done");
@@ -224,7 +230,11 @@ TEST_F(Dialogs, TextsAndCallbacksAreInPlaceWhenTheDialogOpens) {
         }
     };
     const Case cases[] = {
-        {"yes/no", [&] { return ctl->ShowYesNoDialog("T", "M", [] {}, [] {}); }},
+        {"yes/no",
+         [&] {
+             return ctl->ShowYesNoDialog(
+                 "T", "M", [] {}, [] {});
+         }},
         {"ok", [&] { return ctl->ShowOkDialog("T", "M", [] {}); }},
     };
     for (const auto& c : cases) {

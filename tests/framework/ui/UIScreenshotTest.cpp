@@ -61,7 +61,8 @@ TEST_F(UIFixture, DialogOverBackdropWithToastRendersHeadless) {
     bg->AddComponent<engine::RectTransform>()->Stretch();
     bg->AddComponent<engine::Image>()->color = engine::Color::FromBytes(0x8C, 0xC8, 0xF0);
 
-    auto group = mod->UIStack::Overlay({mod->GetTemplate("UI/AlphaBG"), engine::Template::Parse("UI/SampleDialog", kDialog)});
+    auto group = mod->UIStack::Overlay(
+        {mod->GetTemplate("UI/AlphaBG"), engine::Template::Parse("UI/SampleDialog", kDialog)});
     ASSERT_NE(group, nullptr);
     framework::CommonTip::Show("Not enough coins 金币不足");
     Advance(0.3f);  // the toast has faded in
@@ -99,8 +100,8 @@ TEST_F(UIFixture, TheThreeBackdropsAreDimTintedStripedAndOpaque) {
     engine::SoftwareRenderer renderer(&fonts);
     engine::SceneRenderer scene;
     struct Look {
-        Rgb at;        // a sample along one row
-        int spread;    // the largest difference of brightness along that row
+        Rgb at;      // a sample along one row
+        int spread;  // the largest difference of brightness along that row
     };
     auto look = [&](const char* path) {
         mod->Overlay({path});

@@ -14,7 +14,9 @@ namespace {
 // A level-up style screen: one int.
 class LevelScreen : public framework::UIBehaviour {
 public:
-    void OnUIShow(const UIArgs& args) override { Events().push_back("Show(" + std::to_string(args.size()) + ")"); }
+    void OnUIShow(const UIArgs& args) override {
+        Events().push_back("Show(" + std::to_string(args.size()) + ")");
+    }
     bool DeliverShowArgs(const UIArgs& args) override {
         return framework::InvokeShowArgs(this, &LevelScreen::OnUIShowArgs, args);
     }
@@ -26,7 +28,8 @@ private:
 // A screen whose OnUIShowArgs is declared on its base class and takes several kinds.
 class MixedBase : public framework::UIBehaviour {
 protected:
-    void OnUIShowArgs(float seconds, const std::string& name, std::function<void()> done, engine::Node* target) {
+    void OnUIShowArgs(float seconds, const std::string& name, std::function<void()> done,
+                      engine::Node* target) {
         Events().push_back("Args(" + std::to_string(int(seconds * 10)) + "," + name + "," +
                            (target ? target->name() : "null") + ")");
         if (done) done();
@@ -64,8 +67,8 @@ protected:
         engine::Templates::RegisterBehaviour<CountScreen>("CountScreen");
     }
     engine::TemplatePtr With(const std::string& type) {
-        return engine::Template::Parse("UI/" + type,
-                                       R"({"name": ")" + type + R"(", "components": [{"type": ")" + type + R"("}]})");
+        return engine::Template::Parse(
+            "UI/" + type, R"({"name": ")" + type + R"(", "components": [{"type": ")" + type + R"("}]})");
     }
 };
 
@@ -86,11 +89,14 @@ TEST_F(ShowArgs, ArgumentsAreConvertedOnlyWhenTheValueSurvives) {
     engine::Node* plane = engine::Node::Create("Plane07");
     const Case cases[] = {
         {"exact kinds", {1.5f, std::string("gift"), done, plane}, "Args(15,gift,Plane07)", nullptr},
-        {"int and text literal widen", framework::MakeUIArgs(2, "box", done, plane), "Args(20,box,Plane07)", nullptr},
+        {"int and text literal widen", framework::MakeUIArgs(2, "box", done, plane), "Args(20,box,Plane07)",
+         nullptr},
         {"null pointer", {0.5, std::string("x"), done, nullptr}, "Args(5,x,null)", nullptr},
         {"too few", {1.0f, std::string("x")}, nullptr, "expects 4 arguments, got 2"},
         {"text for a number", {std::string("1"), std::string("x"), done, plane}, nullptr, "argument 0"},
-        {"pointer of another class", {1.0f, std::string("x"), done, canvas->GetComponent<engine::Canvas>()}, nullptr,
+        {"pointer of another class",
+         {1.0f, std::string("x"), done, canvas->GetComponent<engine::Canvas>()},
+         nullptr,
          "argument 3"},
     };
     for (const auto& c : cases) {
@@ -108,7 +114,8 @@ TEST_F(ShowArgs, ArgumentsAreConvertedOnlyWhenTheValueSurvives) {
             EXPECT_TRUE(Events().empty());
             EXPECT_EQ(calls, 0);
             ASSERT_EQ(log.Count(engine::LogLevel::Error), 1u);
-            EXPECT_NE(log.Lines()[0].text.find("MixedScreen.OnUIShowArgs: "), std::string::npos) << log.Lines()[0].text;
+            EXPECT_NE(log.Lines()[0].text.find("MixedScreen.OnUIShowArgs: "), std::string::npos)
+                << log.Lines()[0].text;
             EXPECT_NE(log.Lines()[0].text.find(c.error), std::string::npos) << log.Lines()[0].text;
         }
         mod->Back(true);

@@ -24,7 +24,9 @@ struct Scenario {
     std::vector<Step> steps;
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class UIStackScenarios : public UIFixture, public ::testing::WithParamInterface<Scenario> {
 protected:
@@ -51,7 +53,8 @@ protected:
 std::vector<std::string> StackEvents() {
     std::vector<std::string> out;
     for (auto& e : Events())
-        if (e.find(".Spawned") == std::string::npos && e.find(".Despawn") == std::string::npos) out.push_back(e);
+        if (e.find(".Spawned") == std::string::npos && e.find(".Despawn") == std::string::npos)
+            out.push_back(e);
     return out;
 }
 
@@ -64,12 +67,18 @@ TEST_P(UIStackScenarios, CallbacksAndVisibility) {
         std::shared_ptr<UIGroup> made;
         char kind = st.op[0];
         std::string rest = st.op.size() > 2 ? st.op.substr(2) : "";
-        if (kind == 'O') made = mod->Overlay(Tpls(rest), {});
-        else if (kind == 'C') made = mod->Cover(Tpls(rest), true, {});
-        else if (kind == 'B') mod->Back(true);
-        else if (kind == 'b') mod->Back(false);
-        else if (kind == 'T') mod->BackTo(groups.at(std::stoul(rest)), true);
-        else if (kind == 'X') mod->BackTo(stray, true);
+        if (kind == 'O')
+            made = mod->Overlay(Tpls(rest), {});
+        else if (kind == 'C')
+            made = mod->Cover(Tpls(rest), true, {});
+        else if (kind == 'B')
+            mod->Back(true);
+        else if (kind == 'b')
+            mod->Back(false);
+        else if (kind == 'T')
+            mod->BackTo(groups.at(std::stoul(rest)), true);
+        else if (kind == 'X')
+            mod->BackTo(stray, true);
         groups.push_back(made);
         Frame();
         EXPECT_EQ(StackEvents(), st.events) << "step " << i << " \"" << st.op << "\"";

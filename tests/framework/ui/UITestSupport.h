@@ -40,7 +40,9 @@ public:
         Events().push_back(label + ".Show(" + std::to_string(args.size()) + ")");
     }
     void OnUIClose() override { Events().push_back(label + ".Close"); }
-    void OnUIPause(bool cover) override { Events().push_back(label + ".Pause(" + (cover ? "true" : "false") + ")"); }
+    void OnUIPause(bool cover) override {
+        Events().push_back(label + ".Pause(" + (cover ? "true" : "false") + ")");
+    }
     void OnUIResume(bool fromCover) override {
         Events().push_back(label + ".Resume(" + (fromCover ? "true" : "false") + ")");
     }
@@ -87,9 +89,11 @@ protected:
     engine::TemplatePtr Tpl(const std::string& label) {
         auto& t = _tpls[label];
         if (!t)
-            t = engine::Template::Parse("UI/" + label, R"({"name": ")" + label +
-                                                           R"(", "rect": {"stretch": true}, "components": [{"type": "Probe", "label": ")" +
-                                                           label + R"("}]})");
+            t = engine::Template::Parse(
+                "UI/" + label,
+                R"({"name": ")" + label +
+                    R"(", "rect": {"stretch": true}, "components": [{"type": "Probe", "label": ")" + label +
+                    R"("}]})");
         return t;
     }
     // One frame of 1/60 s (deferred destroys happen at its end).

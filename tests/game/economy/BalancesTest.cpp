@@ -107,7 +107,8 @@ TEST_F(BalancesTest, BalanceSurvivesARestartAndBadTextFallsBack) {
 
 TEST_F(BalancesTest, RubiesNeverGoBelowZeroAndReportTheSignedChange) {
     std::vector<std::tuple<std::string, std::string, int>> reports;
-    CurrencyController::SetRubyStatHook([&](const std::string& e, const std::string& k, int v) { reports.emplace_back(e, k, v); });
+    CurrencyController::SetRubyStatHook(
+        [&](const std::string& e, const std::string& k, int v) { reports.emplace_back(e, k, v); });
     struct Case {
         int start;
         int delta;

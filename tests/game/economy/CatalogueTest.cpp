@@ -60,10 +60,9 @@ TEST_F(CatalogueTest, EveryDiscountLevelEntersAsItsExactDecimal) {
     // Catalogue 1000 at index 3: 1000 x decimal(1 - DisPercent[level]) with the float factor
     // rounded to 7 digits, so 1 - 0.35f is exactly 0.65. Stored levels outside the table count as
     // the nearest one.
-    const std::pair<int, const char*> cases[] = {{0, "1000"},   {1, "950.00"}, {2, "900.0"},
-                                                 {3, "850.00"}, {4, "800.0"},  {5, "750.00"},
-                                                 {6, "650.00"}, {7, "550.00"}, {8, "400.0"},
-                                                 {99, "400.0"}, {-3, "1000"}};
+    const std::pair<int, const char*> cases[] = {{0, "1000"},  {1, "950.00"}, {2, "900.0"},  {3, "850.00"},
+                                                 {4, "800.0"}, {5, "750.00"}, {6, "650.00"}, {7, "550.00"},
+                                                 {8, "400.0"}, {99, "400.0"}, {-3, "1000"}};
     for (auto [level, price] : cases) {
         Utils::SetUnlockedDisLevel(level);
         EXPECT_EQ(Utils::GetPrice(3).ToString(), price) << "level " << level;
@@ -129,7 +128,9 @@ TEST_F(CatalogueTest, ConfigurationMembersAndDefaults) {
 TEST_F(CatalogueTest, MissingOrBadRowsNeverGiveAFreePlane) {
     // The atlas decides six levels; the catalogue has three rows, one of them free.
     std::string atlas = R"({"sprites":[)";
-    for (int i = 0; i < 6; ++i) atlas += std::string(i ? "," : "") + R"({"name":"plane0)" + std::to_string(i) + R"(","file":"none.svg"})";
+    for (int i = 0; i < 6; ++i)
+        atlas +=
+            std::string(i ? "," : "") + R"({"name":"plane0)" + std::to_string(i) + R"(","file":"none.svg"})";
     WriteAsset("Atlas/SidePlane.atlas.json", atlas + "]}");
     engine::Node::Create("Sprites")->AddComponent<game::PlaneSprite>();
     ASSERT_EQ(game::PlaneSprite::PlaneCount(), 6);
@@ -250,7 +251,9 @@ TEST_F(CatalogueTest, FreePurchaseComesBackAfterFiveMinutesOfGameTime) {
 }
 
 TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
-    WriteAsset("en/ClientScriptText.json", R"({"Notification_Repeat": "Come back!", "Notification_Repeat_Car": "Cars wait!", "Notification_Send": "Planes wait"})");
+    WriteAsset(
+        "en/ClientScriptText.json",
+        R"({"Notification_Repeat": "Come back!", "Notification_Repeat_Car": "Cars wait!", "Notification_Send": "Planes wait"})");
     framework::Localization::Init(framework::LanguageEnum::en);
     framework::LocalizedDict::Ins().Load("ClientScriptText");
     std::vector<std::string> registered;
@@ -258,7 +261,9 @@ TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
         registered.push_back(text + "@" + std::to_string(h) + ":" + std::to_string(m));
     };
     std::vector<std::string> sent;
-    GameData::sendNotification = [&](const std::string& text, int64_t delay) { sent.push_back(text + "+" + std::to_string(delay)); };
+    GameData::sendNotification = [&](const std::string& text, int64_t delay) {
+        sent.push_back(text + "+" + std::to_string(delay));
+    };
     MakeGameData(FOUR_ROWS);
     MakeGameData(FOUR_ROWS);
     // The configuration's variant suffix picks the key.

@@ -10,7 +10,9 @@ using game::Utils;
 
 namespace {
 
-decimal D(const char* text) { return *decimal::Parse(text); }
+decimal D(const char* text) {
+    return *decimal::Parse(text);
+}
 
 TEST(FormatCoin, ExamplesAndThresholds) {
     struct Case {
@@ -58,8 +60,8 @@ TEST(FormatCoin, ConnectStringAndPlaces) {
 
 TEST(EconomyRules, RubyPriceByIndex) {
     // 10 up to index 5, then 1.2^(index-5) * 10 truncated.
-    const std::pair<int, int> cases[] = {{0, 10}, {5, 10}, {6, 12}, {7, 14}, {8, 17}, {9, 20},
-                                         {10, 24}, {11, 29}, {12, 35}, {20, 154}};
+    const std::pair<int, int> cases[] = {{0, 10}, {5, 10},  {6, 12},  {7, 14},  {8, 17},
+                                         {9, 20}, {10, 24}, {11, 29}, {12, 35}, {20, 154}};
     for (auto [index, price] : cases) {
         EXPECT_EQ(Utils::GetPriceRuby(index), price) << index;
     }

@@ -20,7 +20,9 @@
 
 namespace economytest {
 
-inline engine::decimal D(const char* text) { return *engine::decimal::Parse(text); }
+inline engine::decimal D(const char* text) {
+    return *engine::decimal::Parse(text);
+}
 
 // A fresh process: empty in-memory store, empty caches, an engine, and an asset root of its own.
 class EconomyFixture : public ::testing::Test {

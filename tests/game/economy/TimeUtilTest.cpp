@@ -18,13 +18,13 @@ protected:
 
 TEST_F(TimeUtilTest, TodayIsTheDeviceZonesMidnightAndTurnsOverAtIt) {
     struct Case {
-        int offset;            // device zone, seconds east of UTC
-        int64_t midnightUtc;   // Unix seconds of one local midnight in that zone
+        int offset;           // device zone, seconds east of UTC
+        int64_t midnightUtc;  // Unix seconds of one local midnight in that zone
     };
     const Case cases[] = {
-        {8 * 3600, 1699977600},        // 2023-11-15 00:00 at UTC+8 = 11-14 16:00 UTC
-        {-5 * 3600, 1700024400},   // 2023-11-15 00:00 at UTC-5 = 11-15 05:00 UTC
-        {0, 1700006400},           // 2023-11-15 00:00 UTC
+        {8 * 3600, 1699977600},   // 2023-11-15 00:00 at UTC+8 = 11-14 16:00 UTC
+        {-5 * 3600, 1700024400},  // 2023-11-15 00:00 at UTC-5 = 11-15 05:00 UTC
+        {0, 1700006400},          // 2023-11-15 00:00 UTC
     };
     for (const Case& c : cases) {
         int64_t next = c.midnightUtc + 86400;
@@ -58,8 +58,9 @@ TEST_F(TimeUtilTest, FormatsUtcInstantsAndCountdowns) {
     for (const Case& c : cases) {
         EXPECT_EQ(TimeUtil::FormatTime(c.seconds, c.format), c.text) << c.seconds << " " << c.format;
     }
-    const std::pair<int64_t, const char*> countdowns[] = {
-        {0, "00:00"}, {59, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"}, {86399, "23:59:59"}, {90061, "01:01:01"}};
+    const std::pair<int64_t, const char*> countdowns[] = {{0, "00:00"},        {59, "00:59"},
+                                                          {3599, "59:59"},     {3600, "01:00:00"},
+                                                          {86399, "23:59:59"}, {90061, "01:01:01"}};
     for (auto [seconds, text] : countdowns) {
         EXPECT_EQ(TimeUtil::FormatCountdown(seconds), text) << seconds;
     }

@@ -11,10 +11,10 @@
 
 #include "client/EventManager.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Camera.h"
 #include "engine/input/PointerRouter.h"
-#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/template/Template.h"
@@ -26,8 +26,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 #include "framework/json/JToken.h"
-#include "framework/localization/LocalizedDict.h"
 #include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedDict.h"
 #include "framework/template/JsonTemplateReader.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
@@ -44,7 +44,9 @@
 
 namespace hangartest {
 
-inline engine::decimal D(const char* text) { return *engine::decimal::Parse(text); }
+inline engine::decimal D(const char* text) {
+    return *engine::decimal::Parse(text);
+}
 
 // A fresh process with the packaged assets, a patched catalogue (level 1 earns 2, level 2 earns 5,
 // level 3 earns 10; the rest as packaged), a manual wall clock and recorders on the hangar's calls

@@ -101,7 +101,8 @@ TEST_F(LayoutTest, EveryPictureStaysInsideTheSafeAreaAndParkedPlanesClearTheTrac
             }
         }
         for (const Box& b : boxes)
-            if (b.what.find("Hangar/Place") != std::string::npos || b.what.find("SidePlane") != std::string::npos) {
+            if (b.what.find("Hangar/Place") != std::string::npos ||
+                b.what.find("SidePlane") != std::string::npos) {
                 EXPECT_LT(b.right, trackLeft) << b.what;
             }
     }
@@ -112,10 +113,11 @@ TEST_F(LayoutTest, ButtonLabelsComeFromTheTextTablesOrKeepTheirOwnTextWithoutOne
         const char* button;
         const char* key;
         const char* own;
-    } labels[] = {{"Speed", "MainBaseDialog_Speed", "Speed"},      {"AutoMerge", "MainBaseDialog_Auto", "Auto Merge"},
-                  {"Spin", "MainBaseDialog_LuckySpin", "Spin"},   {"Tasks", "MainBaseDialog_Task", "Tasks"},
-                  {"SignIn", "MainBaseDialog_Sign", "Daily"},     {"Career", "CareerDialog_Stats", "Stats"},
-                  {"Shop", "MainBaseDialog_Shop", "Shop"},        {"RubyShop", "LuckySpinDialog_Diamonds", "Diamonds"}};
+    } labels[] = {
+        {"Speed", "MainBaseDialog_Speed", "Speed"},   {"AutoMerge", "MainBaseDialog_Auto", "Auto Merge"},
+        {"Spin", "MainBaseDialog_LuckySpin", "Spin"}, {"Tasks", "MainBaseDialog_Task", "Tasks"},
+        {"SignIn", "MainBaseDialog_Sign", "Daily"},   {"Career", "CareerDialog_Stats", "Stats"},
+        {"Shop", "MainBaseDialog_Shop", "Shop"},      {"RubyShop", "LuckySpinDialog_Diamonds", "Diamonds"}};
     {
         engine::LogCapture log;
         Start();
@@ -129,7 +131,8 @@ TEST_F(LayoutTest, ButtonLabelsComeFromTheTextTablesOrKeepTheirOwnTextWithoutOne
         SCOPED_TRACE(framework::LanguageName(lang));
         framework::LocalizedDict::Reset();
         framework::Localization::Init(lang);
-        for (const char* table : {"ZunoText", "UIPrefabText", "ClientScriptText"}) framework::LocalizedDict::Ins().Load(table);
+        for (const char* table : {"ZunoText", "UIPrefabText", "ClientScriptText"})
+            framework::LocalizedDict::Ins().Load(table);
         engine::LogCapture log;
         Restart();
         for (const auto& l : labels) {

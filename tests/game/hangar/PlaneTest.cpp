@@ -82,8 +82,10 @@ TEST_F(PlaneTest, DropsThatSwapOrSnapBack) {
         Frames(1);
         sounds.clear();
         Put(0, c.draggedLevel);
-        if (c.targetLevel > 0) Put(1, c.targetLevel);
-        else Home()->SpawnABox(Place(1), 0, false);
+        if (c.targetLevel > 0)
+            Put(1, c.targetLevel);
+        else
+            Home()->SpawnABox(Place(1), 0, false);
         Frames(20);
         DragPlace(0, 1);
         Advance(1.0f);
@@ -205,8 +207,8 @@ TEST_F(PlaneTest, PlanesInAMergeCannotBeSoldFlownOrSwapped) {
 // A merge adds the integer part of 1.5 to the power of the merged level, exactly also where a
 // float power rounds up (levels 38 and 39).
 TEST_F(PlaneTest, MergeExperienceIsTheIntegerPartOfOnePointFiveToTheLevel) {
-    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 5}, {5, 7}, {10, 57},
-                                         {38, 4914369}, {39, 7371554}, {40, 11057332}};
+    const std::pair<int, int> cases[] = {{1, 1},   {2, 2},        {3, 3},        {4, 5},        {5, 7},
+                                         {10, 57}, {38, 4914369}, {39, 7371554}, {40, 11057332}};
     Utils::SetUnlockedPlaneLevel(game::PlaneSprite::PlaneCount());
     game::PlayerLevel::SetPassLevelPoint(2000000000);
     Start();
@@ -253,12 +255,12 @@ TEST_F(TutorialGuardTest, StepsTwoAndThreeLimitWhereAPlaneMayGo) {
     game::HomeHooks::guideStep = [&] { return step; };
     struct Case {
         int step;
-        const char* where;  // "runway", "bin", "place2", "place1"
+        const char* where;    // "runway", "bin", "place2", "place1"
         const char* outcome;  // "flies", "sold", "back", "moved", "back+unswap"
     };
     const Case cases[] = {
-        {0, "runway", "flies"}, {2, "runway", "back"},  {3, "runway", "flies"},
-        {0, "bin", "sold"},     {2, "bin", "back"},     {3, "bin", "back"},
+        {0, "runway", "flies"}, {2, "runway", "back"},        {3, "runway", "flies"},
+        {0, "bin", "sold"},     {2, "bin", "back"},           {3, "bin", "back"},
         {0, "place2", "moved"}, {3, "place2", "back+unswap"}, {3, "place1", "back+unswap"},
     };
     Start();
@@ -272,8 +274,8 @@ TEST_F(TutorialGuardTest, StepsTwoAndThreeLimitWhereAPlaneMayGo) {
         step = c.step;
         game::Plane* p = Put(0, 1);
         engine::Ref<game::Plane> ref(p);
-        Vector3 to = std::string(c.where) == "runway" ? RunwayPos()
-                     : std::string(c.where) == "bin"  ? BinPos()
+        Vector3 to = std::string(c.where) == "runway"   ? RunwayPos()
+                     : std::string(c.where) == "bin"    ? BinPos()
                      : std::string(c.where) == "place2" ? PlacePos(2)
                                                         : PlacePos(1);
         Drag(PlacePos(0), to);

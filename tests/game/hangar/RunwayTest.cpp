@@ -186,8 +186,10 @@ TEST_F(RunwayTest, CoinBurstsAtTheBinAndTheGoal) {
         return e->node()->GetChild(0)->GetComponentsInChildren<engine::SpriteRenderer>(true);
     };
     Start();
-    engine::Node* fresh = engine::Instantiate(engine::Template::Load(game::HomeController::COIN_EFFECT_TEMPLATE));
-    const int templateOrder = fresh->GetChild(0)->GetChild(0)->GetComponent<engine::SpriteRenderer>()->sortingOrder;
+    engine::Node* fresh =
+        engine::Instantiate(engine::Template::Load(game::HomeController::COIN_EFFECT_TEMPLATE));
+    const int templateOrder =
+        fresh->GetChild(0)->GetChild(0)->GetComponent<engine::SpriteRenderer>()->sortingOrder;
     ASSERT_NE(templateOrder, 10);
     engine::Destroy(fresh);
     Frames(1);

@@ -25,8 +25,9 @@ TEST_F(SaveLoadTest, PauseWritesTheExactRecordAndARestartRestoresIt) {
     Drag(PlacePos(0), RunwayPos());
     ASSERT_TRUE(PlaneAt(0)->flying);
     eng->NotifyPause(true);
-    EXPECT_EQ(Stored(),
-              R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"parkingIndex":2,"higherBox":false}]})");
+    EXPECT_EQ(
+        Stored(),
+        R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0}],"listBoxes":[{"planeLevel":1,"parkingIndex":2,"higherBox":false}]})");
     Restart();
     Advance(0.2f);
     ASSERT_NE(PlaneAt(0), nullptr);
@@ -47,7 +48,9 @@ TEST_F(SaveLoadTest, PauseWritesTheExactRecordAndARestartRestoresIt) {
     EXPECT_EQ(PlaneAt(2)->level, 1);
     // Quit writes the same record form.
     eng->Quit();
-    EXPECT_EQ(Stored(), R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0},{"level":1,"flying":false,"parkingIndex":2}],"listBoxes":[]})");
+    EXPECT_EQ(
+        Stored(),
+        R"({"listPlanes":[{"level":3,"flying":true,"parkingIndex":0},{"level":1,"flying":false,"parkingIndex":2}],"listBoxes":[]})");
 }
 
 // Pause and quit keep the moment as local seconds (with fractions) in the plain store under
@@ -65,8 +68,10 @@ TEST_F(SaveLoadTest, PauseAndQuitStoreTheLocalMomentInThePlainStore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::SystemClock::SetManualMilliseconds(c.ms, c.offset);
-        if (c.quit) eng->Quit();
-        else eng->NotifyPause(true);
+        if (c.quit)
+            eng->Quit();
+        else
+            eng->NotifyPause(true);
         std::string text = engine::PlayerPrefs::GetString("offline_earning_time", "<none>");
         EXPECT_EQ(text, game::CPlayerPrefs::DoubleToString(static_cast<double>(c.ms) / 1000.0 + c.offset));
         EXPECT_DOUBLE_EQ(game::CUtils::GetActionDeltaTime("offline_earning"), 0.0);
@@ -78,7 +83,8 @@ TEST_F(SaveLoadTest, PauseAndQuitStoreTheLocalMomentInThePlainStore) {
 
 TEST_F(SaveLoadTest, FlyingPlanesTakeOffStaggeredAndTheOfflineCheckFollows) {
     Utils::SetReturnedPlane();
-    game::CPlayerPrefs::SetString("saved_list_planes",
+    game::CPlayerPrefs::SetString(
+        "saved_list_planes",
         R"({"listPlanes":[{"level":1,"flying":true,"parkingIndex":0},{"level":2,"flying":false,"parkingIndex":1},)"
         R"({"level":2,"flying":true,"parkingIndex":2},{"level":3,"flying":true,"parkingIndex":3},)"
         R"({"level":5,"flying":true,"parkingIndex":3},{"level":4,"flying":true,"parkingIndex":9}],)"
@@ -112,7 +118,8 @@ TEST_F(SaveLoadTest, FlyingPlanesTakeOffStaggeredAndTheOfflineCheckFollows) {
 // does not take off a second time.
 TEST_F(SaveLoadTest, APlaneAlreadySentOffBeforeItsStaggeredTakeOffFliesOnce) {
     Utils::SetUnlockedPlaneLevel(3);
-    game::CPlayerPrefs::SetString("saved_list_planes",
+    game::CPlayerPrefs::SetString(
+        "saved_list_planes",
         R"({"listPlanes":[{"level":1,"flying":true,"parkingIndex":0},{"level":3,"flying":true,"parkingIndex":1},)"
         R"({"level":2,"flying":true,"parkingIndex":2},{"level":2,"flying":false,"parkingIndex":3}],"listBoxes":[]})");
     Start();
@@ -128,7 +135,8 @@ TEST_F(SaveLoadTest, APlaneAlreadySentOffBeforeItsStaggeredTakeOffFliesOnce) {
     EXPECT_EQ(Runway()->numRun, 2);
     EXPECT_EQ(Runway()->EarningPerSec(), D("12"));
     int copies = 0;
-    for (auto* c : screen->GetComponentsInChildren<game::FlyPlane>(true)) copies += !c->node()->IsDestroying();
+    for (auto* c : screen->GetComponentsInChildren<game::FlyPlane>(true))
+        copies += !c->node()->IsDestroying();
     EXPECT_EQ(copies, 2);
     Tap(PlacePos(1));
     Advance(1.0f);
@@ -149,8 +157,10 @@ TEST_F(SaveLoadTest, OfflineEarningsNeedMoreThanSixtySecondsAndAnEarningRunway) 
     const Case cases[] = {{60, true, false}, {61, true, true}, {600, false, false}};
     for (const Case& c : cases) {
         if (PlaneAt(0)->flying != c.flying) {
-            if (c.flying) Drag(PlacePos(0), RunwayPos());
-            else Tap(PlacePos(0));
+            if (c.flying)
+                Drag(PlacePos(0), RunwayPos());
+            else
+                Tap(PlacePos(0));
             Advance(1.0f);
         }
         offline.clear();
@@ -216,7 +226,6 @@ TEST_F(LanguageRebuildTest, RebuiltScreenKeepsTheHangarAndSkipsTheOfflineOffer) 
     EXPECT_TRUE(PlaneAt(1)->flying);
     EXPECT_TRUE(offline.empty());
 }
-
 
 // A five-times rate still running when the screen is rebuilt ends on time on the new screen.
 TEST_F(LanguageRebuildTest, FiveTimesRateEndsOnTimeAcrossARebuild) {

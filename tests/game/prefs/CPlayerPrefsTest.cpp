@@ -76,15 +76,17 @@ TEST_F(CPlayerPrefsTest, PlainValueFormsInTheEngineStore) {
 
 TEST(CPlayerPrefsDouble, RoundTripTextReadsBackTheSameBits) {
     std::mt19937_64 rng(7);
-    std::vector<double> values = {1700000000.123456, 0.1 + 0.2, std::acos(-1.0), 5e-324,
-                                  std::numeric_limits<double>::max(), -1.0 / 3, 1e15, 123456789.98765433};
+    std::vector<double> values = {
+        1700000000.123456, 0.1 + 0.2, std::acos(-1.0),   5e-324, std::numeric_limits<double>::max(),
+        -1.0 / 3,          1e15,      123456789.98765433};
     for (int i = 0; i < 2000; ++i) {
         double d = std::bit_cast<double>(rng());
         if (std::isfinite(d)) values.push_back(d);
     }
     for (double v : values) {
         std::string text = CPlayerPrefs::DoubleToString(v);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(CPlayerPrefs::StringToDouble(text)), std::bit_cast<std::uint64_t>(v))
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(CPlayerPrefs::StringToDouble(text)),
+                  std::bit_cast<std::uint64_t>(v))
             << text;
     }
     engine::LogCapture log;
@@ -120,7 +122,8 @@ TEST_F(CPlayerPrefsTest, ValueOfAnotherKindReadsAsTheDefaultInEveryMode) {
         CPlayerPrefs::useXor(xorOn);
         PlayerPrefs::SetString("level", "4");
         engine::LogCapture log;
-        for (int def : {0, 1, 7, -123456}) EXPECT_EQ(CPlayerPrefs::GetInt("level", def), def) << "xor " << xorOn;
+        for (int def : {0, 1, 7, -123456})
+            EXPECT_EQ(CPlayerPrefs::GetInt("level", def), def) << "xor " << xorOn;
         EXPECT_TRUE(CPlayerPrefs::GetBool("level", true) == false) << "present but not 1";
         EXPECT_GE(log.Count(engine::LogLevel::Error), 4u);
     }
@@ -133,7 +136,8 @@ TEST_F(CPlayerPrefsTest, HashSumIsLowerHexMd5OfUtf8) {
 }
 
 // (xor, rijndael, hashed keys): every combination reads back what it wrote, also after reopening.
-class CPlayerPrefsModes : public CPlayerPrefsTest, public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
+class CPlayerPrefsModes : public CPlayerPrefsTest,
+                          public ::testing::WithParamInterface<std::tuple<bool, bool, bool>> {};
 
 TEST_P(CPlayerPrefsModes, RoundTripInEveryMode) {
     auto [xorOn, aesOn, hashOn] = GetParam();
@@ -142,7 +146,8 @@ TEST_P(CPlayerPrefsModes, RoundTripInEveryMode) {
     CPlayerPrefs::useHashKey(hashOn);
     const int ints[] = {0, 1, -1, 123456789, INT32_MIN, INT32_MAX};
     for (int i = 0; i < 6; ++i) CPlayerPrefs::SetInt("int" + std::to_string(i), ints[i]);
-    const std::string texts[] = {"", "plain", "\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80", std::string("a\0b", 3)};
+    const std::string texts[] = {"", "plain", "\xE4\xB8\xAD\xE6\x96\x87\xF0\x9F\x98\x80",
+                                 std::string("a\0b", 3)};
     for (int i = 0; i < 4; ++i) CPlayerPrefs::SetString("text" + std::to_string(i), texts[i]);
     CPlayerPrefs::SetLong("long", -9223372036854775807LL - 1);
     CPlayerPrefs::SetFloat("float", 0.3f);
@@ -151,7 +156,8 @@ TEST_P(CPlayerPrefsModes, RoundTripInEveryMode) {
     CPlayerPrefs::SetDouble("double", 0.1);
     Reopen();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(CPlayerPrefs::GetInt("int" + std::to_string(i), 77), ints[i]);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(CPlayerPrefs::GetString("text" + std::to_string(i), "dflt"), texts[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(CPlayerPrefs::GetString("text" + std::to_string(i), "dflt"), texts[i]);
     EXPECT_EQ(CPlayerPrefs::GetLong("long", 0), -9223372036854775807LL - 1);
     EXPECT_EQ(CPlayerPrefs::GetFloat("float", 0), 0.3f);
     EXPECT_TRUE(CPlayerPrefs::GetBool("yes", false));
