@@ -1,8 +1,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -10,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/time/SystemClock.h"
 
 namespace engine {
 namespace {
@@ -40,22 +46,96 @@ struct Store {
     std::vector<Map<Entry>::value_type*> dirty;  // entries written since the last commit
     bool clearAll = false;
     bool failing = false;  // the last commit failed; logged once until one succeeds
+    std::string path;      // the database file, once Open was called
+    std::string problem;   // why writes do not reach the file; empty while they do
+    int openWaitMs = 2000;
 };
+
+// How long a frame's commit waits for a lock: a stalled frame is worse than a commit retried at
+// the next one.
+constexpr int COMMIT_WAIT_MS = 100;
 
 Store& S() {
     static Store store;
     return store;
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    if (rc != SQLITE_OK) {
-        Log::Error(std::string("PlayerPrefs: ") + sql + ": " + (err ? err : sqlite3_errstr(rc)));
-        sqlite3_free(err);
-        return false;
+// What an SQLite result code means for the data on disk.
+enum class Fault { None, Corrupt, Busy, ReadOnly, CantOpen, Full, Other };
+
+Fault Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return Fault::None;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return Fault::Corrupt;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Fault::Busy;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return Fault::ReadOnly;
+        case SQLITE_CANTOPEN:
+            return Fault::CantOpen;
+        case SQLITE_FULL:
+            return Fault::Full;
+        default:
+            return Fault::Other;
     }
-    return true;
+}
+
+// One line on why path is not being written, from the failing result code and SQLite's message.
+std::string Describe(const std::string& path, int rc, const std::string& message) {
+    switch (Classify(rc)) {
+        case Fault::Busy:
+            return path + " is locked by another program (" + message + ")";
+        case Fault::ReadOnly:
+            if (rc == SQLITE_READONLY_DIRECTORY)
+                return path + " cannot be written: its directory is read-only";
+            return path + " is read-only (" + message + ")";
+        case Fault::CantOpen:
+            return path + " cannot be opened or created; is its directory writable? (" + message + ")";
+        case Fault::Full:
+            return "the disk holding " + path + " is full (" + message + ")";
+        default:
+            return path + ": " + message;
+    }
+}
+
+// The outcome of one step: an SQLite result code other than SQLITE_OK, and its message.
+struct Failure {
+    int rc = SQLITE_OK;
+    std::string message;
+    explicit operator bool() const { return rc != SQLITE_OK; }
+};
+
+Failure Fail(sqlite3* db, int rc) {
+    if (rc == SQLITE_OK) rc = SQLITE_ERROR;
+    return {rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+}
+
+// Runs sql; the failure is returned, not logged, so callers decide how often to say it.
+Failure Run(sqlite3* db, const char* sql) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Failure{} : Fail(db, rc);
+}
+
+// Runs a pragma that answers one row; its first column goes to out.
+Failure Pragma(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* q = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &q, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(q, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    }
+    Failure f = rc == SQLITE_OK || rc == SQLITE_DONE ? Failure{} : Fail(db, rc);
+    sqlite3_finalize(q);
+    return f;
 }
 
 void CloseDb(Store& s) {
@@ -66,35 +146,16 @@ void CloseDb(Store& s) {
     s.db = nullptr;
 }
 
-// Opens and loads the database; false leaves nothing open.
-bool OpenDb(Store& s, const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Log::Error("PlayerPrefs: cannot open " + path + ": " + sqlite3_errmsg(s.db));
-        CloseDb(s);
-        return false;
-    }
-    sqlite3_busy_timeout(s.db, 1000);
-    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=NORMAL") ||
-        !Exec(s.db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
-              "WITHOUT ROWID")) {
-        CloseDb(s);
-        return false;
-    }
+// Reads every row of db into out, except keys already in written; nothing when skip (a DeleteAll
+// is pending).
+Failure Scan(sqlite3* db, const Map<Entry>& written, bool skip, Map<Entry>& out) {
+    if (skip) return {};
     sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(s.db, "SELECT key, kind, value FROM prefs", -1, &q, nullptr) != SQLITE_OK) {
-        CloseDb(s);
-        return false;
-    }
-    // Writes made before the store was opened (memory-only phase) stay on top of what is loaded;
-    // a DeleteAll made then drops the stored rows. Rows join the store only once the whole table
-    // has been read, so a scan that fails half way leaves nothing of the file behind.
-    Map<Entry> loaded;
-    int rc = SQLITE_DONE;
-    while (!s.clearAll && (rc = sqlite3_step(q)) == SQLITE_ROW) {
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &q, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, rc);
+    while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(q, 0)), sqlite3_column_bytes(q, 0));
-        if (s.values.find(key) != s.values.end()) continue;
+        if (written.find(key) != written.end()) continue;
         Value v;
         switch (sqlite3_column_int(q, 1)) {
             case KindInt:
@@ -111,19 +172,112 @@ bool OpenDb(Store& s, const std::string& path) {
                 v = std::string(text ? text : "", sqlite3_column_bytes(q, 2));
             }
         }
-        loaded.emplace(std::move(key), Entry{std::move(v), true, false});
+        out.emplace(std::move(key), Entry{std::move(v), true, false});
     }
+    Failure f = rc == SQLITE_DONE ? Failure{} : Fail(db, rc);
     sqlite3_finalize(q);
-    if (rc != SQLITE_DONE ||
-        sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1,
-                           &s.upsert, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.erase, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("PlayerPrefs: cannot read ") + path + ": " + sqlite3_errmsg(s.db));
-        CloseDb(s);
-        return false;
+    return f;
+}
+
+// Opens and loads the database for writing; on failure nothing stays open. Writes made before the
+// store was opened (memory-only phase) stay on top of what is loaded; a DeleteAll made then drops
+// the stored rows. Rows join the store only once the whole table has been read, so a scan that
+// fails half way leaves nothing of the file behind.
+Failure OpenDb(Store& s, const std::string& path) {
+    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (s.db) sqlite3_extended_result_codes(s.db, 1);
+    Failure f = rc == SQLITE_OK ? Failure{} : Fail(s.db, rc);
+    // SQLite quietly opens a write-protected file read-only.
+    if (!f && sqlite3_db_readonly(s.db, "main") == 1) f = {SQLITE_READONLY, "the file is write-protected"};
+    if (!f) {
+        sqlite3_busy_timeout(s.db, s.openWaitMs);
+        std::string mode;
+        f = Pragma(s.db, "PRAGMA journal_mode=WAL", mode);
+        if (!f && mode != "wal") f = {SQLITE_ERROR, "the write-ahead log cannot be used (mode " + mode + ")"};
     }
+    if (!f) f = Run(s.db, "PRAGMA synchronous=NORMAL");
+    if (!f) {
+        std::string verdict;
+        f = Pragma(s.db, "PRAGMA integrity_check(1)", verdict);
+        if (!f && verdict != "ok") f = {SQLITE_CORRUPT, "integrity check: " + verdict};
+    }
+    if (!f)
+        f = Run(
+            s.db,
+            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+            "WITHOUT ROWID");
+    Map<Entry> loaded;
+    if (!f) f = Scan(s.db, s.values, s.clearAll, loaded);
+    if (!f &&
+        (rc = sqlite3_prepare_v2(s.db, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                                 -1, &s.upsert, nullptr)) != SQLITE_OK)
+        f = Fail(s.db, rc);
+    if (!f && (rc = sqlite3_prepare_v2(s.db, "DELETE FROM prefs WHERE key = ?1", -1, &s.erase, nullptr)) !=
+                  SQLITE_OK)
+        f = Fail(s.db, rc);
+    if (f) {
+        // A damaged file is left as it was found, its log included, for whoever inspects it.
+        if (s.db && Classify(f.rc) == Fault::Corrupt)
+            sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        CloseDb(s);
+        return f;
+    }
+    sqlite3_busy_timeout(s.db, COMMIT_WAIT_MS);
     s.values.merge(loaded);
-    return true;
+    return {};
+}
+
+// Loads what a database that cannot be written still gives a reader; nothing on failure. Without
+// a log beside it the file is complete, so it is read even where its directory refuses the
+// reader's shared-memory index.
+void LoadReadOnly(Store& s, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    std::vector<std::string> uris = {"file:" + file.string() + "?mode=ro"};
+    if (!std::filesystem::exists(wal, ec)) uris.push_back("file:" + file.string() + "?mode=ro&immutable=1");
+    for (const std::string& uri : uris) {
+        sqlite3* db = nullptr;
+        Map<Entry> loaded;
+        bool ok =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_busy_timeout(db, COMMIT_WAIT_MS);
+            ok = !Scan(db, s.values, s.clearAll, loaded);
+        }
+        sqlite3_close(db);
+        if (ok) {
+            s.values.merge(loaded);
+            return;
+        }
+    }
+}
+
+// Renames file, and the log and index beside it, to a new "<file>.corrupt-<local time>[-n]" that
+// no earlier file holds. False (errno set) when the file could not be moved.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside) {
+    DateTime t = SystemClock::LocalTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    for (int n = 1; n < 1000; ++n) {
+        aside = file;
+        aside += std::string(".corrupt-") + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                std::filesystem::path from = file, to = aside;
+                from += suffix;
+                to += suffix;
+                std::error_code ec;
+                if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+            }
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 bool Commit(Store& s) {
@@ -131,9 +285,9 @@ bool Commit(Store& s) {
     // Keys in order: neighbouring rows share b-tree pages.
     std::sort(s.dirty.begin(), s.dirty.end(),
               [](const auto* a, const auto* b) { return a->first < b->first; });
-    bool ok = Exec(s.db, "BEGIN IMMEDIATE");
-    if (ok && s.clearAll) ok = Exec(s.db, "DELETE FROM prefs");
-    for (size_t i = 0; ok && i < s.dirty.size(); ++i) {
+    Failure f = Run(s.db, "BEGIN IMMEDIATE");
+    if (!f && s.clearAll) f = Run(s.db, "DELETE FROM prefs");
+    for (size_t i = 0; !f && i < s.dirty.size(); ++i) {
         const std::string& key = s.dirty[i]->first;
         const Entry& e = s.dirty[i]->second;
         sqlite3_stmt* st = e.present ? s.upsert : s.erase;
@@ -143,9 +297,9 @@ bool Commit(Store& s) {
             if (auto iv = std::get_if<std::int32_t>(&e.value)) {
                 sqlite3_bind_int(st, 2, KindInt);
                 sqlite3_bind_int(st, 3, *iv);
-            } else if (auto f = std::get_if<float>(&e.value)) {
+            } else if (auto fv = std::get_if<float>(&e.value)) {
                 sqlite3_bind_int(st, 2, KindFloat);
-                sqlite3_bind_double(st, 3, *f);
+                sqlite3_bind_double(st, 3, *fv);
             } else {
                 const std::string& text = std::get<std::string>(e.value);
                 sqlite3_bind_int(st, 2, KindString);
@@ -153,19 +307,25 @@ bool Commit(Store& s) {
             }
         }
         int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE) f = Fail(s.db, rc);
         sqlite3_reset(st);
-        if (rc != SQLITE_DONE) {
-            if (!s.failing) Log::Error(std::string("PlayerPrefs: write failed: ") + sqlite3_errmsg(s.db));
-            ok = false;
-        }
     }
-    if (ok) ok = Exec(s.db, "COMMIT");
-    if (!ok) {
+    if (!f) f = Run(s.db, "COMMIT");
+    if (f) {
         sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!s.failing) {
+            s.problem = Describe(s.path, f.rc, f.message);
+            Log::Error("PlayerPrefs: commits fail: " + s.problem +
+                       "; writes are kept and retried every frame");
+        }
         s.failing = true;
         return false;
     }
-    s.failing = false;
+    if (s.failing) {
+        Log::Warning("PlayerPrefs: commits to " + s.path + " work again");
+        s.failing = false;
+        s.problem.clear();
+    }
     for (auto* node : s.dirty) {
         node->second.dirty = false;
         if (!node->second.present) s.values.erase(s.values.find(node->first));
@@ -215,19 +375,27 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / FileName;
-    if (OpenDb(s, file.string())) return true;
-    if (!std::filesystem::exists(file, ec)) return false;
-    // Not a readable database: keep it for inspection and start an empty one.
-    Log::Error("PlayerPrefs: " + file.string() + " is unreadable; moved to " + FileName + ".corrupt");
-    std::filesystem::path aside = file;
-    aside += ".corrupt";
-    std::filesystem::rename(file, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::filesystem::path side = file;
-        side += suffix;
-        std::filesystem::remove(side, ec);
+    s.path = file.string();
+    s.failing = false;
+    Failure f = OpenDb(s, s.path);
+    if (f && Classify(f.rc) == Fault::Corrupt) {
+        std::filesystem::path aside;
+        if (MoveAside(file, aside)) {
+            Log::Error("PlayerPrefs: " + s.path + " is unreadable (" + f.message + "); moved to " +
+                       aside.filename().string() + " and replaced by an empty store");
+            f = OpenDb(s, s.path);
+        } else {
+            f.message = "damaged (" + f.message + ") and cannot be moved aside: " + std::strerror(errno);
+        }
     }
-    return OpenDb(s, file.string());
+    if (!f) {
+        s.problem.clear();
+        return true;
+    }
+    s.problem = Describe(s.path, f.rc, f.message);
+    Log::Error("PlayerPrefs: " + s.problem + "; progress is not being saved");
+    if (Classify(f.rc) != Fault::Busy && Classify(f.rc) != Fault::Corrupt) LoadReadOnly(s, file);
+    return false;
 }
 
 void PlayerPrefs::Close() {
@@ -240,6 +408,23 @@ void PlayerPrefs::Close() {
     s.dirty.clear();
     s.clearAll = false;
     s.failing = false;
+    s.path.clear();
+    s.problem.clear();
+}
+
+bool PlayerPrefs::Saving() {
+    const Store& s = S();
+    return s.db != nullptr && !s.failing;
+}
+
+std::string PlayerPrefs::Problem() {
+    const Store& s = S();
+    if (!s.db && s.problem.empty()) return "the preference store is not open";
+    return s.problem;
+}
+
+void PlayerPrefs::SetOpenWait(std::chrono::milliseconds wait) {
+    S().openWaitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, 60'000));
 }
 
 bool PlayerPrefs::IsOpen() {
@@ -302,8 +487,11 @@ bool PlayerPrefs::Save() {
     Store& s = S();
     if (!s.db) return true;
     if (!Commit(s)) return false;
-    // Copy the log into the database file and sync it, so saved values survive a power loss.
-    return Exec(s.db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    // Copy the log into the database file and sync it, so saved values survive a power loss. The
+    // committed log already survives a crash, so a failed checkpoint is a warning only.
+    Failure f = Run(s.db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (f) Log::Warning("PlayerPrefs: checkpoint of " + s.path + " failed: " + f.message);
+    return !f;
 }
 
 void PlayerPrefs::EndFrame() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,14 +21,23 @@ public:
     // The database file's name inside the data directory.
     static constexpr const char* FileName = "PlayerPrefs.db";
 
-    // Commits and closes any open store, then opens (creating) dataDir/FileName and loads it. A
-    // file that is not a readable database is moved aside to FileName + ".corrupt" and replaced by
-    // an empty one (an error line says so). Returns false, staying in memory, when the directory
-    // cannot hold a database.
+    // Commits and closes any open store, then opens (creating) dataDir/FileName and loads it. Only
+    // a file SQLite reports as not a database, or one that fails its integrity check, is moved
+    // aside (with its log) to a new FileName + ".corrupt-<local time>" name, never over an earlier
+    // one, and replaced by an empty database; an error line says so. Any other failure (a lock
+    // held past the open wait, a read-only file or directory, a full disk) leaves every file as it
+    // is and returns false: the store then runs memory-only, holding what could be read from the
+    // file (Problem says why). True when the database is open for writing.
     static bool Open(const std::filesystem::path& dataDir);
     // Commits pending writes and closes; the store is then empty and memory-only again.
     static void Close();
     static bool IsOpen();
+    // True while writes reach the database: it is open and its last commit went through.
+    static bool Saving();
+    // Why writes do not reach the database, one line of English ("" while Saving).
+    static std::string Problem();
+    // How long Open waits for a lock another connection holds before it gives up (default 2 s).
+    static void SetOpenWait(std::chrono::milliseconds wait);
 
     // Setters replace any value of any kind under the key; false only for an empty key.
     static bool SetInt(std::string_view key, std::int32_t value);
@@ -47,7 +57,9 @@ public:
     // Commits pending writes and syncs them into the database file. False when a commit failed
     // (the writes stay pending and are retried at the next frame end).
     static bool Save();
-    // End-of-frame hook: commits this frame's writes in one transaction; nothing when none.
+    // End-of-frame hook: commits this frame's writes in one transaction; nothing when none. A failing
+    // commit keeps the writes for the next frame; one error line when commits start failing and
+    // one warning line when they work again.
     static void EndFrame();
     // Number of writes not yet committed.
     static std::size_t PendingCount();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -56,6 +58,19 @@ std::string IntegrityCheck(const std::filesystem::path& dir) {
     }
     sqlite3_close(db);
     return result;
+}
+
+// The names of the moved-aside databases in dir (their logs beside them not counted), sorted.
+std::vector<std::string> AsideFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    const std::string prefix = std::string(PlayerPrefs::FileName) + ".corrupt-";
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -181,7 +196,7 @@ TEST(PlayerPrefsFile, UnreadableFileIsMovedAsideAndReplaced) {
     engine::LogCapture log;
     ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unreadable"));
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / (std::string(PlayerPrefs::FileName) + ".corrupt")));
+    EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
     PlayerPrefs::SetInt("fresh", 1);
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
@@ -213,7 +228,7 @@ TEST(PlayerPrefsFile, PartlyReadableFileLeavesNoRowsBehind) {
     engine::LogCapture log;
     ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "unreadable"));
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / (std::string(PlayerPrefs::FileName) + ".corrupt")));
+    EXPECT_EQ(AsideFiles(dir.Path()).size(), 1u);
     EXPECT_FALSE(PlayerPrefs::HasKey("k10000")) << "a row of the damaged file stayed in memory";
     EXPECT_EQ(PlayerPrefs::GetInt("early"), 1);
     PlayerPrefs::Close();
