@@ -20,10 +20,39 @@ public:
     static std::filesystem::path Resolve(const std::optional<std::string>& flag, const Env& env);
     // Resolve over the process environment.
     static std::filesystem::path Resolve(const std::optional<std::string>& flag);
-    // Creates the directory with its parents; false with a reason when it is not a usable directory.
+    // Creates the directory with its parents; false with a reason when it is not a directory. An
+    // existing directory that cannot be written is accepted: the game then runs memory-only.
     static bool Ensure(const std::filesystem::path& dir, std::string& error);
     // The process environment as an Env.
     static std::optional<std::string> ProcessEnv(const std::string& name);
+};
+
+// The one-instance guard: an exclusive lock on a data directory, held until the object dies or the
+// process ends (the kernel drops it even after a kill, so no stale lock remains). The lock is on
+// LOCK_FILE in the directory, or on the directory itself when that file cannot be opened.
+class DataDirLock {
+public:
+    static constexpr const char* LOCK_FILE = "hangar-merge.lock";
+    enum class Result {
+        Acquired,       // this process holds the directory
+        HeldElsewhere,  // another process holds it; message says so
+        Unavailable,    // the system cannot lock there; message says why (run on without the guard)
+    };
+
+    DataDirLock() = default;
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+
+    // Takes the lock on dir without waiting, releasing any lock held before; message is set unless
+    // Acquired. The holder writes its process id into the lock file for the next one's message.
+    Result Acquire(const std::filesystem::path& dir, std::string& message);
+    // Gives the lock up.
+    void Release();
+    bool Held() const { return _fd >= 0; }
+
+private:
+    int _fd = -1;
 };
 
 }  // namespace app

@@ -34,6 +34,7 @@
 #include "framework/audio/Sound.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
+#include "framework/localization/LocalizedUtil.h"
 #include "framework/security/AESKey.h"
 #include "framework/security/PlayerPrefsAES.h"
 #include "framework/template/JsonTemplateReader.h"
@@ -131,7 +132,10 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     _desktop->onQuit = [this] { Quit(); };
     host::DesktopHostScreens::Install(_desktop, *_engine);
     _engine->AddFrameHook(engine::FramePhase::BeginFrame, [this] { _events.Tap(); });
-    _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [] { engine::PlayerPrefs::EndFrame(); });
+    _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
+        engine::PlayerPrefs::EndFrame();
+        NoticeStore();
+    });
     RegisterScenes();
 }
 
@@ -199,10 +203,19 @@ bool GameApp::Start(std::string& error) {
     if (_started) return true;
     _started = true;
     bool stored = engine::PlayerPrefs::Open(_settings.dataDir);
-    if (!stored) error = "the preference store cannot be opened in " + _settings.dataDir.string();
+    if (!stored) error = engine::PlayerPrefs::Problem() + "; progress is not being saved (memory only)";
     if (_settings.lang) framework::PlayerPrefsAES::SetString("lang", *_settings.lang);
     _engine->scenes().LoadScene(FIRST_SCENE);
     return stored;
+}
+
+void GameApp::NoticeStore() {
+    if (engine::PlayerPrefs::Saving()) {
+        _toldNotSaving = false;
+    } else if (!_toldNotSaving && game::HomeController::Ins) {
+        _toldNotSaving = true;
+        game::HomeHooks::ShowToast(framework::LocalizedUtil::t("ProgressNotSaved"));
+    }
 }
 
 void GameApp::Step(float dt) {

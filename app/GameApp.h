@@ -59,7 +59,8 @@ public:
     GameApp& operator=(const GameApp&) = delete;
 
     // Opens the store and loads the first scene (its start-up runs in the first frames). False with
-    // a reason when the data directory cannot hold the store; the game then runs on memory only.
+    // a one-line reason when the store cannot be written; the game then runs memory-only on what
+    // could be read, and a toast tells the player once the hangar is up.
     bool Start(std::string& error);
     // One frame of dt unscaled seconds.
     void Step(float dt);
@@ -100,6 +101,8 @@ private:
         void SetBool(std::string_view key, bool value) override;
     };
     void RegisterScenes();
+    // Once the hangar is up, a toast whenever the store stops saving (memory-only or commits failing).
+    void NoticeStore();
     GameSettings _settings;
     std::unique_ptr<engine::FontLibrary> _fonts;
     std::unique_ptr<engine::IAudioBackend> _audio;
@@ -111,6 +114,7 @@ private:
     int _langHandler = 0;
     bool _started = false;
     bool _quit = false;
+    bool _toldNotSaving = false;
 };
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Window.h"
+#include "framework/json/JToken.h"
 
 namespace {
 
@@ -69,6 +70,27 @@ int RunWindow(app::GameSettings settings) {
     return code;
 }
 
+// A second program on a locked data directory: one line on standard error, and the driver's failed
+// ready line on standard output (headless) or a message box (window).
+int RefuseSecondInstance(const app::GameSettings& settings, const std::string& message) {
+    std::cerr << "hangar-merge: " << message << "\n";
+    if (settings.headless) {
+        auto ready = std::make_shared<framework::JObject>();
+        ready->Add("ok", false);
+        ready->Add("event", "ready");
+        ready->Add("protocol", app::Driver::PROTOCOL);
+        ready->Add("version", HM_VERSION);
+        ready->Add("dataDir", settings.dataDir.string());
+        ready->Add("error", message);
+        std::cout << ready->ToString() << "\n" << std::flush;
+    } else {
+        PreferX11WithoutWayland();
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hangar Merge", message.c_str(), nullptr);
+        SDL_Quit();
+    }
+    return app::EXIT_FAILURE_RUN;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,11 +118,19 @@ int main(int argc, char** argv) {
     if (options.seed) settings.seed = *options.seed;
     settings.headless = options.headless;
 
+    // One program per data directory; only the holder touches its files (the log included).
+    app::DataDirLock lock;
+    std::string lockProblem;
+    app::DataDirLock::Result locked = lock.Acquire(settings.dataDir, lockProblem);
+    if (locked == app::DataDirLock::Result::HeldElsewhere) return RefuseSecondInstance(settings, lockProblem);
+
     // Every line goes to the log file; the terminal sees warnings and errors only (in headless
     // runs standard output carries the protocol and stays clean).
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
     app::FileLog log;
     log.Open(settings.dataDir);
     engine::Log::Info("hangar-merge " HM_VERSION " starting; data in " + settings.dataDir.string());
+    if (locked == app::DataDirLock::Result::Unavailable)
+        engine::Log::Warning(lockProblem + "; running unguarded");
     return options.headless ? RunHeadless(options, std::move(settings)) : RunWindow(std::move(settings));
 }

@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 221>& LString::All() {
-    static const std::array<std::string_view, 221> all = {
+const std::array<std::string_view, 222>& LString::All() {
+    static const std::array<std::string_view, 222> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -227,6 +227,7 @@ const std::array<std::string_view, 221>& LString::All() {
         Name_28_Car,
         Name_29_Car,
         Name_30_Car,
+        ProgressNotSaved,
     };
     return all;
 }

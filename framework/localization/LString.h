@@ -76,6 +76,7 @@ struct LString {
     static constexpr std::string_view AutoOpen = "AutoOpen";
     static constexpr std::string_view GotCoins = "GotCoins";
     static constexpr std::string_view SignDay = "SignDay";
+    static constexpr std::string_view ProgressNotSaved = "ProgressNotSaved";
     static constexpr std::string_view Common_Free = "Common_Free";
     static constexpr std::string_view Common_Play = "Common_Play";
     static constexpr std::string_view FreeUpgrade_Title = "FreeUpgrade_Title";
@@ -240,7 +241,7 @@ struct LString {
     static constexpr std::string_view Name_30_Car = "Name_30_Car";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 221>& All();
+    static const std::array<std::string_view, 222>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

@@ -1,7 +1,10 @@
 #include "app/DataDir.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -11,6 +14,7 @@
 namespace {
 
 using app::DataDir;
+using app::DataDirLock;
 namespace fs = std::filesystem;
 
 struct EnvCase {
@@ -67,7 +71,7 @@ TEST(DataDirEnsure, CreatesNestedDirectoriesAndAcceptsExistingOnes) {
     EXPECT_TRUE(DataDir::Ensure(dir, error)) << error;
 }
 
-TEST(DataDirEnsure, RefusesAFileAndAnUnwritableDirectory) {
+TEST(DataDirEnsure, RefusesAFileButAcceptsAnUnwritableDirectory) {
     testsupport::TempDir tmp;
     fs::path file = tmp.Path() / "plain";
     std::ofstream(file) << "x";
@@ -76,14 +80,58 @@ TEST(DataDirEnsure, RefusesAFileAndAnUnwritableDirectory) {
     EXPECT_NE(error.find(file.string()), std::string::npos);
     EXPECT_FALSE(DataDir::Ensure(file / "below", error));
 
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere: the directory would not be unwritable";
     fs::path locked = tmp.Path() / "locked";
     fs::create_directory(locked);
     chmod(locked.c_str(), 0500);
     error.clear();
-    EXPECT_FALSE(DataDir::Ensure(locked, error));
-    EXPECT_NE(error.find("not writable"), std::string::npos);
+    EXPECT_TRUE(DataDir::Ensure(locked, error)) << "the game runs memory-only there: " << error;
     chmod(locked.c_str(), 0700);
+}
+
+TEST(DataDirLock, OneHolderAtATimeAndTheSecondIsToldWho) {
+    testsupport::TempDir tmp;
+    std::string message;
+    DataDirLock first, second;
+    ASSERT_EQ(first.Acquire(tmp.Path(), message), DataDirLock::Result::Acquired) << message;
+    EXPECT_EQ(second.Acquire(tmp.Path(), message), DataDirLock::Result::HeldElsewhere);
+    EXPECT_FALSE(second.Held());
+    EXPECT_EQ(message, "the game is already running on the data directory " + tmp.Str() + " (process " +
+                           std::to_string(getpid()) + ")");
+    // Another directory is not guarded by this lock.
+    DataDirLock other;
+    fs::create_directory(tmp.Path() / "other");
+    EXPECT_EQ(other.Acquire(tmp.Path() / "other", message), DataDirLock::Result::Acquired) << message;
+    first.Release();
+    EXPECT_EQ(second.Acquire(tmp.Path(), message), DataDirLock::Result::Acquired) << message;
+}
+
+// A killed holder leaves no stale lock behind.
+TEST(DataDirLock, AKilledHolderReleasesTheDirectory) {
+    testsupport::TempDir tmp;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        DataDirLock lock;
+        std::string message;
+        char ok = lock.Acquire(tmp.Path(), message) == DataDirLock::Result::Acquired ? 'y' : 'n';
+        if (write(fds[1], &ok, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(fds[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    DataDirLock mine;
+    std::string message;
+    EXPECT_EQ(mine.Acquire(tmp.Path(), message), DataDirLock::Result::HeldElsewhere);
+    EXPECT_NE(message.find("(process " + std::to_string(pid) + ")"), std::string::npos) << message;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(mine.Acquire(tmp.Path(), message), DataDirLock::Result::Acquired) << message;
 }
 
 }  // namespace

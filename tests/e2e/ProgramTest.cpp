@@ -1,8 +1,13 @@
 // The built hangar-merge program as a child process: options, exit codes, the no-display line,
-// the XDG data directory and a script run that repeats exactly.
+// the XDG data directory, a script run that repeats exactly, one program per data directory and a
+// read-only one.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +62,70 @@ protected:
         return r;
     }
     testsupport::TempDir tmp;
+};
+
+// A dump after one purchase on a new game: the first plane in place 0, paid from the 10000 coins.
+bool Bought(const std::string& dump) {
+    return dump.find("\"coins\":\"9000\"") != std::string::npos &&
+           dump.find("{\"index\":0,\"content\":\"plane\",\"level\":1") != std::string::npos;
+}
+
+// A headless program that keeps running: commands go to its standard input one line at a time.
+class Running {
+public:
+    Running(const fs::path& dataDir, const fs::path& err) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(e, 2);
+            close(in[1]);
+            close(out[0]);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(Program().c_str(), "hangar-merge", "--headless", "--data-dir", dataDir.c_str(), nullptr);
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        _in = in[1];
+        _out = out[0];
+    }
+    ~Running() {
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+        if (_in >= 0) close(_in);
+        if (_out >= 0) close(_out);
+    }
+    // The next line the program answers ("" at the end of its output).
+    std::string Line() {
+        std::string line;
+        char c;
+        while (read(_out, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    }
+    // Sends one command and returns its answer.
+    std::string Do(const std::string& command) {
+        std::string line = command + "\n";
+        if (write(_in, line.data(), line.size()) != ssize_t(line.size())) return "";
+        return Line();
+    }
+    // Sends quit and waits for the exit code.
+    int Quit() {
+        Do("{\"cmd\":\"quit\"}");
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t _pid = -1;
+    int _in = -1, _out = -1;
 };
 
 TEST_F(ProgramTest, HelpVersionAndBadOptions) {
@@ -135,6 +204,90 @@ TEST_F(ProgramTest, AFailedCommandOrAMissingScriptIsExitCodeOne) {
                             (tmp.Path() / "none.jsonl").string());
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+// A second program on a data directory in use refuses to start: exit 1 and one line, headless
+// and windowed, and the first one's data and log stay as they are.
+TEST_F(ProgramTest, ASecondProgramOnTheSameDataDirectoryExitsWithOneLine) {
+    const fs::path data = tmp.Path() / "shared";
+    Running first(data, tmp.Path() / "first.err");
+    std::string ready = first.Line();
+    ASSERT_NE(ready.find("\"ok\":true"), std::string::npos) << ready;
+    ASSERT_NE(first.Do("{\"cmd\":\"tap\",\"path\":\"BaseUI/Canvas/Buttons/Buy\"}").find("\"ok\":true"),
+              std::string::npos);
+    ASSERT_NE(first.Do("{\"cmd\":\"advance\",\"seconds\":1}").find("\"ok\":true"), std::string::npos);
+    const std::string log = Read(data / "hangar-merge.log");
+    const std::string db = Read(data / "PlayerPrefs.db") + Read(data / "PlayerPrefs.db-wal");
+    ASSERT_NE(log.find("starting"), std::string::npos);
+
+    Outcome headless = Start("--headless --data-dir " + data.string(), "", "{\"cmd\":\"quit\"}\n");
+    Outcome window = Start("--data-dir " + data.string(), "SDL_VIDEODRIVER=dummy");
+    for (const Outcome* r : {&headless, &window}) {
+        EXPECT_EQ(r->code, 1);
+        EXPECT_EQ(std::count(r->err.begin(), r->err.end(), '\n'), 1) << r->err;
+        EXPECT_NE(r->err.find("the game is already running on the data directory " + data.string()),
+                  std::string::npos)
+            << r->err;
+    }
+    EXPECT_EQ(window.out, "");
+    EXPECT_EQ(std::count(headless.out.begin(), headless.out.end(), '\n'), 1) << headless.out;
+    EXPECT_EQ(headless.out.rfind("{\"ok\":false,\"event\":\"ready\"", 0), 0u) << headless.out;
+    EXPECT_NE(headless.out.find("\"error\":\"the game is already running"), std::string::npos);
+
+    EXPECT_EQ(Read(data / "hangar-merge.log"), log) << "the second program touched the first one's log";
+    EXPECT_FALSE(fs::exists(data / "hangar-merge.log.1"));
+    EXPECT_EQ(Read(data / "PlayerPrefs.db") + Read(data / "PlayerPrefs.db-wal"), db);
+    std::string dump = first.Do("{\"cmd\":\"dump\"}");
+    EXPECT_TRUE(Bought(dump)) << "the first one's purchase: " << dump;
+    EXPECT_EQ(first.Quit(), 0);
+    EXPECT_EQ(Read(tmp.Path() / "first.err"), "");
+
+    // Once the first has ended the directory is free again, and the purchase is there.
+    Outcome after =
+        Start("--headless --data-dir " + data.string(), "", "{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n");
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_TRUE(Bought(after.out)) << after.out;
+}
+
+// A data directory that cannot be written: the game runs on what it could read, says so in the
+// ready line's warning and with a toast, and exits 0. As root the program runs as nobody, so that
+// the permission bits hold.
+TEST_F(ProgramTest, AReadOnlyDataDirectoryRunsMemoryOnlyWithAWarning) {
+    const fs::path data = tmp.Path() / "ro";
+    Outcome setup = Start("--headless --data-dir " + data.string(), "",
+                          "{\"cmd\":\"tap\",\"path\":\"BaseUI/Canvas/Buttons/Buy\"}\n{\"cmd\":\"quit\"}\n");
+    ASSERT_EQ(setup.code, 0) << setup.err;
+    std::string prefix;
+    if (geteuid() == 0) {
+        if (system("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0)
+            GTEST_SKIP() << "setpriv cannot drop root privileges here";
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        for (const auto& e : fs::directory_iterator(data))
+            ASSERT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(data.c_str(), 65534, 65534), 0);
+    }
+    chmod(tmp.Path().c_str(), 0755);
+    chmod(data.c_str(), 0555);
+    const std::string db = Read(data / "PlayerPrefs.db");
+    // Start runs "env -i ... program"; the prefix goes in front of the whole command.
+    fs::path in = tmp.Path() / "ro.in", out = tmp.Path() / "ro.out", err = tmp.Path() / "ro.err";
+    std::ofstream(in) << "{\"cmd\":\"advance\",\"seconds\":1}\n{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n";
+    std::string cmd = prefix + "env -i HOME=/nonexistent SDL_AUDIODRIVER=dummy " + Program().string() +
+                      " --headless --data-dir " + data.string() + " <" + in.string() + " >" + out.string() +
+                      " 2>" + err.string();
+    int status = std::system(cmd.c_str());
+    chmod(data.c_str(), 0755);
+    std::string output = Read(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << Read(err);
+    std::string ready = output.substr(0, output.find('\n'));
+    EXPECT_NE(ready.find("\"ok\":true"), std::string::npos) << ready;
+    EXPECT_NE(ready.find("\"warning\":\""), std::string::npos) << ready;
+    EXPECT_NE(ready.find("directory is read-only"), std::string::npos) << ready;
+    EXPECT_NE(ready.find("progress is not being saved"), std::string::npos) << ready;
+    EXPECT_NE(output.find("\"toasts\":[\"Your progress is not being saved right now.\"]"), std::string::npos)
+        << output;
+    EXPECT_TRUE(Bought(output)) << "the stored purchase was read: " << output;
+    EXPECT_EQ(Read(data / "PlayerPrefs.db"), db);
 }
 
 }  // namespace
