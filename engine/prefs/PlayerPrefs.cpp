@@ -254,27 +254,48 @@ void LoadReadOnly(Store& s, const std::filesystem::path& file) {
     }
 }
 
+std::filesystem::path WithSuffix(std::filesystem::path p, const char* suffix) {
+    p += suffix;
+    return p;
+}
+
 // Renames file, and the log and index beside it, to a new "<file>.corrupt-<local time>[-n]" that
-// no earlier file holds. False (errno set) when the file could not be moved.
+// no earlier file holds. The log moves first and comes back when the file cannot follow: a log
+// left beside the empty database that replaces this one would be replayed into it. False (errno
+// set) when the file could not be moved.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside) {
     DateTime t = SystemClock::LocalTime();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
+    constexpr const char* SIDE_FILES[] = {"-wal", "-shm"};
     for (int n = 1; n < 1000; ++n) {
         aside = file;
         aside += std::string(".corrupt-") + stamp + (n > 1 ? "-" + std::to_string(n) : "");
-        if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            for (const char* suffix : {"-wal", "-shm"}) {
-                std::filesystem::path from = file, to = aside;
-                from += suffix;
-                to += suffix;
-                std::error_code ec;
-                if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec) || std::filesystem::exists(WithSuffix(aside, "-wal"), ec) ||
+            std::filesystem::exists(WithSuffix(aside, "-shm"), ec))
+            continue;
+        std::vector<const char*> moved;
+        bool sideMoved = true;
+        for (const char* suffix : SIDE_FILES) {
+            const std::filesystem::path from = WithSuffix(file, suffix);
+            if (!std::filesystem::exists(from, ec)) continue;
+            if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, WithSuffix(aside, suffix).c_str(),
+                          RENAME_NOREPLACE) != 0) {
+                sideMoved = false;
+                break;
             }
-            return true;
+            moved.push_back(suffix);
         }
-        if (errno != EEXIST) return false;
+        if (sideMoved && renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        const int err = errno;
+        for (const char* suffix : moved)
+            renameat2(AT_FDCWD, WithSuffix(aside, suffix).c_str(), AT_FDCWD, WithSuffix(file, suffix).c_str(),
+                      RENAME_NOREPLACE);
+        errno = err;
+        if (err != EEXIST) return false;
     }
     errno = EEXIST;
     return false;

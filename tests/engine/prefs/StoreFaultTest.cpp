@@ -100,14 +100,28 @@ bool InChild(const fs::path& dir, bool unprivileged, const std::function<void()>
     return true;
 }
 
-// Commits coins 42 and a few hundred rows (several b-tree pages) into dir's store.
-void CommitProgress(const fs::path& dir) {
+// Commits a few hundred rows (several b-tree pages) into dir's store and then coins 42. With
+// crashed, the last commit is left in the log alone, as a program killed after it leaves it;
+// otherwise everything is checkpointed into the database file.
+void CommitProgress(const fs::path& dir, bool crashed) {
     ASSERT_TRUE(PlayerPrefs::Open(dir));
-    PlayerPrefs::SetInt("coins", 42);
     for (int i = 0; i < 600; ++i)
         PlayerPrefs::SetString("row" + std::to_string(1000 + i), std::string(100, 'r'));
+    if (!crashed) PlayerPrefs::SetInt("coins", 42);
     ASSERT_TRUE(PlayerPrefs::Save());
     PlayerPrefs::Close();
+    if (!crashed) return;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!PlayerPrefs::Open(dir)) _exit(3);
+        PlayerPrefs::SetInt("coins", 42);
+        PlayerPrefs::EndFrame();
+        _exit(PlayerPrefs::PendingCount() == 0 ? 0 : 4);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_GT(fs::file_size(dir / (std::string(PlayerPrefs::FileName) + "-wal")), 0u);
 }
 
 // An exclusive lock on the database from another connection, held while it lives.
@@ -133,6 +147,7 @@ struct OpenCase {
     const char* name;
     // Makes the condition on the data directory (holding a committed store); its result undoes it.
     std::function<std::function<void()>(const fs::path& dir)> make;
+    bool crashed;                   // the last commit is in the log alone (CommitProgress)
     bool unprivileged;              // the child runs without root, so permission bits hold
     std::function<void()> inChild;  // run in the child before it opens
     bool opened;                    // Open gives true
@@ -149,10 +164,12 @@ void Damage(const fs::path& file) {
     f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
-void GiveToNobody(const fs::path& p) {
-    if (geteuid() == 0) {
-        ASSERT_EQ(chown(p.c_str(), NOBODY, NOBODY), 0) << std::strerror(errno);
-    }
+// Gives dir and every file in it to the unprivileged user the child runs as.
+void GiveToNobody(const fs::path& dir) {
+    if (geteuid() != 0) return;
+    ASSERT_EQ(chown(dir.c_str(), NOBODY, NOBODY), 0) << std::strerror(errno);
+    for (const auto& e : fs::directory_iterator(dir))
+        ASSERT_EQ(chown(e.path().c_str(), NOBODY, NOBODY), 0) << std::strerror(errno);
 }
 
 TEST(PlayerPrefsFaults, OnlyAFileThatIsNoDatabaseOrFailsItsCheckIsMovedAside) {
@@ -163,8 +180,8 @@ TEST(PlayerPrefsFaults, OnlyAFileThatIsNoDatabaseOrFailsItsCheckIsMovedAside) {
              EXPECT_TRUE(lock->ok());
              return std::function<void()>([lock]() mutable { lock.reset(); });
          },
-         false, nullptr, false, false, -1, "locked"},
-        {"full disk", [](const fs::path&) { return std::function<void()>(); }, false,
+         true, false, nullptr, false, false, -1, "locked"},
+        {"full disk", [](const fs::path&) { return std::function<void()>(); }, true, false,
          [] {
              static testsupport::FaultVfs* vfs = new testsupport::FaultVfs();
              vfs->FailWrites(SQLITE_FULL);
@@ -174,38 +191,36 @@ TEST(PlayerPrefsFaults, OnlyAFileThatIsNoDatabaseOrFailsItsCheckIsMovedAside) {
          [](const fs::path& dir) {
              const fs::path file = dir / PlayerPrefs::FileName;
              GiveToNobody(dir);
-             GiveToNobody(file);
              chmod(file.c_str(), 0444);
              return std::function<void()>([file] { chmod(file.c_str(), 0644); });
          },
-         true, nullptr, false, false, 42, "read-only"},
+         true, true, nullptr, false, false, 42, "read-only"},
         {"read-only directory",
          [](const fs::path& dir) {
              GiveToNobody(dir);
-             GiveToNobody(dir / PlayerPrefs::FileName);
              chmod(dir.c_str(), 0555);
              return std::function<void()>([dir] { chmod(dir.c_str(), 0755); });
          },
-         true, nullptr, false, false, 42, "directory is read-only"},
+         false, true, nullptr, false, false, 42, "directory is read-only"},
         {"not a database",
          [](const fs::path& dir) {
              testsupport::WriteFile(dir / PlayerPrefs::FileName, std::string(8192, 'x'));
              return std::function<void()>();
          },
-         false, nullptr, true, true, -1, ""},
+         true, false, nullptr, true, true, -1, ""},
         {"failed integrity check",
          [](const fs::path& dir) {
              Damage(dir / PlayerPrefs::FileName);
              return std::function<void()>();
          },
-         false, nullptr, true, true, -1, ""},
+         true, false, nullptr, true, true, -1, ""},
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir tmp;
         chmod(tmp.Path().c_str(), 0755);  // an unprivileged child reaches the data below
         const fs::path dir = tmp.Path() / "data";
-        CommitProgress(dir);
+        CommitProgress(dir, c.crashed);
         std::function<void()> undo = c.make(dir);
         const auto before = Files(dir);
 
@@ -222,9 +237,18 @@ TEST(PlayerPrefsFaults, OnlyAFileThatIsNoDatabaseOrFailsItsCheckIsMovedAside) {
         EXPECT_NE(std::string(r.problem).find(c.problem), std::string::npos) << r.problem;
 
         const std::string db = PlayerPrefs::FileName;
+        const std::string wal = db + "-wal";
+        if (c.crashed) {
+            ASSERT_TRUE(before.contains(wal));
+        }
         if (c.movedAside) {
             ASSERT_EQ(AsideFiles(dir).size(), 1u);
-            EXPECT_EQ(after.at(AsideFiles(dir)[0]), before.at(db)) << "the moved file was changed";
+            const std::string aside = AsideFiles(dir)[0];
+            EXPECT_EQ(after.at(aside), before.at(db)) << "the moved file was changed";
+            if (before.contains(wal)) {
+                ASSERT_TRUE(after.contains(aside + "-wal")) << "the log did not move with its database";
+                EXPECT_EQ(after.at(aside + "-wal"), before.at(wal));
+            }
         } else {
             EXPECT_TRUE(AsideFiles(dir).empty());
             // Every file stays, the database byte for byte and its log with it.
@@ -241,6 +265,8 @@ TEST(PlayerPrefsFaults, OnlyAFileThatIsNoDatabaseOrFailsItsCheckIsMovedAside) {
         EXPECT_TRUE(PlayerPrefs::Saving());
         if (c.movedAside) {
             EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 43) << "the fresh store took the child's write";
+            EXPECT_FALSE(PlayerPrefs::HasKey("row1599"))
+                << "the damaged store's log was replayed into the new one";
         } else {
             EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 42);
             EXPECT_EQ(PlayerPrefs::GetString("row1599"), std::string(100, 'r'));
