@@ -1,6 +1,10 @@
 #include "app/FileLog.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -57,6 +61,38 @@ TEST_F(FileLogTest, AnUnwritableDirectoryIsAWarningNotAFailure) {
     EXPECT_FALSE(log.Open(dir.Path() / "missing" / "deeper"));
     EXPECT_FALSE(log.IsOpen());
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Warning, "cannot be written"));
+}
+
+// A disk that fills and frees again (a file size limit in a child process): no cut-off line, and
+// the first line written afterwards says how many were lost.
+TEST_F(FileLogTest, LinesThatDoNotFitAreDroppedWholeAndCounted) {
+    rlimit hard{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &hard), 0);
+    if (hard.rlim_max != RLIM_INFINITY && hard.rlim_max < (1u << 20))
+        GTEST_SKIP() << "the hard file size limit is too low to lift a soft one above it";
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        app::FileLog log;
+        if (!log.Open(dir.Path())) _exit(3);
+        engine::Log::Info("before");
+        rlimit low = hard;
+        low.rlim_cur = std::filesystem::file_size(log.Path()) + 30;
+        setrlimit(RLIMIT_FSIZE, &low);
+        for (int i = 0; i < 5; ++i) engine::Log::Error("commits fail " + std::string(40, char('a' + i)));
+        setrlimit(RLIMIT_FSIZE, &hard);
+        engine::Log::Warning("commits work again");
+        engine::Log::Info("later");
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(dir.Path() / app::FileLog::FILE_NAME),
+              "2023-11-14 23:13:20 I before\n"
+              "2023-11-14 23:13:20 W 5 log line(s) could not be written (File too large)\n"
+              "2023-11-14 23:13:20 W commits work again\n"
+              "2023-11-14 23:13:20 I later\n");
 }
 
 }  // namespace

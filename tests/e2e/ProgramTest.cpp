@@ -269,6 +269,8 @@ TEST_F(ProgramTest, AReadOnlyDataDirectoryRunsMemoryOnlyWithAWarning) {
     chmod(tmp.Path().c_str(), 0755);
     chmod(data.c_str(), 0555);
     const std::string db = Read(data / "PlayerPrefs.db");
+    const std::string setupLog = Read(data / "hangar-merge.log");
+    ASSERT_NE(setupLog, "");
     // Start runs "env -i ... program"; the prefix goes in front of the whole command.
     fs::path in = tmp.Path() / "ro.in", out = tmp.Path() / "ro.out", err = tmp.Path() / "ro.err";
     std::ofstream(in) << "{\"cmd\":\"advance\",\"seconds\":1}\n{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n";
@@ -288,6 +290,9 @@ TEST_F(ProgramTest, AReadOnlyDataDirectoryRunsMemoryOnlyWithAWarning) {
         << output;
     EXPECT_TRUE(Bought(output)) << "the stored purchase was read: " << output;
     EXPECT_EQ(Read(data / "PlayerPrefs.db"), db);
+    const std::string log = Read(data / "hangar-merge.log");
+    EXPECT_EQ(log.rfind(setupLog, 0), 0u) << "the previous run's log was lost";
+    EXPECT_NE(log.find("directory is read-only", setupLog.size()), std::string::npos) << log;
 }
 
 }  // namespace
