@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/Graphic.h"
@@ -111,6 +112,11 @@ JObjectPtr Driver::Boot() {
     o->Add("frames", frames);
     o->Add("interactive", Interactive());
     o->Add("dataDir", _settings.dataDir.string());
+    // A store that opened may still fail to commit the start-up's writes (a full disk).
+    if (stored && !engine::PlayerPrefs::Saving()) {
+        stored = false;
+        error = engine::PlayerPrefs::Problem() + "; progress is not being saved (memory only)";
+    }
     if (!stored) o->Add("warning", error);
     if (!Interactive())
         o->Add("error",

@@ -60,7 +60,7 @@ int RunWindow(app::GameSettings settings) {
             code = app::EXIT_FAILURE_RUN;
         } else {
             std::string error;
-            if (!game.Start(error)) engine::Log::Warning(error + "; progress will not be kept");
+            if (!game.Start(error)) engine::Log::Warning(error);
             app::DesktopFrameSource frames(game, *window);
             game.Engine().Run(frames);
             game.Quit();

@@ -136,5 +136,23 @@ TEST_F(StoreFaultTest, AStoreThatCannotBeOpenedIsAReadyWarningAndAToast) {
     }
 }
 
+// A saved game on a disk that is full at start: the store opens, the start-up's commits fail, and
+// the ready line says so as it does for a store that cannot be opened.
+TEST_F(StoreFaultTest, AFullDiskUnderASavedGameIsAReadyWarning) {
+    Boot();
+    Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Buy"})");
+    driver.reset();
+    testsupport::FaultVfs vfs;
+    vfs.FailWrites(SQLITE_FULL);
+    framework::JObjectPtr ready = Boot();
+    EXPECT_TRUE((*ready)["ok"]->OptBool(false)) << ready->ToString();
+    const std::string warning = (*ready)["warning"]->OptString();
+    EXPECT_NE(warning.find("is full"), std::string::npos) << ready->ToString();
+    EXPECT_NE(warning.find("progress is not being saved"), std::string::npos) << warning;
+    EXPECT_EQ(NotSavedToasts(), 1);
+    EXPECT_EQ((*Do(R"({"cmd":"dump"})"))["coins"]->OptString(), "9000");
+    driver.reset();
+}
+
 }  // namespace
 }  // namespace e2e
