@@ -1,19 +1,24 @@
 // The built hangar-merge program as a child process: options, exit codes, the no-display line,
-// the XDG data directory, a script run that repeats exactly, one program per data directory and a
-// read-only one.
+// the XDG data directory, a script run that repeats exactly, one program per data directory, a
+// read-only one and one on a disk that fills up.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "framework/json/JToken.h"
 #include "tests/support/TempDir.h"
 
 namespace e2e {
@@ -293,6 +298,82 @@ TEST_F(ProgramTest, AReadOnlyDataDirectoryRunsMemoryOnlyWithAWarning) {
     const std::string log = Read(data / "hangar-merge.log");
     EXPECT_EQ(log.rfind(setupLog, 0), 0u) << "the previous run's log was lost";
     EXPECT_NE(log.find("directory is read-only", setupLog.size()), std::string::npos) << log;
+}
+
+// The number of lines of text that contain part.
+size_t LinesWith(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+    return n;
+}
+
+// A data directory on a small file system of its own (in a mount namespace of this test process,
+// so nothing outside it sees the mount), filled up while the game runs and then freed: one error
+// line when commits start failing and one when they work again, the log says what it lost, and
+// after a restart nothing committed is missing.
+TEST_F(ProgramTest, ADiskThatFillsUpAndFreesAgainLosesNothing) {
+    const fs::path data = tmp.Path() / "small";
+    fs::create_directory(data);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", data.c_str(), "tmpfs", 0, "size=16m") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path dir;
+        ~Unmount() { umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{data};
+
+    const fs::path errFile = tmp.Path() / "small.err";
+    const std::string buy = "{\"cmd\":\"tap\",\"path\":\"BaseUI/Canvas/Buttons/Buy\"}";
+    framework::JObjectPtr before;
+    std::string firstCoins;
+    {
+        Running game(data, errFile);
+        ASSERT_NE(game.Line().find("\"ok\":true"), std::string::npos);
+        ASSERT_NE(game.Do(buy).find("\"ok\":true"), std::string::npos);
+        ASSERT_NE(game.Do("{\"cmd\":\"advance\",\"seconds\":1}").find("\"ok\":true"), std::string::npos);
+        firstCoins = (*framework::JObject::Parse(game.Do("{\"cmd\":\"dump\"}")))["coins"]->OptString();
+
+        // Fill the disk to the last byte.
+        const fs::path filler = data / "filler";
+        int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (write(fd, block.data(), block.size()) > 0) {
+        }
+        while (write(fd, "f", 1) > 0) {
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        close(fd);
+
+        ASSERT_NE(game.Do(buy).find("\"ok\":true"), std::string::npos);
+        ASSERT_NE(game.Do("{\"cmd\":\"advance\",\"seconds\":10}").find("\"ok\":true"), std::string::npos);
+        const std::string full = game.Do("{\"cmd\":\"dump\"}");
+        EXPECT_NE(full.find("Your progress is not being saved right now."), std::string::npos) << full;
+        std::string err = Read(errFile);
+        EXPECT_EQ(LinesWith(err, "commits fail"), 1u) << err;
+        EXPECT_EQ(LinesWith(err, "No space left on device") + LinesWith(err, "is full"), 1u) << err;
+
+        fs::remove(filler);
+        ASSERT_NE(game.Do("{\"cmd\":\"advance\",\"seconds\":1}").find("\"ok\":true"), std::string::npos);
+        err = Read(errFile);
+        EXPECT_EQ(LinesWith(err, "commits fail"), 1u) << err;
+        EXPECT_EQ(LinesWith(err, "work again"), 1u) << err;
+        before = framework::JObject::Parse(game.Do("{\"cmd\":\"dump\"}"));
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    // The log holds the failure, or says that lines were lost while the disk was full.
+    const std::string log = Read(data / "hangar-merge.log");
+    EXPECT_EQ(LinesWith(log, "commits fail") + LinesWith(log, "log line(s) could not be written"), 1u) << log;
+    EXPECT_EQ(LinesWith(log, "work again"), 1u) << log;
+
+    Running again(data, errFile);
+    ASSERT_NE(again.Line().find("\"ok\":true"), std::string::npos);
+    framework::JObjectPtr after = framework::JObject::Parse(again.Do("{\"cmd\":\"dump\"}"));
+    EXPECT_EQ((*after)["coins"]->OptString(), (*before)["coins"]->OptString());
+    EXPECT_EQ((*after)["places"]->ToString(), (*before)["places"]->ToString());
+    EXPECT_NE((*before)["coins"]->OptString(), firstCoins) << "the purchase made on the full disk is kept";
+    EXPECT_EQ(again.Quit(), 0);
 }
 
 }  // namespace
