@@ -422,7 +422,9 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir) {
 void PlayerPrefs::Close() {
     Store& s = S();
     if (s.db) {
-        Commit(s);
+        if (!Commit(s))
+            Log::Error("PlayerPrefs: closed with " + std::to_string(PendingCount()) +
+                       " write(s) that never reached " + s.path + ": " + s.problem);
         CloseDb(s);
     }
     s.values.clear();

@@ -29,7 +29,8 @@ public:
     // is and returns false: the store then runs memory-only, holding what could be read from the
     // file (Problem says why). True when the database is open for writing.
     static bool Open(const std::filesystem::path& dataDir);
-    // Commits pending writes and closes; the store is then empty and memory-only again.
+    // Commits pending writes and closes; the store is then empty and memory-only again. Writes that
+    // still cannot be committed are lost, with an error line that counts them.
     static void Close();
     static bool IsOpen();
     // True while writes reach the database: it is open and its last commit went through.

@@ -328,6 +328,19 @@ TEST(PlayerPrefsFaults, CommitsFailingOnAFullDiskAreLoggedOnceAndRecover) {
     ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 300);
     EXPECT_EQ(PlayerPrefs::GetString("hangar"), "frame 300");
+
+    // Closing while commits still fail loses those writes, and says so.
+    vfs.FailWrites(SQLITE_FULL);
+    PlayerPrefs::SetInt("coins", 301);
+    PlayerPrefs::SetInt("gems", 1);
+    PlayerPrefs::EndFrame();
+    log.Clear();
+    PlayerPrefs::Close();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "closed with 2 write(s) that never reached"));
+    vfs.FailWrites(SQLITE_OK);
+    ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 300);
     PlayerPrefs::Close();
 }
 
