@@ -90,6 +90,7 @@ public:
             close(in[1]);
             close(out[0]);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            unsetenv("HM_TEST");  // the program logs to standard error as it does for a player
             execl(Program().c_str(), "hangar-merge", "--headless", "--data-dir", dataDir.c_str(), nullptr);
             _exit(127);
         }
@@ -279,7 +280,10 @@ TEST_F(ProgramTest, AReadOnlyDataDirectoryRunsMemoryOnlyWithAWarning) {
     // Start runs "env -i ... program"; the prefix goes in front of the whole command.
     fs::path in = tmp.Path() / "ro.in", out = tmp.Path() / "ro.out", err = tmp.Path() / "ro.err";
     std::ofstream(in) << "{\"cmd\":\"advance\",\"seconds\":1}\n{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n";
-    std::string cmd = prefix + "env -i HOME=/nonexistent SDL_AUDIODRIVER=dummy " + Program().string() +
+    std::string keep;
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* v = std::getenv(name)) keep += std::string(name) + "='" + v + "' ";
+    std::string cmd = prefix + "env -i HOME=/nonexistent SDL_AUDIODRIVER=dummy " + keep + Program().string() +
                       " --headless --data-dir " + data.string() + " <" + in.string() + " >" + out.string() +
                       " 2>" + err.string();
     int status = std::system(cmd.c_str());
