@@ -52,8 +52,13 @@ struct Store {
 };
 
 // How long a frame's commit waits for a lock: a stalled frame is worse than a commit retried at
-// the next one.
+// the next one. Once commits fail they are retried every frame without waiting, so a lock held
+// for long does not slow every frame down.
 constexpr int COMMIT_WAIT_MS = 100;
+
+int FrameWaitMs(const Store& s) {
+    return s.failing ? 0 : COMMIT_WAIT_MS;
+}
 
 Store& S() {
     static Store store;
@@ -301,8 +306,10 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside) 
     return false;
 }
 
-bool Commit(Store& s) {
+// Commits the pending writes, waiting up to waitMs for a lock another connection holds.
+bool Commit(Store& s, int waitMs) {
     if (!s.db || (s.dirty.empty() && !s.clearAll)) return true;
+    sqlite3_busy_timeout(s.db, waitMs);
     // Keys in order: neighbouring rows share b-tree pages.
     std::sort(s.dirty.begin(), s.dirty.end(),
               [](const auto* a, const auto* b) { return a->first < b->first; });
@@ -422,7 +429,8 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir) {
 void PlayerPrefs::Close() {
     Store& s = S();
     if (s.db) {
-        if (!Commit(s))
+        // The last chance to save waits as long as opening does.
+        if (!Commit(s, s.openWaitMs))
             Log::Error("PlayerPrefs: closed with " + std::to_string(PendingCount()) +
                        " write(s) that never reached " + s.path + ": " + s.problem);
         CloseDb(s);
@@ -509,7 +517,7 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     Store& s = S();
     if (!s.db) return true;
-    if (!Commit(s)) return false;
+    if (!Commit(s, FrameWaitMs(s))) return false;
     // Copy the log into the database file and sync it, so saved values survive a power loss. The
     // committed log already survives a crash, so a failed checkpoint is a warning only.
     Failure f = Run(s.db, "PRAGMA wal_checkpoint(TRUNCATE)");
@@ -518,7 +526,8 @@ bool PlayerPrefs::Save() {
 }
 
 void PlayerPrefs::EndFrame() {
-    Commit(S());
+    Store& s = S();
+    Commit(s, FrameWaitMs(s));
 }
 
 std::size_t PlayerPrefs::PendingCount() {
