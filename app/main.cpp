@@ -1,6 +1,7 @@
 // hangar-merge: the game in a window, or headless as the automation driver (--headless).
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -85,7 +86,10 @@ int RefuseSecondInstance(const app::GameSettings& settings, const std::string& m
         std::cout << ready->ToString() << "\n" << std::flush;
     } else {
         PreferX11WithoutWayland();
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hangar Merge", message.c_str(), nullptr);
+        // The box shows the line as a sentence.
+        std::string sentence = message + ".";
+        sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(sentence[0])));
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hangar Merge", sentence.c_str(), nullptr);
         SDL_Quit();
     }
     return app::EXIT_FAILURE_RUN;
