@@ -18,7 +18,7 @@ public:
     // store's useRijndael switch off here).
     static std::function<void()> configureStores;
     // The text tables loaded at start, in order.
-    static constexpr const char* TEXT_TABLES[] = {"ZunoText", "ClientScriptText", "UIPrefabText"};
+    static constexpr const char* TEXT_TABLES[] = {"ZunoText", "UIPrefabText", "ClientScriptText"};
 
     // The launch language: a stored "lang" naming a language (any case), else zh/zht/en by system.
     static framework::LanguageEnum ChooseLanguage();

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
+#include "framework/localization/LocalizedDict.h"
 
 namespace client {
 
@@ -44,6 +45,11 @@ void ModMenu::OnPassUpdate() {
 
 void ModMenu::OnApplicationPause(bool paused) {
     if (!paused && passUpdateTime != 0) CheckUpdateIfNeed();
+}
+
+void ModMenu::OnDestroy() {
+    framework::UIMod<ModMenu>::OnDestroy();
+    framework::LocalizedDict::Ins().UnLoad();
 }
 
 }  // namespace client

@@ -8,7 +8,8 @@ namespace client {
 
 // The main menu module: the root UI module stack every screen and dialog opens on. Its start makes
 // the client and starts it with the update check as the callback; it checks again on resume once
-// three hours have passed since the last passed check. Kept across scene loads.
+// three hours have passed since the last passed check. Kept across scene loads; its destruction
+// empties the localized dictionary, so a restarted first scene loads the tables afresh.
 class ModMenu : public framework::UIMod<ModMenu> {
 public:
     // Seconds between passed update checks before a resume checks again.
@@ -32,6 +33,7 @@ protected:
     void Awake() override;
     void Start() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
 };
 
 }  // namespace client

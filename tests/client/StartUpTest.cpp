@@ -10,6 +10,7 @@
 #include "client/native/NativeModule.h"
 #include "client/update/ModMenu.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
@@ -24,6 +25,14 @@ namespace {
 using client::Client;
 using framework::LanguageEnum;
 using framework::Localization;
+
+// Restarts the game from its Update, inside a frame as the update manager's answer does.
+class RestartInUpdate : public engine::Component {
+protected:
+    void Update() override {
+        if (Client* c = Client::Ins()) c->RestartGame();
+    }
+};
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -50,7 +59,22 @@ protected:
         Localization::Reset();
         framework::LocalizedDict::Reset();
     }
+    // Text tables in the patch directory, where they win over the packaged ones.
+    void PatchTables(const std::string& zuno, const std::string& prefab, const std::string& script) {
+        engine::ResourceLoader::SetPatchDir(patch.Str());
+        testsupport::WriteFile(patch.Path() / "en" / "ZunoText.json", zuno);
+        testsupport::WriteFile(patch.Path() / "en" / "UIPrefabText.json", prefab);
+        testsupport::WriteFile(patch.Path() / "en" / "ClientScriptText.json", script);
+    }
+    // The first scene as the program builds it: the first-scene controller and the menu module.
+    void RegisterSplash() {
+        engine->scenes().Register("Splash", [](engine::Scene&) {
+            engine::Node::Create("FirstScene")->AddComponent<client::FirstSceneController>();
+            engine::Node::Create("ModMenu")->AddComponent<client::ModMenu>();
+        });
+    }
     testsupport::TempDir dir;
+    testsupport::TempDir patch;
     std::unique_ptr<engine::Engine> engine;
 };
 
@@ -97,6 +121,51 @@ TEST_F(StartUpTest, FirstSceneSetsFrameRateSleepAndLanguageThenOpensTheFirstScre
     engine->Step(1.0f / 60);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(atOpen, LanguageEnum::fr);
+}
+
+TEST_F(StartUpTest, FirstSceneLoadsZunoThenPrefabThenScriptTexts) {
+    framework::PlayerPrefsAES::SetString("lang", "en");
+    // A key in every table keeps the text of the table loaded last.
+    PatchTables(R"({"Shared": "zuno", "Zuno": "z"})", R"({"Shared": "prefab", "Prefab": "p"})",
+                R"({"Shared": "script", "Script": "s"})");
+    engine::Node::Create("First")->AddComponent<client::FirstSceneController>();
+    engine->Step(1.0f / 60);
+    auto& dict = framework::LocalizedDict::Ins();
+    EXPECT_EQ(dict.Localized("Shared"), "script");
+    for (const char* key : {"Zuno", "Prefab", "Script"}) EXPECT_TRUE(dict.Dict.count(key)) << key;
+}
+
+TEST_F(StartUpTest, RestartReloadsTheTablesIntoAnEmptyDictionary) {
+    framework::PlayerPrefsAES::SetString("lang", "en");
+    PatchTables(R"({"Zuno": "z"})", R"({"Prefab": "p"})", R"({"Script": "s", "Dropped": "old"})");
+    RegisterSplash();
+    engine->scenes().LoadScene("Splash");
+    engine->Step(1.0f / 60);
+    engine->Step(1.0f / 60);
+    ASSERT_NE(Client::Ins(), nullptr);
+    ASSERT_EQ(framework::LocalizedDict::Ins().Localized("Dropped"), "old");
+
+    // A patch removes a key; the restart builds the first scene again.
+    PatchTables(R"({"Zuno": "z"})", R"({"Prefab": "p"})", R"({"Script": "s2"})");
+    engine::LogCapture log;
+    engine::Node::Create("Restarter")->AddComponent<RestartInUpdate>();
+    for (int i = 0; i < 3; ++i) engine->Step(1.0f / 60);
+    auto& dict = framework::LocalizedDict::Ins();
+    EXPECT_EQ(dict.Localized("Script"), "s2");
+    EXPECT_EQ(dict.Dict.count("Dropped"), 0u) << "a key the patch removed is gone";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "发现重复的key")) << "no table is loaded over itself";
+    ASSERT_NE(client::ModMenu::Ins, nullptr) << "the restarted scene has its menu module";
+}
+
+TEST_F(StartUpTest, DestroyingTheMenuModuleEmptiesTheDictionary) {
+    framework::LocalizedDict::Ins().Dict["Kept"] = "until the menu goes";
+    engine::Node* menu = engine::Node::Create("ModMenu");
+    menu->AddComponent<client::ModMenu>();
+    engine->Step(1.0f / 60);
+    EXPECT_EQ(framework::LocalizedDict::Ins().Dict.size(), 1u) << "the dictionary lives while the menu does";
+    engine::Destroy(menu);
+    engine->Step(1.0f / 60);
+    EXPECT_TRUE(framework::LocalizedDict::Ins().Dict.empty());
 }
 
 TEST_F(StartUpTest, MenuModuleStartsTheClientAndChecksForUpdatesAfterIt) {
