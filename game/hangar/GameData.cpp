@@ -83,9 +83,10 @@ void GameData::LoadData() {
     BuildCatalogue();
     OnConfigChange();
 
-    if (!PushRepeat() && addRepeatNotification) {
+    if (!PushRepeat()) {
         SetPushRepeat(true);
-        addRepeatNotification(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
+        if (addRepeatNotification)
+            addRepeatNotification(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
     }
 }
 

@@ -279,6 +279,14 @@ TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
 
 namespace {
 
+TEST_F(CatalogueTest, FirstRunMarksTheReminderEvenWithoutNotifications) {
+    // A build without notifications: nothing fills the reminder seam.
+    GameData::addRepeatNotification = nullptr;
+    ASSERT_FALSE(GameData::PushRepeat());
+    MakeGameData(FOUR_ROWS);
+    EXPECT_TRUE(GameData::PushRepeat());
+}
+
 TEST_F(CatalogueTest, PackagedCatalogueMatchesThePlaneAtlases) {
     engine::ResourceLoader::SetPackagedRoot(std::string(HM_SOURCE_DIR) + "/assets");
     LogCapture log;
