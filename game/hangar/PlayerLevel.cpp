@@ -1,6 +1,7 @@
 #include "game/hangar/PlayerLevel.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/template/FieldBinder.h"
@@ -11,6 +12,20 @@
 #include "game/hangar/Utils.h"
 
 namespace game {
+
+namespace {
+
+// need * 2 computed in float and truncated toward zero; a product beyond the int range keeps the
+// nearest end of the range instead of converting out of range.
+int DoubledRequirement(int need) {
+    float doubled = static_cast<float>(need) * 2.0f;
+    constexpr float LIMIT = 2147483648.0f;  // 2^31, exact in float
+    if (doubled >= LIMIT) return std::numeric_limits<int>::max();
+    if (doubled < -LIMIT) return std::numeric_limits<int>::min();
+    return static_cast<int>(doubled);
+}
+
+}  // namespace
 
 int PlayerLevel::GetPlayerLevel() {
     return Utils::GetInt("player_level", 1);
@@ -49,7 +64,7 @@ void PlayerLevel::AddExperience(int point) {
         if (HomeController::Ins) HomeController::Ins->ShowLevelBonus(newLevel);
         SetPlayerLevel(newLevel);
         CPlayerPrefs::Save();
-        SetPassLevelPoint(static_cast<int>(static_cast<float>(need) * 2.0f));
+        SetPassLevelPoint(DoubledRequirement(need));
         xp -= need;
     }
     SetXPPoint(xp);

@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/hangar/CurrencyCoin.h"
 #include "game/hangar/CurrencyRuby.h"
+#include "game/hangar/PlayerLevel.h"
 #include "tests/game/economy/EconomyTestSupport.h"
 
 using economytest::D;
@@ -36,6 +38,34 @@ TEST_F(BalancesTest, NewGameValues) {
     // Reading writes nothing.
     EXPECT_FALSE(CPlayerPrefs::HasKey("TotalCoin"));
     EXPECT_FALSE(CPlayerPrefs::HasKey("unlocked_plane"));
+}
+
+TEST_F(BalancesTest, LevelRequirementDoublesUpToTheIntegerRange) {
+    using game::PlayerLevel;
+    // Level n needs 10 * 2^(n-1): from level 28 on (10 * 2^27) the doubled need passes the int
+    // range and the requirement stays at its largest value.
+    struct Case {
+        int level;
+        int need;
+        int wantNext;
+    } cases[] = {
+        {1, 10, 20},
+        {27, 671088640, 1342177280},
+        {28, 1342177280, INT_MAX},
+        {29, INT_MAX, INT_MAX},
+        // The float nearest to this need is already 2^30, so its double is 2^31.
+        {2, 1073741823, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        PlayerLevel::SetPlayerLevel(c.level);
+        PlayerLevel::SetPassLevelPoint(c.need);
+        PlayerLevel::SetXPPoint(c.need - 1);
+        PlayerLevel::AddExperience(1);
+        EXPECT_EQ(PlayerLevel::GetPlayerLevel(), c.level + 1);
+        EXPECT_EQ(PlayerLevel::GetPassLevelPoint(), c.wantNext);
+        EXPECT_EQ(PlayerLevel::GetXPPoint(), 0);
+    }
 }
 
 TEST_F(BalancesTest, CoinsAreTruncatedAndSaturate) {
