@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
@@ -15,6 +16,7 @@
 #include "client/native/NativeFuncTable.h"
 #include "client/native/QRCodeDialog.h"
 #include "engine/core/Log.h"
+#include "engine/text/NumberFormat.h"
 
 namespace client {
 
@@ -60,12 +62,17 @@ NativeDelegate::Deferrer MakeDeferrer() {
     };
 }
 
-// The shortest text that reads back as the same value, as the platform prints numbers.
+// A number's text as the platform prints it: all digits of an integer, the general form of a
+// float (7 significant digits) or a double (15), as the JSON model and the protected store write.
 template <class T>
 std::string NumberText(T value) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, r.ptr);
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::NumberFormat::General(value);
+    } else {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, value);
+        return std::string(buf, r.ptr);
+    }
 }
 
 // A double parsed from a number's text; 0 when the text is not a number.

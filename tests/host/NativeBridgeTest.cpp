@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,28 @@ TEST_F(NativeBridgeTest, ReportEventBuildsTheTypedMap) {
         auto it = map->entries.find(w.key);
         ASSERT_NE(it, map->entries.end()) << w.key;
         EXPECT_EQ(it->second, w.value) << w.key;
+    }
+
+    // Floats and doubles go through their general text (7 and 15 significant digits), not the
+    // shortest text that reads back as the same value.
+    struct General {
+        client::ReportValue value;
+        double want;
+    } general[] = {
+        {1.0f / 3.0f, 0.3333333},
+        {123456789.0f, 123456800.0},
+        {0.1 + 0.2, 0.3},
+        {2.0 / 3.0, 0.666666666666667},
+        {1e20, 1e20},
+        {int64_t(123456789012345678), 123456789012345678.0},
+    };
+    for (const auto& g : general) {
+        native->ReportEvent("numbers", client::ReportParams{{"v", g.value}});
+        auto c = host->LastCall("reportEvent");
+        ASSERT_TRUE(c);
+        const auto& entries = std::get<HostMap>(c->args.at(1)).entries;
+        ASSERT_EQ(entries.count("v"), 1u);
+        EXPECT_EQ(entries.at("v"), client::HostMapValue(g.want)) << std::setprecision(17) << g.want;
     }
 
     native->ReportEvent("session", std::nullopt);
