@@ -38,13 +38,13 @@ void NullAudioBackend::Play(AudioChannelId channel, const AudioClipPtr& clip, bo
     c->clip = clip;
     c->playing = true;
     c->paused = false;
-    _records.push_back({AudioRecord::Action::Play, c->name, clip->name, c->volume, loop, c->muted});
+    Add({AudioRecord::Action::Play, c->name, clip->name, c->volume, loop, c->muted});
 }
 
 void NullAudioBackend::PlayOneShot(AudioChannelId channel, const AudioClipPtr& clip, float volumeScale) {
     Channel* c = Find(channel);
     if (!c || !clip) return;
-    _records.push_back({AudioRecord::Action::PlayOneShot, c->name, clip->name, volumeScale, false, c->muted});
+    Add({AudioRecord::Action::PlayOneShot, c->name, clip->name, volumeScale, false, c->muted});
 }
 
 void NullAudioBackend::Stop(AudioChannelId channel) {
@@ -52,28 +52,28 @@ void NullAudioBackend::Stop(AudioChannelId channel) {
     if (!c) return;
     c->playing = false;
     c->paused = false;
-    _records.push_back({AudioRecord::Action::Stop, c->name, {}, 0.0f, false, c->muted});
+    Add({AudioRecord::Action::Stop, c->name, {}, 0.0f, false, c->muted});
 }
 
 void NullAudioBackend::Pause(AudioChannelId channel) {
     Channel* c = Find(channel);
     if (!c) return;
     c->paused = true;
-    _records.push_back({AudioRecord::Action::Pause, c->name, {}, 0.0f, false, c->muted});
+    Add({AudioRecord::Action::Pause, c->name, {}, 0.0f, false, c->muted});
 }
 
 void NullAudioBackend::Resume(AudioChannelId channel) {
     Channel* c = Find(channel);
     if (!c) return;
     c->paused = false;
-    _records.push_back({AudioRecord::Action::Resume, c->name, {}, 0.0f, false, c->muted});
+    Add({AudioRecord::Action::Resume, c->name, {}, 0.0f, false, c->muted});
 }
 
 void NullAudioBackend::SetVolume(AudioChannelId channel, float volume) {
     Channel* c = Find(channel);
     if (!c) return;
     c->volume = std::clamp(volume, 0.0f, 1.0f);
-    _records.push_back({AudioRecord::Action::SetVolume, c->name, {}, c->volume, false, c->muted});
+    Add({AudioRecord::Action::SetVolume, c->name, {}, c->volume, false, c->muted});
 }
 
 float NullAudioBackend::Volume(AudioChannelId channel) const {
@@ -85,7 +85,7 @@ void NullAudioBackend::SetMuted(AudioChannelId channel, bool muted) {
     Channel* c = Find(channel);
     if (!c) return;
     c->muted = muted;
-    _records.push_back({AudioRecord::Action::SetMuted, c->name, {}, muted ? 1.0f : 0.0f, false, muted});
+    Add({AudioRecord::Action::SetMuted, c->name, {}, muted ? 1.0f : 0.0f, false, muted});
 }
 
 bool NullAudioBackend::Muted(AudioChannelId channel) const {
@@ -103,9 +103,19 @@ AudioClipPtr NullAudioBackend::Clip(AudioChannelId channel) const {
     return c ? c->clip : nullptr;
 }
 
+void NullAudioBackend::Add(AudioRecord record) {
+    if (!_recording) return;
+    if (_records.size() >= MAX_RECORDS) {
+        ++_dropped;
+        return;
+    }
+    _records.push_back(std::move(record));
+}
+
 std::vector<AudioRecord> NullAudioBackend::TakeRecords() {
     std::vector<AudioRecord> out;
     out.swap(_records);
+    _dropped = 0;
     return out;
 }
 

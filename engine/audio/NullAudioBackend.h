@@ -20,10 +20,14 @@ struct AudioRecord {
     constexpr bool operator==(const AudioRecord&) const = default;
 };
 
-// Plays nothing; keeps channel state like a real backend and records every request. Clips are
-// accepted by file name when the file exists (nothing is decoded).
+// Plays nothing; keeps channel state like a real backend and, once a reader asks for it with
+// SetRecording, records the requests (at most MAX_RECORDS untaken; later ones are counted as
+// dropped). Clips are accepted by file name when the file exists (nothing is decoded).
 class NullAudioBackend : public IAudioBackend {
 public:
+    // Records kept before TakeRecords; requests beyond it are dropped and counted.
+    static constexpr size_t MAX_RECORDS = 4096;
+
     AudioClipPtr LoadClip(const std::string& file) override;
     AudioChannelId OpenChannel(const std::string& name) override;
     void Play(AudioChannelId channel, const AudioClipPtr& clip, bool loop) override;
@@ -38,10 +42,15 @@ public:
     bool IsPlaying(AudioChannelId channel) const override;
     AudioClipPtr Clip(AudioChannelId channel) const override;
 
-    // Every request since construction or the last TakeRecords, oldest first.
+    // Starts (true) or stops keeping records; off when made, so nothing accumulates unread.
+    void SetRecording(bool on) { _recording = on; }
+    bool Recording() const { return _recording; }
+    // Every request recorded since recording began or the last TakeRecords, oldest first.
     const std::vector<AudioRecord>& Records() const { return _records; }
-    // Returns and forgets the records (the driver's "sounds played since the last dump").
+    // Returns and forgets the records and the dropped count.
     std::vector<AudioRecord> TakeRecords();
+    // Requests not recorded since the last TakeRecords because MAX_RECORDS were waiting.
+    size_t DroppedRecords() const { return _dropped; }
     // Names of clips started (Play and PlayOneShot) in the records, in order; muted channels count.
     std::vector<std::string> PlayedClips() const;
 
@@ -56,8 +65,11 @@ private:
     };
     const Channel* Find(AudioChannelId id) const;
     Channel* Find(AudioChannelId id);
+    void Add(AudioRecord record);
     std::vector<Channel> _channels;
     std::vector<AudioRecord> _records;
+    size_t _dropped = 0;
+    bool _recording = false;
 };
 
 }  // namespace engine

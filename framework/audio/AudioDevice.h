@@ -4,7 +4,7 @@
 namespace framework {
 
 // The audio backend the framework's players use. Until the application installs one (the
-// SDL2_mixer backend on the desktop), a NullAudioBackend owned here records everything.
+// SDL2_mixer backend on the desktop), a NullAudioBackend owned here plays and records nothing.
 // Process-wide, main thread only.
 class AudioDevice {
 public:

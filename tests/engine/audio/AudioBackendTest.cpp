@@ -61,6 +61,7 @@ TEST(NullAudioBackendTest, KeepsChannelStateAndRecordsRequestsInOrder) {
     WriteWav(dir.Str() + "/Merge.wav", 0.1);
     WriteWav(dir.Str() + "/MainMusic.wav", 0.1);
     NullAudioBackend audio;
+    audio.SetRecording(true);
     auto merge = audio.LoadClip(dir.Str() + "/Merge.wav");
     auto music = audio.LoadClip(dir.Str() + "/MainMusic.wav");
     ASSERT_TRUE(merge && music);
@@ -99,6 +100,34 @@ TEST(NullAudioBackendTest, KeepsChannelStateAndRecordsRequestsInOrder) {
     EXPECT_TRUE(audio.Records().empty());
     audio.SetVolume(m, -3.0f);
     EXPECT_FLOAT_EQ(audio.Volume(m), 0.0f);
+}
+
+TEST(NullAudioBackendTest, RecordsOnlyWhenAskedAndAtMostTheBound) {
+    testsupport::TempDir dir;
+    WriteWav(dir.Str() + "/Merge.wav", 0.1);
+    NullAudioBackend audio;
+    auto merge = audio.LoadClip(dir.Str() + "/Merge.wav");
+    ASSERT_TRUE(merge);
+    AudioChannelId fx = audio.OpenChannel("effects");
+    struct Step {
+        bool recording;
+        size_t requests;
+        size_t wantRecords;
+        size_t wantDropped;
+    } steps[] = {
+        {false, 100, 0, 0},  // nobody asked: nothing kept
+        {true, NullAudioBackend::MAX_RECORDS + 7, NullAudioBackend::MAX_RECORDS, 7},
+    };
+    for (const auto& st : steps) {
+        audio.SetRecording(st.recording);
+        for (size_t i = 0; i < st.requests; ++i) audio.PlayOneShot(fx, merge);
+        EXPECT_EQ(audio.Records().size(), st.wantRecords) << st.recording;
+        EXPECT_EQ(audio.DroppedRecords(), st.wantDropped) << st.recording;
+    }
+    EXPECT_EQ(audio.TakeRecords().size(), NullAudioBackend::MAX_RECORDS);
+    EXPECT_EQ(audio.DroppedRecords(), 0u) << "taking starts the count again";
+    audio.PlayOneShot(fx, merge);
+    EXPECT_EQ(audio.PlayedClips(), std::vector<std::string>{"Merge"}) << "room again once taken";
 }
 
 TEST(NullAudioBackendTest, MissingClipIsNullWithAWarning) {
@@ -161,6 +190,7 @@ TEST(AudioClipDecoderTest, ResourceLoadsYieldClipsOfTheBackend) {
     ResourceLoader::Reset();
     ResourceLoader::SetPackagedRoot(dir.Str());
     NullAudioBackend audio;
+    audio.SetRecording(true);
     InstallAudioClipDecoder(audio);
     auto clip = ResourceLoader::Load<AudioClip>("Sound/Goal");
     ASSERT_TRUE(clip);

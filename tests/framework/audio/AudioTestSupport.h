@@ -32,6 +32,7 @@ protected:
         engine::PlayerPrefs::DeleteAll();
         framework::AudioPrefs::Reset();
         framework::AudioClips::Reset();
+        backend.SetRecording(true);
         framework::AudioDevice::Install(&backend);
         eng = std::make_unique<engine::Engine>();
     }
