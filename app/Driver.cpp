@@ -66,6 +66,7 @@ bool PointArg(const JTokenPtr& v, engine::Vector2& out) {
 
 Driver::Driver(GameSettings settings) : _settings(std::move(settings)) {
     _settings.headless = true;
+    _settings.recordForDump = true;
 }
 
 Driver::~Driver() {

@@ -119,7 +119,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
             return true;
         });
     }
-    _recorder = std::make_shared<RecordingHost>(_desktop);
+    _recorder = std::make_shared<RecordingHost>(_desktop, _settings.recordForDump);
     client::NativeModule::SetHost(_recorder);
 
     _engine = std::make_unique<engine::Engine>();
@@ -131,7 +131,10 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     // The host's "quit" operation ends the program like closing the window.
     _desktop->onQuit = [this] { Quit(); };
     host::DesktopHostScreens::Install(_desktop, *_engine);
-    _engine->AddFrameHook(engine::FramePhase::BeginFrame, [this] { _events.Tap(); });
+    if (_settings.recordForDump) {
+        _events = std::make_unique<GameRecorder>();
+        _engine->AddFrameHook(engine::FramePhase::BeginFrame, [this] { _events->Tap(); });
+    }
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         engine::PlayerPrefs::EndFrame();
         NoticeStore();
@@ -141,7 +144,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
 
 GameApp::~GameApp() {
     Quit();
-    _events.Untap();
+    _events.reset();
     _engine.reset();
     engine::PlayerPrefs::Close();
     framework::Localization::RemoveLanguageChanged(_langHandler);

@@ -37,6 +37,9 @@ struct GameSettings {
     uint32_t seed = engine::Random::DEFAULT_SEED;
     // Headless runs keep the host from starting outside programs (notifications, browser).
     bool headless = true;
+    // Keeps what the automation driver's dump reports (toasts, analytics, host calls, sounds),
+    // bounded until taken; without it (the window program) nothing of that is recorded.
+    bool recordForDump = false;
 };
 
 // One run of the game in this process: the process state reset, the preference store opened on the
@@ -81,8 +84,10 @@ public:
     engine::FontLibrary& Fonts() { return *_fonts; }
     engine::IAudioBackend& Audio() { return *_audio; }
     host::DesktopHost& Host() { return *_desktop; }
+    // The host in front of the desktop host; it keeps calls only with recordForDump.
     RecordingHost& HostRecorder() { return *_recorder; }
-    GameRecorder& Recorder() { return _events; }
+    // The seam recorder; null without recordForDump.
+    GameRecorder* Recorder() { return _events.get(); }
     const GameSettings& Settings() const { return _settings; }
     // The menu module's stack, or null before the first scene woke.
     static framework::UIModBase* Menu() { return framework::UIModBase::Main(); }
@@ -109,7 +114,7 @@ private:
     std::shared_ptr<host::DesktopHost> _desktop;
     std::shared_ptr<RecordingHost> _recorder;
     std::unique_ptr<engine::Engine> _engine;
-    GameRecorder _events;
+    std::unique_ptr<GameRecorder> _events;
     ProtectedAudioStore _audioStore;
     int _langHandler = 0;
     bool _started = false;

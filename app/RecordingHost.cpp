@@ -42,15 +42,20 @@ std::string RecordingHost::ArgText(const client::HostArg& arg) {
 }
 
 client::HostResult RecordingHost::Call(std::string_view method, const client::HostArgs& args) {
-    HostCall c{std::string(method), {}};
-    for (const auto& a : args) c.args.push_back(ArgText(a));
-    _calls.push_back(std::move(c));
+    if (_recording && _calls.size() >= MAX_CALLS) {
+        ++_dropped;
+    } else if (_recording) {
+        HostCall c{std::string(method), {}};
+        for (const auto& a : args) c.args.push_back(ArgText(a));
+        _calls.push_back(std::move(c));
+    }
     return _inner->Call(method, args);
 }
 
 std::vector<RecordingHost::HostCall> RecordingHost::TakeCalls() {
     std::vector<HostCall> out;
     out.swap(_calls);
+    _dropped = 0;
     return out;
 }
 

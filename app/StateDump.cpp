@@ -154,12 +154,15 @@ JObjectPtr StateDump::Take(GameApp& app) {
     }
     o->Add("ui", ui);
 
-    GameRecorder& rec = app.Recorder();
+    // Read before taking: taking a list starts its dropped count again.
+    GameRecorder* rec = app.Recorder();
+    const GameRecorder::Dropped dropped = rec ? rec->DroppedCounts() : GameRecorder::Dropped{};
+    const size_t droppedCalls = app.HostRecorder().DroppedCalls();
     auto toasts = Arr();
-    for (auto& t : rec.TakeToasts()) toasts->Add(t.text);
+    for (auto& t : rec ? rec->TakeToasts() : std::vector<GameRecorder::Toast>{}) toasts->Add(t.text);
     o->Add("toasts", toasts);
     auto stats = Arr();
-    for (auto& s : rec.TakeStatEvents()) {
+    for (auto& s : rec ? rec->TakeStatEvents() : std::vector<GameRecorder::StatEvent>{}) {
         auto e = Obj();
         e->Add("event", s.name);
         auto params = Obj();
@@ -179,7 +182,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     }
     o->Add("hostCalls", calls);
     auto sounds = Arr();
-    for (auto& s : rec.TakeSounds()) {
+    for (auto& s : rec ? rec->TakeSounds() : std::vector<GameRecorder::Sound>{}) {
         auto e = Obj();
         e->Add("kind", s.kind);
         e->Add("name", s.name);
@@ -187,6 +190,12 @@ JObjectPtr StateDump::Take(GameApp& app) {
         sounds->Add(e);
     }
     o->Add("sounds", sounds);
+    auto lost = Obj();
+    lost->Add("toasts", static_cast<int64_t>(dropped.toasts));
+    lost->Add("analytics", static_cast<int64_t>(dropped.stats));
+    lost->Add("hostCalls", static_cast<int64_t>(droppedCalls));
+    lost->Add("sounds", static_cast<int64_t>(dropped.sounds));
+    o->Add("dropped", lost);
 
     host::DesktopHost& host = app.Host();
     if (const auto* ad = host.CurrentAd()) {

@@ -1,7 +1,9 @@
 // The headless driver: start-up to the first interactive frame, one software-rendered frame of a
-// busy hangar (12 places, 12 planes mid-lap) at 1080x1920, and peak memory after one simulated hour.
-// Run the memory case alone for a clean figure: --benchmark_filter=OneSimulatedHour.
+// busy hangar (12 places, 12 planes mid-lap) at 1080x1920, peak memory after one simulated hour, and
+// memory over one simulated day (hour 1 against hour 24, nobody dumping).
+// Run a memory case alone for a clean figure: --benchmark_filter=OneSimulatedHour or OneSimulatedDay.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,27 @@ double PeakRssMb() {
         std::getline(in, key);
     }
     return 0;
+}
+
+// Resident memory of this process now in MB (VmRSS).
+double RssMb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    while (in >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024.0;
+        }
+        std::getline(in, key);
+    }
+    return 0;
+}
+
+// Heap bytes in use in MB (allocated and not yet freed).
+double HeapInUseMb() {
+    struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 void Require(bool ok, const char* what) {
@@ -144,6 +167,27 @@ void BM_OneSimulatedHourPeakRss(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneSimulatedHourPeakRss)->Unit(benchmark::kSecond)->Iterations(1);
+
+// 24 hours of 12 planes flying at 60 frames per second without a dump: the peak and the growth
+// from hour 1 to hour 24 (resident and heap in use) show whether anything accumulates.
+void BM_OneSimulatedDayMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        BusyHangar busy;
+        busy.Run(R"({"cmd":"advance","seconds":3600})");
+        double rss1 = RssMb(), heap1 = HeapInUseMb(), peak1 = PeakRssMb();
+        for (int hour = 2; hour <= 24; ++hour) busy.Run(R"({"cmd":"advance","seconds":3600})");
+        benchmark::DoNotOptimize(game::CurrencyController::GetTotalCoin());
+        double rss24 = RssMb(), heap24 = HeapInUseMb(), peak24 = PeakRssMb();
+        state.counters["peak_rss_MB"] = peak24;
+        state.counters["peak_rss_hour1_MB"] = peak1;
+        state.counters["rss_hour1_MB"] = rss1;
+        state.counters["rss_hour24_MB"] = rss24;
+        state.counters["rss_growth_MB"] = rss24 - rss1;
+        state.counters["heap_hour1_MB"] = heap1;
+        state.counters["heap_growth_MB"] = heap24 - heap1;
+    }
+}
+BENCHMARK(BM_OneSimulatedDayMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -52,4 +52,29 @@ TEST(RecordingHost, ForwardsEveryCallAndRecordsInstanceCallsUntilTaken) {
     EXPECT_TRUE(rec.TakeCalls().empty());
 }
 
+TEST(RecordingHost, KeepsAtMostTheBoundAndNothingWhenNotRecording) {
+    auto fake = std::make_shared<host::FakeHost>();
+    struct Case {
+        bool recording;
+        size_t calls;
+        size_t wantKept;
+        size_t wantDropped;
+    } cases[] = {
+        {false, 50, 0, 0},
+        {true, RecordingHost::MAX_CALLS, RecordingHost::MAX_CALLS, 0},
+        {true, RecordingHost::MAX_CALLS + 3, RecordingHost::MAX_CALLS, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.calls);
+        RecordingHost rec(fake, c.recording);
+        size_t forwardedBefore = fake->Calls().size();
+        for (size_t i = 0; i < c.calls; ++i) rec.Call("showBanner", {std::string("ADPlace_1")});
+        EXPECT_EQ(fake->Calls().size() - forwardedBefore, c.calls) << "every call is forwarded";
+        EXPECT_EQ(rec.Calls().size(), c.wantKept);
+        EXPECT_EQ(rec.DroppedCalls(), c.wantDropped);
+        EXPECT_EQ(rec.TakeCalls().size(), c.wantKept);
+        EXPECT_EQ(rec.DroppedCalls(), 0u) << "taking starts the count again";
+    }
+}
+
 }  // namespace
