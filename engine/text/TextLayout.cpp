@@ -48,6 +48,8 @@ std::vector<Cluster> Clusters(std::string_view text) {
 struct Laid {
     TextLayoutResult result;
     float height = 0.0f;
+    // A line broke inside a word (no blank or CJK break point on it fitted the width).
+    bool brokeWord = false;
 };
 
 // Lays out at one size; lines are left-aligned at their tops, no truncation or alignment yet.
@@ -105,6 +107,7 @@ Laid Flow(IGlyphMetrics& metrics, const std::vector<Cluster>& clusters, const Te
         // A wrap first moves the last word down; if the moved part and this glyph still overflow,
         // the line breaks again right before this glyph.
         while (wrap && !IsBlank(c.base) && index > lineStart && pen + kern + m.advance > boxWidth + EPS) {
+            if (lastBreak <= lineStart) laid.brokeWord = true;
             size_t at = (lastBreak > lineStart) ? lastBreak : index;
             endLine(at);
             shiftToNewLine(at);
@@ -144,13 +147,14 @@ TextLayoutResult TextLayout::Layout(IGlyphMetrics& metrics, std::string_view tex
     std::vector<Cluster> clusters = Clusters(text);
     Laid laid;
     if (style.bestFit && style.maxSize >= style.minSize && style.minSize > 0) {
-        // Largest size whose layout fits the box: binary search over the sizes.
+        // Largest size whose layout fits the box without breaking a word: binary search over the
+        // sizes. When none fits, the smallest size is used, words broken if they must.
         int lo = style.minSize, hi = style.maxSize;
         laid = Flow(metrics, clusters, style, lo, box.x);
         while (lo < hi) {
             int mid = (lo + hi + 1) / 2;
             Laid attempt = Flow(metrics, clusters, style, mid, box.x);
-            bool fits = (box.y <= 0.0f || attempt.height <= box.y + EPS) &&
+            bool fits = !attempt.brokeWord && (box.y <= 0.0f || attempt.height <= box.y + EPS) &&
                         (box.x <= 0.0f || WidestLine(attempt.result) <= box.x + EPS);
             if (fits) {
                 lo = mid;

@@ -37,7 +37,8 @@ struct TextStyle {
     float lineSpacing = 1.0f;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
-    // Best fit: the largest size in [minSize, maxSize] whose layout fits the box (minSize if none).
+    // Best fit: the largest size in [minSize, maxSize] whose layout fits the box and breaks no word
+    // (minSize if none).
     bool bestFit = false;
     int minSize = 10;
     int maxSize = 40;

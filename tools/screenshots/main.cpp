@@ -334,6 +334,7 @@ int main(int argc, char** argv) {
         {"planes-contact-sheet.png", [&](const std::string& f) { return ContactSheet(f); }},
         {"hangar-zh.png", [&](const std::string& f) { return BusyHangar(work, "zh", f); }},
         {"hangar-vi.png", [&](const std::string& f) { return BusyHangar(work, "vi", f); }},
+        {"hangar-fr.png", [&](const std::string& f) { return BusyHangar(work, "fr", f); }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {

@@ -201,6 +201,35 @@ TEST(TextLayoutTest, LineSpacingTruncationAndBestFit) {
     }
 }
 
+TEST(TextLayoutTest, BestFitShrinksBeforeItBreaksAWord) {
+    struct Case {
+        const char* text;
+        float width;
+        int size;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Two lines at 20 would split the word; at 16 it is 96 px and fits whole.
+        {"Statistiques", 100, 16, {"Statistiques"}},
+        // Breaking at the blank keeps the largest size.
+        {"Stats Hangar", 60, 20, {"Stats ", "Hangar"}},
+        // CJK may break between any two characters.
+        {"统计统计统计", 80, 20, {"统计统计", "统计"}},
+        // Too wide even at the minimum: the word breaks there, as a last resort.
+        {"Statistiques", 50, 10, {"Statistiqu", "es"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FixedMetrics m;
+        TextStyle style = Style();
+        style.bestFit = true;
+        style.minSize = 10;
+        style.maxSize = 20;
+        auto r = TextLayout::Layout(m, c.text, style, {c.width, 70});
+        EXPECT_EQ(r.fontSize, c.size);
+        EXPECT_EQ(Lines(r), c.lines);
+    }
+}
+
 TEST(TextLayoutTest, CombiningMarksJoinTheirBaseCharacter) {
     FixedMetrics m;
     // "e" + combining circumflex + combining acute (decomposed Vietnamese "ế"), then "t".

@@ -2,13 +2,17 @@
 // planes stay clear of the track, and the button labels follow the text tables.
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "HangarFixture.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/SceneRenderer.h"
+#include "engine/ui/Text.h"
 #include "framework/localization/LanguageEnum.h"
 #include "game/hangar/SaveObject.h"
 
@@ -25,6 +29,41 @@ struct Box {
     float left, top, right, bottom;
     std::string what;
 };
+
+// The wrapped line starts of a layout that split a word: both neighbours non-blank, neither a
+// character lines may break after or before (CJK), and no explicit line break between them in
+// the text. Each as "before/after" (the two lines' texts).
+std::vector<std::string> MidWordBreaks(const std::string& text, const engine::TextLayoutResult& r) {
+    auto blank = [](char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; };
+    std::vector<bool> explicitBefore(r.glyphs.size(), false);
+    size_t p = 0;
+    for (size_t g = 0; g < r.glyphs.size(); ++g) {
+        while (p < text.size() && (text[p] == '\r' || text[p] == '\n')) {
+            explicitBefore[g] = true;
+            ++p;
+        }
+        const std::string& cluster = r.glyphs[g].cluster;
+        EXPECT_EQ(text.compare(p, cluster.size(), cluster), 0) << text;
+        p += cluster.size();
+    }
+    auto lineText = [&](const engine::TextLine& l) {
+        std::string out;
+        for (size_t i = l.firstGlyph; i < l.firstGlyph + l.glyphCount; ++i) out += r.glyphs[i].cluster;
+        return out;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 1; i < r.lines.size(); ++i) {
+        size_t first = r.lines[i].firstGlyph;
+        if (r.lines[i].glyphCount == 0 || first == 0 || explicitBefore[first]) continue;
+        const auto& a = r.glyphs[first - 1];
+        const auto& b = r.glyphs[first];
+        if (blank(a.base) || blank(b.base) || engine::TextLayout::IsBreakAnywhere(a.base) ||
+            engine::TextLayout::IsBreakAnywhere(b.base))
+            continue;
+        out.push_back(lineText(r.lines[i - 1]) + "/" + lineText(r.lines[i]));
+    }
+    return out;
+}
 
 class LayoutTest : public HangarFixture {
 protected:
@@ -143,6 +182,39 @@ TEST_F(LayoutTest, ButtonLabelsComeFromTheTextTablesOrKeepTheirOwnTextWithoutOne
         }
         for (const auto& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     }
+}
+
+TEST_F(LayoutTest, NoLabelBreaksInsideAWordInAnyLanguage) {
+    for (auto lang : {framework::LanguageEnum::en, framework::LanguageEnum::fr, framework::LanguageEnum::vi,
+                      framework::LanguageEnum::zh, framework::LanguageEnum::zht}) {
+        std::string name = framework::LanguageName(lang);
+        SCOPED_TRACE(name);
+        engine::Text::Fonts().SetLanguage(name);
+        framework::LocalizedDict::Reset();
+        framework::Localization::Init(lang);
+        for (const char* table : {"ZunoText", "UIPrefabText", "ClientScriptText"})
+            framework::LocalizedDict::Ins().Load(table);
+        Restart();
+        // The hangar screen and the new-plane dialog it opens, whose tip wraps.
+        engine::Node* dialog = engine::Instantiate(engine::Template::Load("UI/MergePlane"));
+        ASSERT_NE(dialog, nullptr);
+        Advance(1.0f);
+        auto texts = screen->GetComponentsInChildren<engine::Text>(true);
+        ASSERT_GT(texts.size(), 8u);
+        for (engine::Text* t : dialog->GetComponentsInChildren<engine::Text>(true)) texts.push_back(t);
+        std::set<std::string> tableTexts;
+        for (const auto& [key, value] : framework::LocalizedDict::Ins().Dict) tableTexts.insert(value);
+        int localized = 0;
+        for (engine::Text* t : texts) {
+            if (t->text.empty()) continue;
+            localized += int(tableTexts.count(t->text));
+            engine::TextLayoutResult r = t->Layout();
+            EXPECT_EQ(MidWordBreaks(t->text, r), std::vector<std::string>{})
+                << t->node()->name() << " of " << t->node()->parent()->name() << " at size " << r.fontSize;
+        }
+        EXPECT_GT(localized, 0) << "the labels show this language's texts";
+    }
+    engine::Text::Fonts().SetLanguage("en");
 }
 
 }  // namespace
