@@ -10,6 +10,7 @@
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/resources/UResources.h"
 #include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/Utils.h"
 
@@ -73,7 +74,7 @@ void GameData::LoadData() {
     for (int32_t index = 0; index < count; ++index) {
         PlaneInfo info;
         info.Index = index;
-        info.Visible = index < unlocked - 1;
+        info.Visible = PlaneLevel::FromIndex(index) < unlocked;
         info.Speed = (7.0f - Utils::GetSpeed(index)) / 6.0f;
         info.Earnings = info.Speed - 0.1f;
         PlaneInfos.push_back(info);
@@ -134,7 +135,8 @@ decimal GameData::GetEarnings(int32_t index) const {
 }
 
 std::string GameData::GetPlaneName(int32_t index) const {
-    return framework::LocalizedUtil::t(engine::NumberFormat::Format("Name_{0}{1}", index + 1, OtherVer));
+    return framework::LocalizedUtil::t(
+        engine::NumberFormat::Format("Name_{0}{1}", PlaneLevel::FromIndex(index), OtherVer));
 }
 
 JTokenPtr GameData::GetConfig(const std::string& key) {

@@ -31,6 +31,7 @@
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
+#include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/SaveObject.h"
@@ -143,8 +144,8 @@ void HomeController::LoadGame() {
         ParkingPlace* place = pm ? pm->GetPlace(p.parkingIndex) : nullptr;
         if (!place || !place->IsEmpty()) continue;
         int top = PlaneSprite::PlaneCount();
-        if (p.level < 1 || (top > 0 && p.level > top)) continue;
-        Plane* plane = SpawnAPlane(p.level - 1, place, false);
+        if (p.level < PlaneLevel::FIRST || (top > 0 && p.level > top)) continue;
+        Plane* plane = SpawnAPlane(PlaneLevel::ToIndex(p.level), place, false);
         if (plane && p.flying) {
             plane->StartFlyInSecond(t);
             t += 0.3f;
@@ -154,8 +155,8 @@ void HomeController::LoadGame() {
         ParkingPlace* place = pm ? pm->GetPlace(b.parkingIndex) : nullptr;
         if (!place || !place->IsEmpty()) continue;
         int top = PlaneSprite::PlaneCount();
-        if (b.planeLevel < 1 || (top > 0 && b.planeLevel > top)) continue;
-        GiftBox* box = SpawnABox(place, b.planeLevel - 1, b.higherBox);
+        if (b.planeLevel < PlaneLevel::FIRST || (top > 0 && b.planeLevel > top)) continue;
+        GiftBox* box = SpawnABox(place, PlaneLevel::ToIndex(b.planeLevel), b.higherBox);
         if (box && !b.higherBox) box->StartAutoOpen();
     }
     HomeHooks::PlaySound(SoundOther::Run, 1.0f);
@@ -178,7 +179,8 @@ void HomeController::SaveGame() {
         }
     }
     for (auto& [plane, i] : planes) save.listPlanes.push_back({plane->level, plane->flying, i});
-    for (auto& [box, i] : boxes) save.listBoxes.push_back({box->planeIndex + 1, i, box->IsHigher});
+    for (auto& [box, i] : boxes)
+        save.listBoxes.push_back({PlaneLevel::FromIndex(box->planeIndex), i, box->IsHigher});
     CPlayerPrefs::SetString(SaveObject::KEY, save.ToJson());
     HomeHooks::DailyTaskSave();
 }
@@ -218,8 +220,8 @@ void HomeController::UpdatePrice() {
     int index = Utils::GetCurrentPlaneIndex();
     int u = Utils::GetUnlockedPlaneLevel();
     if (u >= 5) {
-        int level = engine::Random::Range(std::max(1, u - 8), u - 2);
-        index = level - 1;
+        int level = engine::Random::Range(std::max(PlaneLevel::FIRST, u - 8), u - 2);
+        index = PlaneLevel::ToIndex(level);
         Utils::SetCurrentPlaneIndex(index);
     }
     if (buyImage && PlaneSprite::Ins) {
@@ -234,9 +236,10 @@ void HomeController::UpdatePrice() {
 int HomeController::GetBuyIndex(int a, int b) {
     int u = Utils::GetUnlockedPlaneLevel();
     int hi = u - a;
-    if (hi < 1) return 0;
-    int lo = u - b > 1 ? u - b : 1;
-    return engine::Random::Range(lo, hi + 1) - 1;
+    if (hi < PlaneLevel::FIRST) return PlaneLevel::ToIndex(PlaneLevel::FIRST);
+    int lo = std::max(u - b, PlaneLevel::FIRST);
+    // Range excludes its upper end.
+    return PlaneLevel::ToIndex(engine::Random::Range(lo, hi + 1));
 }
 
 void HomeController::OnBuyClick() {
@@ -287,7 +290,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
         SpawnABox(place, index, false);
         HomeHooks::ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         HomeHooks::DailyTaskAdd(TaskType::BuyPlane, 1);
-        HomeHooks::StatEvent("钻石", {{"消耗途径", "购买" + std::to_string(index + 1) + "级飞机"}});
+        HomeHooks::StatEvent(
+            "钻石", {{"消耗途径", "购买" + std::to_string(PlaneLevel::FromIndex(index)) + "级飞机"}});
     } else {
         HomeHooks::ShowToast(framework::LocalizedUtil::t("NoEnoughDiamonds"));
     }

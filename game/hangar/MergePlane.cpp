@@ -58,6 +58,7 @@ void MergePlane::OnUIShowArgs(int index) {
         img->sprite = PlaneSprite::Ins->GetSpriteByIndex(i, PlaneType::Side);
         img->SetNativeSize();
     };
+    // The two merged planes, and the new plane one index up.
     show(left, index);
     show(right, index);
     show(hide, index + 1);

@@ -22,6 +22,7 @@
 #include "game/hangar/HomeHooks.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
+#include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/PlayerLevel.h"
 #include "game/hangar/RunSlotManager.h"
@@ -52,7 +53,7 @@ void Plane::DeclareFields(engine::FieldBinder& b) {
 }
 
 void Plane::SetPlane(int index) {
-    level = index + 1;
+    level = PlaneLevel::FromIndex(index);
     earnings = Utils::GetEarning(index);
     speed = 6.0f - 0.125f * static_cast<float>(index);
     engine::SpritePtr sprite =
@@ -65,7 +66,7 @@ void Plane::UpgradeLevel(int add) {
     engine::Tween::ShakeRotation(node(), 0.3f, 50.0f, 10).OnComplete([self = engine::Ref<Plane>(this), add] {
         if (!self) return;
         HomeHooks::HintHideOn(self.Get());
-        self->SetPlane(self->level - 1 + add);
+        self->SetPlane(PlaneLevel::ToIndex(self->level + add));
         HomeHooks::HintRestart();
     });
 }
@@ -207,7 +208,8 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
                 if (other) HomeHooks::HintHideOn(other.Get());
                 ParkingPlace* place = autoMerge ? (self ? self->parkingPlace.Get() : nullptr)
                                                 : (other ? other->parkingPlace.Get() : nullptr);
-                Plane* created = (h && place) ? h->SpawnAPlane(oldLevel, place, true) : nullptr;
+                Plane* created =
+                    (h && place) ? h->SpawnAPlane(PlaneLevel::ToIndex(oldLevel + 1), place, true) : nullptr;
                 if (self) self->StopFlyingNow();
                 if (other) other->StopFlyingNow();
                 if (!autoMerge && self && created) self->PromoteLevel(created);
@@ -218,9 +220,9 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
             })
             .Detach();
     }
-    if (level + 1 > Utils::GetUnlockedPlaneLevel()) {
-        Utils::SetUnlockedPlaneLevel(level + 1);
-        if (home) home->ShowMergeNewPlane(level - 1);
+    if (int newLevel = oldLevel + 1; newLevel > Utils::GetUnlockedPlaneLevel()) {
+        Utils::SetUnlockedPlaneLevel(newLevel);
+        if (home) home->ShowMergeNewPlane(PlaneLevel::ToIndex(oldLevel));
     } else {
         HomeHooks::PlaySound(SoundOther::Merge);
     }
@@ -231,11 +233,11 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
 void Plane::PromoteLevel(Plane* plane) {
     if (!Utils::IsGuideDone() || !plane) return;
     if (engine::Random::Range(0, 100) > 4) return;
-    if (plane->level < Utils::GetUnlockedPlaneLevel() - 1 && HomeController::Ins) {
+    if (plane->level + 1 < Utils::GetUnlockedPlaneLevel() && HomeController::Ins) {
         engine::Ref<Plane> target(plane);
         HomeController::Ins->WaitShowDialog(
             [target] {
-                if (target) HomeHooks::FreeUpgrade(target->level - 1, target.Get(), 1);
+                if (target) HomeHooks::FreeUpgrade(PlaneLevel::ToIndex(target->level), target.Get(), 1);
             },
             0.0f);
     }
@@ -243,7 +245,8 @@ void Plane::PromoteLevel(Plane* plane) {
 
 void Plane::DismantlePlane() {
     HomeHooks::PlaySound(SoundOther::Goal);
-    CurrencyController::AddCoin(Utils::GetPrice(level - 1) * engine::decimal::FromFloat(0.5f));
+    CurrencyController::AddCoin(Utils::GetPrice(PlaneLevel::ToIndex(level)) *
+                                engine::decimal::FromFloat(0.5f));
     if (HomeController::Ins) HomeController::Ins->ShowCoinEffect(node()->position(), true);
     engine::Destroy(node());
     HomeHooks::StatEvent("飞机出售", {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
@@ -297,7 +300,8 @@ FlyPlane* Plane::SpawnAPlane() {
     if (!copy) copy = n->AddComponent<FlyPlane>();
     copy->plane = this;
     if (copy->spriteRenderer && PlaneSprite::Ins)
-        copy->spriteRenderer->sprite = PlaneSprite::Ins->GetSpriteByIndex(level - 1, PlaneType::Up);
+        copy->spriteRenderer->sprite =
+            PlaneSprite::Ins->GetSpriteByIndex(PlaneLevel::ToIndex(level), PlaneType::Up);
     if (GameData::StartScale) {
         Vector3 own = n->localScale();
         n->SetLocalScale(Vector3{0.2f, 0.2f, 1.0f});

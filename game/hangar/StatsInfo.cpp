@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CurrencyController.h"
+#include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/PlayerLevel.h"
 #include "game/hangar/RunSlotManager.h"
@@ -41,8 +42,8 @@ void StatsInfo::WriteRate() {
 
 void StatsInfo::UpdateInfo() {
     if (unlockedPlane && PlaneSprite::Ins) {
-        unlockedPlane->sprite =
-            PlaneSprite::Ins->GetSpriteByIndex(Utils::GetUnlockedPlaneLevel() - 1, PlaneType::Side);
+        unlockedPlane->sprite = PlaneSprite::Ins->GetSpriteByIndex(
+            PlaneLevel::ToIndex(Utils::GetUnlockedPlaneLevel()), PlaneType::Side);
         unlockedPlane->SetNativeSize();
     }
     if (levelTxt) levelTxt->text = framework::LocalizedUtil::t("Level", PlayerLevel::GetPlayerLevel());

@@ -165,4 +165,27 @@ TEST_F(HomeControllerTest, OfferFromLevelFiveIsDrawnBelowTheHighestLevel) {
     }
 }
 
+TEST_F(HomeControllerTest, BuyIndexIsDrawnFromTheLevelsBelowTheHighest) {
+    struct Case {
+        int unlocked, a, b;
+        int lo, hi;  // levels drawn, each of them at least once
+    };
+    const Case cases[] = {
+        {10, 2, 5, 5, 8},  // U-b..U-a
+        {3, 1, 6, 1, 2},   // the lower end stops at level 1
+        {6, 0, 0, 6, 6},   // the highest level itself
+        {2, 2, 4, 1, 1},   // U-a below level 1: the first plane
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unlocked);
+        Utils::SetUnlockedPlaneLevel(c.unlocked);
+        std::set<int> seen;
+        for (int k = 0; k < 200; ++k) seen.insert(game::HomeController::GetBuyIndex(c.a, c.b) + 1);
+        EXPECT_EQ(*seen.begin(), c.lo);
+        EXPECT_EQ(*seen.rbegin(), c.hi);
+        EXPECT_EQ(int(seen.size()), c.hi - c.lo + 1);
+    }
+}
+
 }  // namespace
