@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEventSystem.h"
 #include "framework/json/JsonException.h"
+#include "framework/json/JsonReader.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
@@ -459,7 +460,8 @@ JObjectPtr Driver::ExecuteLineResult(std::string_view line) {
     if (b == std::string_view::npos || line[b] == '#') return nullptr;
     JTokenPtr cmd;
     try {
-        cmd = JToken::Parse(line);
+        // The commands' numbers are times and counts: "now" needs more digits than a float keeps.
+        cmd = framework::JsonReader::Read(line, framework::JsonReader::Fractions::Double);
     } catch (const framework::JsonException& e) {
         return Fail("", std::string("not JSON: ") + e.what());
     }

@@ -44,7 +44,7 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : _s(text) {
+    Parser(std::string_view text, JsonReader::Fractions fractions) : _s(text), _fractions(fractions) {
         if (_s.size() >= 3 && _s.substr(0, 3) == "\xEF\xBB\xBF") _i = 3;
     }
 
@@ -80,6 +80,7 @@ private:
     [[noreturn]] void Unexpected();
 
     std::string_view _s;
+    JsonReader::Fractions _fractions;
     size_t _i = 0;
 };
 
@@ -254,7 +255,7 @@ JTokenPtr Parser::ReadNumber() {
             InvalidToken(text);
         }
         float f = static_cast<float>(d);
-        if (std::isinf(f)) return std::make_shared<JDouble>(d);
+        if (std::isinf(f) || _fractions == JsonReader::Fractions::Double) return std::make_shared<JDouble>(d);
         return std::make_shared<JFloat>(f);
     }
     std::int64_t v = 0;
@@ -405,8 +406,8 @@ JTokenPtr Parser::Run() {
 
 }  // namespace
 
-JTokenPtr JsonReader::Read(std::string_view text) {
-    return Parser(text).Run();
+JTokenPtr JsonReader::Read(std::string_view text, Fractions fractions) {
+    return Parser(text, fractions).Run();
 }
 
 }  // namespace framework

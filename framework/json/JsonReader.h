@@ -15,7 +15,10 @@ namespace framework {
 class JsonReader {
 public:
     static constexpr int MaxDepth = 512;
-    static JTokenPtr Read(std::string_view text);
+    // How numbers with '.', 'e' or 'E' are kept: the game's form (JFloat when it fits a float), or
+    // always JDouble for texts whose numbers are read at double precision (the driver's commands).
+    enum class Fractions { FloatWhenItFits, Double };
+    static JTokenPtr Read(std::string_view text, Fractions fractions = Fractions::FloatWhenItFits);
 };
 
 }  // namespace framework

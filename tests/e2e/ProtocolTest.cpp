@@ -99,6 +99,22 @@ TEST_F(Protocol, ClockSetsWallTimeAndZoneSeenByTheDump) {
     EXPECT_EQ(engine::SystemClock::UtcOffsetSeconds(), -18000);
 }
 
+// Fractions of "now" and "awaySeconds" beyond a float's seven digits are kept.
+TEST_F(Protocol, ClockAndRestartReadTheirSecondsAtDoublePrecision) {
+    Do(R"({"cmd":"clock","now":1700001061.5})");
+    EXPECT_EQ(engine::SystemClock::NowMilliseconds(), 1700001061500);
+    Do(R"({"cmd":"clock","now":1234567890.125,"utcOffset":0})");
+    EXPECT_EQ(engine::SystemClock::NowMilliseconds(), 1234567890125);
+
+    int64_t before = engine::SystemClock::NowMilliseconds();
+    auto r = Do(R"({"cmd":"restart","awaySeconds":300000017.25})");
+    // The start-up's frames move the clock on by 1000/60 ms each.
+    int64_t boot = ((*r)["frames"]->OptInt(0) * 1000 + 59) / 60;
+    int64_t moved = engine::SystemClock::NowMilliseconds() - before;
+    EXPECT_GE(moved, 300000017250);
+    EXPECT_LE(moved, 300000017250 + boot + 17);
+}
+
 TEST_F(Protocol, PauseCommitsTheStoreAndRestartKeepsTheClock) {
     TapBuy();
     Do(R"({"cmd":"pause"})");

@@ -64,6 +64,28 @@ TEST(JsonParse, NumberKinds) {
     EXPECT_EQ(ParseError("[1e400]"), "Invalid token '1e400' in input string");
 }
 
+// Read with fractions as doubles, a number with a fraction or an exponent keeps every digit a double
+// holds; whole numbers keep their integer kinds.
+TEST(JsonParse, FractionsReadAsDoubles) {
+    struct Case {
+        const char* text;
+        double value;
+        bool isDouble;
+    } cases[] = {
+        {R"({"v":1700001061.5})", 1700001061.5, true},  // a float is 1700001024
+        {R"({"v":0.1})", 0.1, true},
+        {R"({"v":2E3})", 2000.0, true},
+        {R"({"v":1e39})", 1e39, true},
+        {R"({"v":3})", 3.0, false},
+        {R"({"v":3000000000})", 3000000000.0, false},
+    };
+    for (const auto& c : cases) {
+        JTokenPtr v = (*JsonReader::Read(c.text, JsonReader::Fractions::Double))["v"];
+        EXPECT_EQ(dynamic_cast<JDouble*>(v.get()) != nullptr, c.isDouble) << c.text;
+        EXPECT_EQ(v->AsDouble(), c.value) << c.text;
+    }
+}
+
 TEST(JsonParse, LenientSyntax) {
     auto o = JObject::Parse(R"(
         // line comment
