@@ -11,6 +11,7 @@
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
+#include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlayerLevel.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/Utils.h"
@@ -57,7 +58,7 @@ JObjectPtr Offer() {
     auto o = Obj();
     int index = game::Utils::GetCurrentPlaneIndex();
     o->Add("index", index);
-    o->Add("level", index + 1);
+    o->Add("level", game::PlaneLevel::FromIndex(index));
     o->Add("price", game::Utils::GetPrice(index).ToString());
     if (home->buyPrice)
         o->Add("priceText", home->buyPrice->text);
@@ -87,7 +88,7 @@ JArrayPtr StateDump::Places() {
             o->Add("merging", plane->isMerging());
         } else if (game::GiftBox* box = place->GetBox()) {
             o->Add("content", "box");
-            o->Add("level", box->planeIndex + 1);
+            o->Add("level", game::PlaneLevel::FromIndex(box->planeIndex));
             o->Add("higher", box->IsHigher);
             o->Add("opened", box->opened());
         } else {
