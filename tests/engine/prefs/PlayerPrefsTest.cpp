@@ -300,6 +300,13 @@ TEST(PlayerPrefsDurability, KilledWriterLeavesOnlyCompleteFrames) {
         while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;
         close(fds[0]);
 
+        if (!std::filesystem::exists(dir.Path() / PlayerPrefs::FileName)) {
+            // Killed before it created the store (a loaded machine may not reach Open within the
+            // delay): then it cannot have committed or reported anything.
+            ASSERT_EQ(reported, 0) << "round " << round;
+            ASSERT_EQ(lastSeen, 0) << "round " << round;
+            continue;
+        }
         ASSERT_EQ(IntegrityCheck(dir.Path()), "ok") << "round " << round;
         ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
         const int frame = PlayerPrefs::GetInt("frame", 0);
