@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -27,6 +31,28 @@ public:
 Mix_Chunk* ChunkOf(const AudioClipPtr& clip) {
     auto* mixer = dynamic_cast<MixerClip*>(clip.get());
     return mixer ? mixer->chunk : nullptr;
+}
+
+// Cuts a RIFF/WAVE chunk that claims more bytes than the file holds down to the bytes present.
+// SDL sizes its buffer from the claim before it notices the truncation, so a 68-byte file asking
+// for 4 GB would allocate that much. Returns whether a chunk was cut.
+bool ClampWaveChunks(std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
+    size_t at = 12;
+    while (bytes.size() - at >= 8) {
+        auto* p = reinterpret_cast<unsigned char*>(bytes.data() + at + 4);
+        const std::uint64_t size = std::uint64_t(p[0]) | std::uint64_t(p[1]) << 8 |
+                                   std::uint64_t(p[2]) << 16 | std::uint64_t(p[3]) << 24;
+        const size_t left = bytes.size() - at - 8;
+        if (size > left) {
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(left >> (8 * k));
+            return true;
+        }
+        at += 8 + size_t(size) + (size & 1);  // chunks are padded to an even length
+        if (at > bytes.size()) break;         // the last pad byte may be missing
+    }
+    return false;
 }
 
 int MixVolume(float v) {
@@ -80,7 +106,20 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 AudioClipPtr MixerAudioBackend::LoadClip(const std::string& file) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    std::string bytes;
+    if (std::ifstream in{file, std::ios::binary}) {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        Log::Warning("audio clip " + file + " cannot be loaded: cannot open the file");
+        return nullptr;
+    }
+    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
+        Log::Warning("audio clip " + file + " cannot be loaded: larger than 2 GB");
+        return nullptr;
+    }
+    if (ClampWaveChunks(bytes))
+        Log::Warning("audio clip " + file + " is truncated; the bytes present are used");
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) {
         Log::Warning("audio clip " + file + " cannot be loaded: " + Mix_GetError());
         return nullptr;

@@ -315,6 +315,23 @@ bool NumberFormat::TryParseBool(std::string_view text, bool& out) {
     return false;
 }
 
+namespace {
+
+// Widest "D" padding a placeholder may ask for: texts come from downloaded tables, and a width of
+// a billion digits would allocate that much for one label.
+constexpr int MAX_PADDING = 99;
+
+// False when a "Dn" format asks for more than MAX_PADDING digits (or a width that overflows).
+bool PaddingInRange(std::string_view format) {
+    if (format.size() < 2 || (format[0] != 'D' && format[0] != 'd')) return true;
+    int width = 0;
+    auto [ptr, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), width);
+    if (ec == std::errc::result_out_of_range) return false;
+    return ptr == format.data() + 1 || width <= MAX_PADDING;
+}
+
+}  // namespace
+
 std::string FormatArg::Text(std::string_view format) const {
     struct Visitor {
         std::string_view format;
@@ -388,6 +405,10 @@ std::string NumberFormat::Format(std::string_view composite, std::initializer_li
         if (inner.empty() || ec != std::errc() || ptr != inner.data() + inner.size() ||
             index >= args.size()) {
             bad("no argument for {" + std::string(inner) + "}");
+            out.append(composite.substr(i, close - i + 1));
+        } else if (!PaddingInRange(format)) {
+            bad("padding of {" + std::string(inner) + ":" + std::string(format) + "} is above " +
+                std::to_string(MAX_PADDING));
             out.append(composite.substr(i, close - i + 1));
         } else {
             out += (args.begin() + index)->Text(format);

@@ -1,12 +1,12 @@
 // Helpers shared by the libFuzzer harnesses.
 #pragma once
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 

@@ -1,8 +1,9 @@
 // libFuzzer target for the automation driver's command dispatcher: each input line is one command
-// line for a running headless game. Every answer must be one JSON object with a boolean "ok" and a
-// text "cmd". Commands that write files ("screenshot") or would run more than MAX_FUZZ_FRAMES frames
-// are skipped to keep runs fast and the file system untouched; the game is started again after
-// "quit" and every RESTART_INPUTS inputs so state does not drift without end.
+// line for a running headless game. Every answer must be one line of strict JSON (RFC 8259: no
+// NaN or Infinity, valid UTF-8) holding an object with a boolean "ok" and a text "cmd". Commands that write
+// files ("screenshot") or would run more than MAX_FUZZ_FRAMES frames are skipped to keep runs fast and the
+// file system untouched; the game is started again after "quit" and every RESTART_INPUTS inputs so state does
+// not drift without end.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "app/Driver.h"
 #include "framework/json/JToken.h"
+#include "tests/support/StrictJson.h"
 #include "tools/fuzz/FuzzSupport.h"
 
 namespace {
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (Skipped(line)) continue;
         std::string answer = g_driver->ExecuteLine(line);
         if (answer.empty()) continue;
-        if (answer.find('\n') != std::string::npos) fuzz::Fail();
+        if (answer.find('\n') != std::string::npos || !testsupport::StrictJson::Valid(answer)) fuzz::Fail();
         framework::JTokenPtr parsed = framework::JToken::OptParse(answer, nullptr);
         if (!parsed || !parsed->IsObject() || !(*parsed)["ok"]->IsBool() || !(*parsed)["cmd"]->IsString())
             fuzz::Fail();

@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,72 @@ TEST_F(MixerAudioBackendTest, UndecodableFileIsNullWithAWarning) {
     AudioChannelId c = audio->OpenChannel("effects");
     audio->Play(c, nullptr, false);
     EXPECT_FALSE(audio->IsPlaying(c));
+}
+
+// Largest single allocation SDL made while installed; SDL's own functions do the work.
+struct SdlAllocationProbe {
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline size_t largest = 0;
+    SdlAllocationProbe() {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        largest = 0;
+        SDL_SetMemoryFunctions([](size_t n) { return malloc_(Seen(n)); },
+                               [](size_t n, size_t size) { return calloc_(n, Seen(n * size)); },
+                               [](void* p, size_t n) { return realloc_(p, Seen(n)); },
+                               [](void* p) { free_(p); });
+    }
+    ~SdlAllocationProbe() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    static size_t Seen(size_t n) {
+        largest = std::max(largest, n);
+        return n;
+    }
+};
+
+// A chunk claiming more bytes than the file holds is cut to the bytes present before SDL sizes a
+// buffer from it; padded odd-length chunks before the data are walked over.
+TEST_F(MixerAudioBackendTest, WaveChunkRunningPastTheEndIsCutToTheFile) {
+    std::string good;
+    {
+        std::ifstream in(dir.Str() + "/Run.wav", std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(good.size(), 44u);
+    auto withDataSize = [](std::string w, size_t at, uint32_t size) {
+        std::memcpy(w.data() + at, &size, 4);
+        return w;
+    };
+    std::string listed = good;  // a 3-byte LIST chunk and its pad byte between fmt and data
+    listed.insert(36, std::string("LIST\x03\0\0\0abc\0", 12));
+    listed = withDataSize(listed, 4, uint32_t(listed.size() - 8));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool truncated;
+    } cases[] = {
+        {"Whole", good, false},
+        {"OddChunk", listed, false},
+        {"Huge", withDataSize(good, 40, 0xFF000000u), true},
+        {"HugeAfterOddChunk", withDataSize(listed, 52, 0xFFFFFFF0u), true},
+        {"OneByteShort", withDataSize(good, 40, uint32_t(good.size() - 44 + 2)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = dir.Str() + "/" + c.name + ".wav";
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        LogCapture log;
+        AudioClipPtr clip;
+        {
+            SdlAllocationProbe probe;
+            clip = audio->LoadClip(file);
+            EXPECT_LT(SdlAllocationProbe::largest, 16 * good.size());
+        }
+        ASSERT_TRUE(clip);
+        EXPECT_NEAR(clip->length, 0.5f, 0.01f);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "truncated"), c.truncated);
+    }
 }
 
 TEST(AudioClipDecoderTest, ResourceLoadsYieldClipsOfTheBackend) {

@@ -104,6 +104,15 @@ TEST(NumberFormat, CompositeWithMissingArgumentKeepsPlaceholderAndLogs) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
 }
 
+TEST(NumberFormat, PaddingBeyondNinetyNineDigitsKeepsPlaceholderAndLogs) {
+    EXPECT_EQ(NumberFormat::Format("{0:D99}", 7), std::string(98, '0') + "7");
+    engine::LogCapture log;
+    EXPECT_EQ(NumberFormat::Format("a {0:D100} b", 7), "a {0:D100} b");
+    EXPECT_EQ(NumberFormat::Format("{0:d442000000}", 7), "{0:d442000000}");
+    EXPECT_EQ(NumberFormat::Format("{0:D99999999999999999999}", 7), "{0:D99999999999999999999}");
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u);
+}
+
 struct IntParseCase {
     const char* text;
     bool ok32;
