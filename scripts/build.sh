@@ -17,5 +17,6 @@ else
 fi
 cmake "${cmake_args[@]}" "${args[@]}" >/dev/null
 jobs=$(nproc)
-cmake --build "$dir" -j "$jobs"
+# Build output goes to standard error so callers that capture the directory still show compile errors.
+cmake --build "$dir" -j "$jobs" >&2
 echo "$dir"
