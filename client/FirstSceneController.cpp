@@ -40,6 +40,7 @@ void FirstSceneController::OnDestroy() {
 namespace {
 const engine::ProcessState::Registration g_processReset("client::FirstSceneController", [] {
     FirstSceneController::openFirstScreen = nullptr;
+    FirstSceneController::configureStores = nullptr;
 });
 }
 

@@ -28,6 +28,9 @@ void NativeBackPress::BackKeyReleased() {
 void NativeBackPress::SetRunsOnAndroid(bool android) {
     S().android = android;
 }
+bool NativeBackPress::RunsOnAndroid() {
+    return S().android;
+}
 void NativeBackPress::Reset() {
     S() = State{};
 }
