@@ -5,13 +5,13 @@
 
 namespace engine {
 
-// The engine's shared services: canvas registry and screen size, template registry and cache,
-// font library, UI asset loaders, texture cache, atlas handlers and held UI presses. Each
-// subsystem keeps its state as a Service defined in its own .cpp and reaches it through
-// EngineServices::Current().Get<State>(). The live Engine owns one set, so destroying the engine
-// destroys them all and a new engine starts clean. With no engine alive, Current() is a standby
-// set that the next Engine adopts: configuration done before the engine exists (registered
-// behaviours, loaders, the screen size) belongs to that engine. Main thread only.
+// The engine's shared services: canvas and sprite renderer registries, screen size, template
+// registry and cache, font library, UI asset loaders, texture cache, atlas handlers and held UI
+// presses. Each subsystem keeps its state as a Service defined in its own .cpp and reaches it
+// through EngineServices::Current().Get<State>(). The live Engine owns one set, so destroying the
+// engine destroys them all and a new engine starts clean. With no engine alive, Current() is a
+// standby set that the next Engine adopts: configuration done before the engine exists
+// (registered behaviours, loaders, the screen size) belongs to that engine. Main thread only.
 class EngineServices {
 public:
     // Base of one subsystem's state; created empty on first use, destroyed with its set.
