@@ -10,6 +10,7 @@
 #include "client/native/NativeModule.h"
 #include "client/update/ModMenu.h"
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -54,37 +55,7 @@
 namespace app {
 
 void GameApp::ResetProcessState() {
-    engine::Engine::ResetStatics();
-    engine::ResourceLoader::Reset();
-    engine::UIAssets::Reset();
-    engine::Canvas::Reset();
-    engine::Text::Reset();
-    engine::UIEventSystem::Reset();
-    engine::Templates::Reset();
-    engine::TextureCache::Reset();
-    engine::SpriteAtlasManager::Reset();
-    framework::LocalizedDict::Reset();
-    framework::Localization::Reset();
-    framework::AESKey::Reset();
-    framework::UIModBase::ResetMain();
-    framework::CommonTip::Reset();
-    framework::BackKey::Reset();
-    framework::AudioDevice::Reset();
-    framework::AudioPrefs::Reset();
-    framework::AudioClips::Reset();
-    client::FirstSceneController::openFirstScreen = nullptr;
-    client::ModMenu::Reset();
-    client::EventManager::Reset();
-    client::ClientConfig::ResetStatics();
-    client::NativeBackPress::Reset();
-    client::NativeModule::ResetStatics();
-    client::ClientEvent::ResetIds();
-    game::CPlayerPrefs::Reset();
-    game::Utils::Reset();
-    game::CurrencyController::Reset();
-    game::GameData::Reset();
-    game::HomeController::ResetStatics();
-    game::HomeHooks::Reset();
+    engine::ProcessState::ResetAll();
 }
 
 GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio)
@@ -148,7 +119,6 @@ GameApp::~GameApp() {
     _engine.reset();
     engine::PlayerPrefs::Close();
     framework::Localization::RemoveLanguageChanged(_langHandler);
-    engine::Text::SetFontLibrary(nullptr);
     client::NativeModule::SetHost(nullptr);
     ResetProcessState();
 }

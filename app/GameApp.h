@@ -92,8 +92,10 @@ public:
     // The menu module's stack, or null before the first scene woke.
     static framework::UIModBase* Menu() { return framework::UIModBase::Main(); }
 
-    // Every process-wide static of every layer back to its start state (templates keep only the
-    // built-in types; game behaviours are registered again by the next GameApp).
+    // Every process-wide holder of every layer back to its start state: one call to the resets the
+    // holders registered where they are defined (engine::ProcessState). Canvases, templates, fonts,
+    // textures and atlases live on the engine and went with it; the next GameApp registers its
+    // behaviours again.
     static void ResetProcessState();
 
 private:

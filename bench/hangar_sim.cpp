@@ -84,7 +84,6 @@ BENCHMARK(HangarSim)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 int Screenshots(const std::string& dir) {
     engine::FontLibrary fonts;
     fonts.SetLanguage("en");
-    engine::Text::SetFontLibrary(&fonts);
     int failures = 0;
     auto shoot = [&](const std::string& file) {
         engine::SoftwareRenderer renderer(&fonts);
@@ -94,6 +93,7 @@ int Screenshots(const std::string& dir) {
     {
         FreshProcess();
         auto eng = std::make_unique<engine::Engine>();
+        engine::Text::SetFontLibrary(&fonts);  // the font library belongs to the engine
         engine::Instantiate(engine::Template::Load("UI/BaseUI"));
         eng->RunFrames(30, 60.0f);
         shoot("hangar_new_game.png");
@@ -102,6 +102,7 @@ int Screenshots(const std::string& dir) {
         FreshProcess();
         StoreBusyHangar(12);
         auto eng = std::make_unique<engine::Engine>();
+        engine::Text::SetFontLibrary(&fonts);  // the font library belongs to the engine
         engine::Instantiate(engine::Template::Load("UI/BaseUI"));
         eng->RunFrames(60 * 4 + 17, 60.0f);
         shoot("hangar_busy.png");
@@ -114,11 +115,11 @@ int Screenshots(const std::string& dir) {
         save.listBoxes = {{3, 3, false}, {4, 5, true}};
         game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
         auto eng = std::make_unique<engine::Engine>();
+        engine::Text::SetFontLibrary(&fonts);  // the font library belongs to the engine
         engine::Instantiate(engine::Template::Load("UI/BaseUI"));
         eng->RunFrames(90, 60.0f);
         shoot("hangar_seven.png");
     }
-    engine::Text::SetFontLibrary(nullptr);
     return failures;
 }
 

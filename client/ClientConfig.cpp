@@ -1,5 +1,6 @@
 #include "client/ClientConfig.h"
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/resources/ResourceLoader.h"
@@ -166,6 +167,10 @@ void ClientConfig::FireOnChange() {
     auto handlers = _onChange;
     for (auto& [id, fn] : handlers)
         if (fn) fn();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::ClientConfig", &ClientConfig::ResetStatics);
 }
 
 }  // namespace client

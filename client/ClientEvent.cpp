@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/EventModule.h"
+#include "engine/ProcessState.h"
 
 namespace client {
 
@@ -43,6 +44,10 @@ void ClientEvent::RemoveAll() {
 
 void ClientEvent::Trigger(const EventArgs& args) {
     if (auto* m = CurrentModule()) m->Trigger(*this, args);
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::ClientEvent ids", &ClientEvent::ResetIds);
 }
 
 }  // namespace client

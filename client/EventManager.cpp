@@ -1,4 +1,5 @@
 #include "client/EventManager.h"
+#include "engine/ProcessState.h"
 
 namespace client {
 
@@ -21,6 +22,10 @@ ClientEvent& EventManager::TaskComplete() {
 
 void EventManager::Reset() {
     _events.reset();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::EventManager", &EventManager::Reset);
 }
 
 }  // namespace client

@@ -1,6 +1,7 @@
 #include "client/FirstSceneController.h"
 
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/security/PlayerPrefsAES.h"
@@ -34,6 +35,13 @@ void FirstSceneController::Start() {
 
 void FirstSceneController::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::FirstSceneController", [] {
+    FirstSceneController::openFirstScreen = nullptr;
+    FirstSceneController::configureStores = nullptr;
+});
 }
 
 }  // namespace client

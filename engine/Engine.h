@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineServices.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/time/Clock.h"
@@ -73,6 +74,9 @@ public:
     TweenManager& tweens() { return *_tweens; }
     Physics2D& physics() { return *_physics; }
     PointerRouter& input() { return *_input; }
+    // Canvases, templates, fonts, UI loaders, textures and atlases of this engine (see
+    // EngineServices); adopted from the standby set at construction, destroyed with the engine.
+    EngineServices& services() { return *_services; }
 
     // Runs one frame of dt unscaled seconds.
     void Step(float dt);
@@ -178,6 +182,7 @@ private:
     bool _quitDelivered = false;
     bool _liveHoles = false;
     bool _hookHoles = false;
+    std::unique_ptr<EngineServices> _services = EngineServices::TakeStandby();
 };
 
 }  // namespace engine

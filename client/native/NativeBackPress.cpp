@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/native/NativeModule.h"
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 
 namespace client {
 
@@ -27,6 +28,9 @@ void NativeBackPress::BackKeyReleased() {
 void NativeBackPress::SetRunsOnAndroid(bool android) {
     S().android = android;
 }
+bool NativeBackPress::RunsOnAndroid() {
+    return S().android;
+}
 void NativeBackPress::Reset() {
     S() = State{};
 }
@@ -35,6 +39,10 @@ void NativeBackPress::Update() {
     if (!S().android || S().releaseFrame != engine::Engine::Get().clock().frameCount()) return;
     S().releaseFrame = -1;
     if (Client* c = Client::Ins(); c != nullptr && c->Native != nullptr) c->Native->Quit();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::NativeBackPress", &NativeBackPress::Reset);
 }
 
 }  // namespace client

@@ -11,6 +11,7 @@ public:
     static void BackKeyReleased();
     // Whether this build runs on Android (default false: the desktop has no back button).
     static void SetRunsOnAndroid(bool android);
+    static bool RunsOnAndroid();
     // No pending release, not Android.
     static void Reset();
 

@@ -15,6 +15,7 @@
 #include "client/native/DeviceIdStore.h"
 #include "client/native/NativeFuncTable.h"
 #include "client/native/QRCodeDialog.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/text/NumberFormat.h"
 
@@ -417,6 +418,10 @@ void NativeModule::RequestTracking(Callback cb) {
     auto status = std::make_shared<framework::JObject>();
     status->Set("Status", true);
     cb(status);
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::NativeModule", &NativeModule::ResetStatics);
 }
 
 }  // namespace client

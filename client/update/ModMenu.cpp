@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
 #include "framework/localization/LocalizedDict.h"
@@ -50,6 +51,10 @@ void ModMenu::OnApplicationPause(bool paused) {
 void ModMenu::OnDestroy() {
     framework::UIMod<ModMenu>::OnDestroy();
     framework::LocalizedDict::Ins().UnLoad();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("client::ModMenu", &ModMenu::Reset);
 }
 
 }  // namespace client

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "engine/EngineServices.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -32,15 +33,14 @@ uint64_t NextTextureId() {
     return ++next;
 }
 
-struct CacheState {
+struct CacheState : EngineServices::Service {
     std::unordered_map<std::string, TexturePtr> textures;
     size_t loads = 0;
     size_t rasters = 0;
 };
 
 CacheState& Cache() {
-    static CacheState state;
-    return state;
+    return EngineServices::Current().Get<CacheState>();
 }
 
 uint32_t Premultiply(uint32_t argb) {

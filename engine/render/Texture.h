@@ -91,7 +91,8 @@ private:
 using TexturePtr = std::shared_ptr<Texture>;
 
 // Image files (SVG, PNG ...) loaded once per file and shared afterwards; pixels are decoded on
-// first use (see Texture::FromFile). Process-wide; main thread only; Reset() empties it.
+// first use (see Texture::FromFile). One per engine (EngineServices); main thread only; Reset()
+// empties the current engine's.
 class TextureCache {
 public:
     // The texture of file; null (after a warning) when the file is missing or unreadable.

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteAsset.h"
@@ -178,6 +179,8 @@ struct LoaderState {
 };
 
 uint64_t g_nextHookGeneration = 1;
+
+const ProcessState::Registration g_loaderReset("engine::ResourceLoader", &ResourceLoader::Reset);
 
 LoaderState& State() {
     static LoaderState state;

@@ -1,16 +1,17 @@
 #include "engine/resources/SpriteAtlasManager.h"
 
+#include "engine/EngineServices.h"
+
 namespace engine {
 namespace {
 
-struct Handlers {
+struct Handlers : EngineServices::Service {
     SpriteAtlasManager::RequestHandler requested;
     SpriteAtlasManager::RegisteredHandler registered;
 };
 
 Handlers& State() {
-    static Handlers handlers;
-    return handlers;
+    return EngineServices::Current().Get<Handlers>();
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void SpriteAtlasManager::NotifyRegistered(const ResourcePtr& atlas) {
 }
 
 void SpriteAtlasManager::Reset() {
-    State() = Handlers{};
+    State().requested = nullptr;
+    State().registered = nullptr;
 }
 
 }  // namespace engine

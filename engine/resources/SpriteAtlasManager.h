@@ -7,7 +7,8 @@
 namespace engine {
 
 // Late atlas binding: a sprite that names its atlas by tag asks for it here, and the handler a
-// higher layer subscribed answers with the atlas resource (null when it has none). Process-wide.
+// higher layer subscribed answers with the atlas resource (null when it has none). The handlers
+// belong to the current engine (EngineServices).
 class SpriteAtlasManager {
 public:
     // Receives the atlas for a request.

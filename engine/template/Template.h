@@ -30,9 +30,10 @@ public:
     static std::shared_ptr<const Template> Load(std::string_view path);
 
     // Installs the document reader (the framework installs its JSON reader); null removes it.
+    // Process-wide: ProcessState::ResetAll removes it.
     static void SetReader(Reader reader);
     static bool HasReader();
-    // Forgets cached templates (the reader stays installed).
+    // Forgets the current engine's cached templates (the reader stays installed).
     static void ClearCache();
 
 private:

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/template/TemplateConvert.h"
@@ -19,25 +21,41 @@ void RegisterBuiltinComponents();
 
 namespace {
 
-std::map<std::string, Templates::Reader, std::less<>>& Registry() {
-    static std::map<std::string, Templates::Reader, std::less<>> r;
-    static bool init = false;
-    if (!init) {
-        init = true;
-        RegisterBuiltinComponents();
-    }
-    return r;
+// The component readers and parsed templates of one engine.
+struct TemplateState : EngineServices::Service {
+    std::map<std::string, Templates::Reader, std::less<>> readers;
+    std::map<std::string, TemplatePtr, std::less<>> cache;
+    bool builtins = false;
+};
+
+TemplateState& State() {
+    return EngineServices::Current().Get<TemplateState>();
 }
 
+std::map<std::string, Templates::Reader, std::less<>>& Registry() {
+    TemplateState& s = State();
+    if (!s.builtins) {
+        s.builtins = true;
+        RegisterBuiltinComponents();
+    }
+    return s.readers;
+}
+
+std::map<std::string, TemplatePtr, std::less<>>& Cache() {
+    return State().cache;
+}
+
+// The document reader is the process's one JSON parser, installed once at start-up.
 Template::Reader& TheReader() {
     static Template::Reader r;
     return r;
 }
 
-std::map<std::string, TemplatePtr, std::less<>>& Cache() {
-    static std::map<std::string, TemplatePtr, std::less<>> c;
-    return c;
+void ResetReader() {
+    TheReader() = nullptr;
 }
+
+const ProcessState::Registration g_readerReset("engine::Template reader", &ResetReader);
 
 void ReadRect(Node* n, const TemplateValue& r, TemplateBuild& build) {
     auto* rt = n->AddComponent<RectTransform>();
@@ -133,7 +151,9 @@ bool Templates::IsRegistered(std::string_view type) {
 }
 
 void Templates::Reset() {
-    Registry().clear();
+    TemplateState& s = State();
+    s.readers.clear();
+    s.builtins = true;
     RegisterBuiltinComponents();
 }
 

@@ -32,7 +32,8 @@ private:
     std::vector<std::function<void()>> _deferred;
 };
 
-// The registry of component types a template may name, and the builder of live trees.
+// The registry of component types a template may name, and the builder of live trees. The
+// registry belongs to the current engine (EngineServices): a new engine knows only the built-ins.
 //
 // A node object: {"name", "active", "tag", "rect" | "transform", "components": [...],
 // "children": [...]}. A component object: {"type": "<registered name>", "enabled", ...values}.

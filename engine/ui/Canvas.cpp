@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Engine.h"
+#include "engine/EngineServices.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -16,10 +17,17 @@
 namespace engine {
 
 namespace {
-std::optional<Vector2> g_screen;
+struct CanvasState : EngineServices::Service {
+    std::optional<Vector2> screen;
+    std::vector<Ref<Canvas>> enabled;
+};
+
+CanvasState& State() {
+    return EngineServices::Current().Get<CanvasState>();
+}
+
 std::vector<Ref<Canvas>>& Registry() {
-    static std::vector<Ref<Canvas>> r;
-    return r;
+    return State().enabled;
 }
 
 void FitPass(Node* n) {
@@ -43,15 +51,15 @@ void ArrangePass(Node* n) {
 }  // namespace
 
 void Canvas::SetScreenSize(Vector2 pixels) {
-    g_screen = pixels;
+    State().screen = pixels;
 }
 Vector2 Canvas::ScreenSize() {
-    if (g_screen) return *g_screen;
+    if (const auto& screen = State().screen) return *screen;
     if (Engine* e = Engine::Current()) return {float(e->screenWidth), float(e->screenHeight)};
     return {1080.0f, 1920.0f};
 }
 void Canvas::Reset() {
-    g_screen.reset();
+    State().screen.reset();
 }
 
 void Canvas::OnEnable() {

@@ -48,7 +48,7 @@ public:
     static void UpdateAllLayouts();
 
     // The screen size in pixels that root canvases fill: the size set here, else the engine's
-    // screenWidth x screenHeight, else 1080x1920. Process-wide.
+    // screenWidth x screenHeight, else 1080x1920. Kept per engine (EngineServices).
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
     // Forgets a size set here (the registry of enabled canvases is kept: it mirrors live objects).

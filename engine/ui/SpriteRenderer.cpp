@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/EngineServices.h"
 #include "engine/core/Node.h"
 #include "engine/ui/TreeOrder.h"
 #include "engine/ui/UIAssets.h"
@@ -9,9 +10,13 @@
 namespace engine {
 
 namespace {
+// The enabled sprite renderers of the current engine.
+struct RendererState : EngineServices::Service {
+    std::vector<Ref<SpriteRenderer>> enabled;
+};
+
 std::vector<Ref<SpriteRenderer>>& Registry() {
-    static std::vector<Ref<SpriteRenderer>> r;
-    return r;
+    return EngineServices::Current().Get<RendererState>().enabled;
 }
 }  // namespace
 

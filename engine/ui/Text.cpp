@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/EngineServices.h"
 #include "engine/core/Node.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
@@ -11,23 +12,31 @@
 namespace engine {
 
 namespace {
-FontLibrary* g_fonts = nullptr;
-std::unique_ptr<FontLibrary> g_ownFonts;
+struct FontState : EngineServices::Service {
+    FontLibrary* installed = nullptr;
+    std::unique_ptr<FontLibrary> own;
+};
+
+FontState& State() {
+    return EngineServices::Current().Get<FontState>();
+}
 }  // namespace
 
 void Text::SetFontLibrary(FontLibrary* fonts) {
-    g_fonts = fonts;
+    State().installed = fonts;
 }
 
 FontLibrary& Text::Fonts() {
-    if (g_fonts) return *g_fonts;
-    if (!g_ownFonts) g_ownFonts = std::make_unique<FontLibrary>();
-    return *g_ownFonts;
+    FontState& s = State();
+    if (s.installed) return *s.installed;
+    if (!s.own) s.own = std::make_unique<FontLibrary>();
+    return *s.own;
 }
 
 void Text::Reset() {
-    g_fonts = nullptr;
-    g_ownFonts.reset();
+    FontState& s = State();
+    s.installed = nullptr;
+    s.own.reset();
 }
 
 void Text::SetFont(std::string_view path) {

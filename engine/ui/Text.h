@@ -37,6 +37,7 @@ public:
     void Emit(DrawList& list, const UIDrawContext& ctx) const override;
 
     // The font library texts measure with (not owned). When none is set one is made on first use.
+    // Both belong to the current engine (EngineServices).
     static void SetFontLibrary(FontLibrary* fonts);
     static FontLibrary& Fonts();
     // Forgets the library set and drops the one made here.

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SpriteAsset.h"
@@ -9,8 +10,14 @@
 namespace engine {
 
 namespace {
-UIAssets::SpriteLoader g_spriteLoader;
-UIAssets::FontResolver g_fontResolver;
+struct Loaders : EngineServices::Service {
+    UIAssets::SpriteLoader sprite;
+    UIAssets::FontResolver font;
+};
+
+Loaders& State() {
+    return EngineServices::Current().Get<Loaders>();
+}
 
 SpritePtr DefaultSprite(std::string_view path) {
     auto asset = ResourceLoader::Load<SpriteAsset>(path);
@@ -32,22 +39,24 @@ std::string DefaultFont(std::string_view path) {
 
 SpritePtr UIAssets::LoadSprite(std::string_view path) {
     if (path.empty()) return nullptr;
-    return g_spriteLoader ? g_spriteLoader(path) : DefaultSprite(path);
+    const auto& loader = State().sprite;
+    return loader ? loader(path) : DefaultSprite(path);
 }
 
 std::string UIAssets::ResolveFont(std::string_view path) {
-    return g_fontResolver ? g_fontResolver(path) : DefaultFont(path);
+    const auto& resolver = State().font;
+    return resolver ? resolver(path) : DefaultFont(path);
 }
 
 void UIAssets::SetSpriteLoader(SpriteLoader loader) {
-    g_spriteLoader = std::move(loader);
+    State().sprite = std::move(loader);
 }
 void UIAssets::SetFontResolver(FontResolver resolver) {
-    g_fontResolver = std::move(resolver);
+    State().font = std::move(resolver);
 }
 void UIAssets::Reset() {
-    g_spriteLoader = nullptr;
-    g_fontResolver = nullptr;
+    State().sprite = nullptr;
+    State().font = nullptr;
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // How UI components and templates turn resource paths into sprites and fonts. The defaults read
 // the packaged assets through ResourceLoader (a sprite resource; a ".font"
 // resource as its family name). Higher layers install loaders that know atlases and languages.
-// Process-wide; Reset() restores the defaults.
+// One set per engine (EngineServices); Reset() restores the current engine's defaults.
 class UIAssets {
 public:
     using SpriteLoader = std::function<SpritePtr(std::string_view path)>;

@@ -28,9 +28,12 @@ struct Press {
     bool dragging = false;
 };
 
+struct PressState : EngineServices::Service {
+    std::map<int, Press> presses;
+};
+
 std::map<int, Press>& Presses() {
-    static std::map<int, Press> p;
-    return p;
+    return EngineServices::Current().Get<PressState>().presses;
 }
 
 // Hit test of one subtree in reverse draw order (children last to first, then the node).

@@ -12,7 +12,7 @@ class Engine;
 // accepts the pointer gets press and release, a click when released over it, and the nearest
 // drag handler above takes the drag once the pointer moved past dragThreshold (cancelling a
 // child's press). Each call returns true when the UI took the event, so the world does not see it.
-// Process-wide; main thread only.
+// The held presses belong to the current engine (EngineServices); main thread only.
 class UIEventSystem {
 public:
     // Pixels the pointer must move from the press before a drag begins.

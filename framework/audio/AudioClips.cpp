@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceLoader.h"
 #include "framework/audio/AudioDevice.h"
@@ -41,6 +42,10 @@ engine::AudioClipPtr AudioClips::Load(std::string_view path) {
 
 void AudioClips::Reset() {
     TheCache() = Cache{};
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::AudioClips", &AudioClips::Reset);
 }
 
 }  // namespace framework

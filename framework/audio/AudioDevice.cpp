@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ProcessState.h"
 #include "engine/audio/NullAudioBackend.h"
 
 namespace framework {
@@ -31,6 +32,10 @@ void AudioDevice::Reset() {
     g_installed = nullptr;
     g_null.reset();
     ++g_generation;
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::AudioDevice", &AudioDevice::Reset);
 }
 
 }  // namespace framework

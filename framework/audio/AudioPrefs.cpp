@@ -1,5 +1,6 @@
 #include "framework/audio/AudioPrefs.h"
 
+#include "engine/ProcessState.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace framework {
@@ -32,6 +33,10 @@ void AudioPrefs::Install(IStore* store) {
 
 AudioPrefs::IStore& AudioPrefs::Store() {
     return g_store ? *g_store : g_engineStore;
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::AudioPrefs", &AudioPrefs::Reset);
 }
 
 }  // namespace framework

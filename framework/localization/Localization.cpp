@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "framework/resources/UResources.h"
 
@@ -149,6 +150,10 @@ LanguageEnum Localization::ChooseLaunchLanguage(const std::optional<std::string>
 
 void Localization::Reset() {
     State() = LocalizationState{};
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::Localization", &Localization::Reset);
 }
 
 }  // namespace framework

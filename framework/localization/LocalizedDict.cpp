@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/text/NumberFormat.h"
 #include "framework/json/JToken.h"
@@ -80,6 +81,10 @@ std::string LocalizedDict::Localized(std::string_view key,
         }
     }
     return out;
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::LocalizedDict", &LocalizedDict::Reset);
 }
 
 }  // namespace framework

@@ -1,5 +1,6 @@
 #include "framework/security/AESKey.h"
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceLoader.h"
@@ -67,6 +68,10 @@ std::string AESKey::DefaultIV() {
 
 void AESKey::Reset() {
     S() = State();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::AESKey", &AESKey::Reset);
 }
 
 }  // namespace framework

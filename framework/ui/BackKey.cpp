@@ -1,6 +1,7 @@
 #include "framework/ui/BackKey.h"
 
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 
 namespace framework {
 
@@ -22,6 +23,10 @@ bool BackKey::WasPressed() {
 
 void BackKey::Reset() {
     g_frame = -1;
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::BackKey", &BackKey::Reset);
 }
 
 }  // namespace framework

@@ -1,6 +1,7 @@
 #include "framework/ui/CommonTip.h"
 
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/template/Template.h"
 #include "engine/template/Templates.h"
@@ -77,6 +78,10 @@ void CommonTip::Play(std::string_view message) {
             if (self) self->SetActive(false);
         });
     _fade.SetTarget(n);
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::CommonTip", &CommonTip::Reset);
 }
 
 }  // namespace framework

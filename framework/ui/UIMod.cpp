@@ -1,5 +1,6 @@
 #include "framework/ui/UIMod.h"
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "framework/resources/LResources.h"
 
@@ -43,6 +44,10 @@ std::shared_ptr<UIGroup> UIMod<void>::Overlay(const std::vector<std::string>& pa
 std::shared_ptr<UIGroup> UIMod<void>::Cover(const std::vector<std::string>& paths, bool destroyBefore,
                                             const UIArgs& args) {
     return UIStack::Cover(Templates(paths), destroyBefore, args);
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("framework::UIModBase main", &UIModBase::ResetMain);
 }
 
 }  // namespace framework

@@ -3,6 +3,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -294,6 +295,10 @@ std::string CPlayerPrefs::hashSum(std::string_view strToEncrypt) {
 
 void CPlayerPrefs::Reset() {
     S() = State();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("game::CPlayerPrefs", &CPlayerPrefs::Reset);
 }
 
 }  // namespace game

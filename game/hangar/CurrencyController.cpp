@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "game/hangar/CPlayerPrefs.h"
 
@@ -130,6 +131,11 @@ void CurrencyController::SetRubyStatHook(RubyStatHook hook) {
 
 void CurrencyController::Reset() {
     State() = CurrencyState{};
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("game::CurrencyController",
+                                                        &CurrencyController::Reset);
 }
 
 }  // namespace game

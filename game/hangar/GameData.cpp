@@ -4,6 +4,7 @@
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resource.h"
 #include "engine/text/NumberFormat.h"
@@ -222,6 +223,10 @@ void GameData::Reset() {
     sendNotification = nullptr;
     onFreeTipChanged = nullptr;
     onRedPoint = nullptr;
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("game::GameData", &GameData::Reset);
 }
 
 }  // namespace game

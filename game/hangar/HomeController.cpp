@@ -7,6 +7,7 @@
 
 #include "client/EventManager.h"
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -439,6 +440,11 @@ void HomeController::ScheduleFiveRateEnd(double end) {
         if (self && self->fiveRate) engine::Tween::Scale(self->fiveRate.Get(), 0.0f, 0.5f);
         if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateEarningSpeedText();
     }).Detach();
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("game::HomeController",
+                                                        &HomeController::ResetStatics);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "engine/ProcessState.h"
+
 namespace game {
 
 class Plane;
@@ -159,5 +161,7 @@ struct HomeHooks {
         hintHideBuy = {};
     }
 };
+
+inline const engine::ProcessState::Registration homeHooksReset("game::HomeHooks", &HomeHooks::Reset);
 
 }  // namespace game

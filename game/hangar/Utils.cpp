@@ -1,6 +1,7 @@
 #include "game/hangar/Utils.h"
 
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -324,6 +325,10 @@ void Utils::MoveToTarget(engine::Component* owner, engine::Node* item, engine::V
                          start.y + engine::Random::Range(-1.0f, 0.0f), 0.0f};
     float startTime = engine::Engine::Get().clock().time();
     owner->StartRoutine(FlyToTarget(engine::Ref<engine::Node>(item), start, bend, target, speed, startTime));
+}
+
+namespace {
+const engine::ProcessState::Registration g_processReset("game::Utils", &Utils::Reset);
 }
 
 }  // namespace game

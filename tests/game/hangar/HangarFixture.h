@@ -130,6 +130,9 @@ protected:
         game::HomeController::ResetStatics();
         engine::Template::ClearCache();
         engine::UIEventSystem::Reset();
+        // The old engine took its template registry along: the new one registers the behaviours
+        // again, as a restarted app does.
+        game::RegisterHangarBehaviours();
         eng = std::make_unique<engine::Engine>();
         engine::UIEventSystem::AttachTo(eng.get());
     }
