@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/Routine.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/tween/Tween.h"
 
 namespace client {
 
@@ -118,7 +118,7 @@ void Client::Destroy() {
 void Client::RestartGame() {
     engine::Engine& eng = engine::Engine::Get();
     for (engine::Node* root : eng.scenes().activeScene().GetRootNodes()) engine::Destroy(root);
-    eng.tweens().KillAll(false);
+    engine::Tween::KillAll(false);
     for (engine::Node* root : eng.scenes().persistentScene().GetRootNodes()) {
         engine::Log::Info("[Client] destroy " + root->name());
         engine::Destroy(root);

@@ -8,7 +8,29 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
+namespace engine {
+
+class TweenManager;
+
+// Engine-internal: Tween's constructors from a core are protected; the factories go through this.
+struct TweenFactory {
+    static Tween From(std::shared_ptr<detail::TweenCore> c) { return Tween(std::move(c)); }
+    static Sequence SeqFrom(std::shared_ptr<detail::TweenCore> c) { return Sequence(std::move(c)); }
+};
+
+}  // namespace engine
+
 namespace engine::detail {
+
+// The live engine's tween manager, or nullptr without an engine.
+TweenManager* CurrentTweens();
+
+// Calls cb through a copy when set: a callback may replace itself.
+inline void Fire(const std::function<void()>& cb) {
+    if (!cb) return;
+    auto copy = cb;
+    copy();
+}
 
 // Engine-internal state of one tween. Goto(t) puts it at t seconds after its creation (delay
 // included), firing loop and completion callbacks crossed on the way.
