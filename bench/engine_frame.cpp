@@ -19,6 +19,7 @@ public:
     float angle = 0;
 
 protected:
+    FrameHook frameHooks() const override { return FrameHook::Update; }
     void Update() override { angle += 30.0f * Time::deltaTime(); }
 };
 

@@ -10,8 +10,7 @@
 
 namespace engine {
 
-class Component;
-class Node;
+class Lifecycle;
 class RoutineScheduler;
 class TweenManager;
 class Physics2D;
@@ -77,6 +76,8 @@ public:
     // Canvases, templates, fonts, UI loaders, textures and atlases of this engine (see
     // EngineServices); adopted from the standby set at construction, destroyed with the engine.
     EngineServices& services() { return *_services; }
+    // Engine-internal: the component lifecycle that Node and Component report to.
+    Lifecycle& lifecycle() { return *_life; }
 
     // Runs one frame of dt unscaled seconds.
     void Step(float dt);
@@ -111,9 +112,6 @@ public:
     static void ResetStatics();
 
 private:
-    friend class Node;
-    friend class Component;
-    friend class SceneManager;
     struct Hook {
         int id;
         FramePhase phase;
@@ -121,33 +119,16 @@ private:
         int frame;  // the frame in which it was added (0: between frames)
     };
 
-    // Lifecycle bookkeeping used by Node and Component.
-    void ActivateComponent(Component* c);
-    void DeactivateComponent(Component* c);
-    void QueueStart(Component* c);
-    void QueueDestroy(Object* o);
-    void DestroyNow(Node* node);
-    void DestroyNow(Component* c);
-    void DisableSubtree(Node* node);
-    void CallOnDestroySubtree(Node* node);
-    void RunStarts();
-    void RunDestroys();
     void RunHooks(FramePhase phase);
-    void Compact();
-    template <class F>
-    void ForEachLive(F&& f);
-
-    // Awake batching: while a batch is open, Awake/OnEnable of new components wait for its end.
-    void BeginAwakeBatch() { ++_batchDepth; }
-    void EndAwakeBatch();
+    void CompactHooks();
 
 public:
     // Defers Awake/OnEnable of components added in its scope until it ends, so a whole tree exists
     // before any of it wakes (template instantiation, scene building).
     class AwakeBatch {
     public:
-        explicit AwakeBatch(Engine& e) : _e(e) { _e.BeginAwakeBatch(); }
-        ~AwakeBatch() { _e.EndAwakeBatch(); }
+        explicit AwakeBatch(Engine& e);
+        ~AwakeBatch();
         AwakeBatch(const AwakeBatch&) = delete;
         AwakeBatch& operator=(const AwakeBatch&) = delete;
 
@@ -157,30 +138,18 @@ public:
 
 private:
     Clock _clock;
+    std::unique_ptr<Lifecycle> _life;  // before the scenes: they tear down through it
     SceneManager _scenes;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<Physics2D> _physics;
     std::unique_ptr<PointerRouter> _input;
-    std::vector<Component*> _live;  // components with OnEnable delivered; null slots are compacted
-    // The live components whose class overrides FixedUpdate, Update, LateUpdate (in that order),
-    // each in activation order like _live; null slots are compacted.
-    enum { FIXED_PHASE, UPDATE_PHASE, LATE_PHASE, PHASE_COUNT };
-    std::vector<Component*> _phaseLists[PHASE_COUNT];
-    template <int Phase>
-    void RunPhase();
-    static bool OverridesHook(Component* c, int phase);
-    std::vector<Ref<Component>> _startQueue;
-    std::vector<Ref<Object>> _destroyQueue;
-    std::vector<Ref<Component>> _pendingAwake;
     std::vector<Hook> _hooks;
     int _nextHookId = 1;
-    int _batchDepth = 0;
     bool _inFrame = false;      // Start..scene switches (deferred LoadScene)
     bool _inHookFrame = false;  // the whole Step, hooks included
     bool _quitRequested = false;
     bool _quitDelivered = false;
-    bool _liveHoles = false;
     bool _hookHoles = false;
     std::unique_ptr<EngineServices> _services = EngineServices::TakeStandby();
 };

@@ -43,6 +43,7 @@ public:
 
 protected:
     void Awake() override;
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
     void Update() override;
 
 private:

@@ -16,6 +16,7 @@ public:
     static void Reset();
 
 protected:
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
     void Update() override;
 };
 

@@ -72,6 +72,7 @@ public:
 
 protected:
     void Awake() override;
+    FrameHook frameHooks() const override { return FrameHook::Update; }
     void Update() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/RoutineScheduler.h"
@@ -26,16 +27,11 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (!_node->activeInHierarchy() || !_awake || _destroying) return;
-    Engine& e = Engine::Get();
-    if (enabled)
-        e.ActivateComponent(this);
-    else
-        e.DeactivateComponent(this);
+    Engine::Get().lifecycle().EnabledChanged(this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    if (!_node->activeInHierarchy() || _destroying) {
+    if (!_node->activeInHierarchy() || IsDestroying()) {
         Log::Warning("StartRoutine: '" + _node->name() + "' is inactive or destroyed; routine not started");
         return {};
     }
@@ -52,7 +48,7 @@ void Component::StopAllRoutines() {
 }
 
 void Component::RequestDestroy() {
-    Engine::Get().QueueDestroy(this);
+    Engine::Get().lifecycle().QueueDestroy(this);
 }
 
 }  // namespace engine

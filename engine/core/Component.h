@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,29 @@ class Engine;
 struct PointerEvent;
 class Routine;
 class RoutineHandle;
+class Lifecycle;
+
+// The per-frame hooks a component class implements, as a bit set: the engine calls FixedUpdate,
+// Update and LateUpdate only on components whose frameHooks() names them.
+enum class FrameHook : uint8_t { None = 0, FixedUpdate = 1, Update = 2, LateUpdate = 4 };
+constexpr FrameHook operator|(FrameHook a, FrameHook b) {
+    return static_cast<FrameHook>(static_cast<uint8_t>(a) | static_cast<uint8_t>(b));
+}
+// True when set names every hook in h.
+constexpr bool Has(FrameHook set, FrameHook h) {
+    return (static_cast<uint8_t>(set) & static_cast<uint8_t>(h)) == static_cast<uint8_t>(h);
+}
+
+// Where a component is in its lifecycle; only engine::Lifecycle moves it (see Lifecycle.h).
+enum class LifeStage : uint8_t {
+    Attached,   // on its node, not awake yet (the node is inactive)
+    Batched,    // added inside an awake batch: wakes when the batch ends
+    Awake,      // Awake delivered; not live and never started
+    Enabled,    // live (OnEnable delivered), Start pending
+    Started,    // live and started: receives the per-frame hooks
+    Disabled,   // started earlier, not live now (OnDisable delivered)
+    Destroyed,  // torn down: OnDestroy delivered if it was awake; deleted right after
+};
 
 // A behaviour attached to a Node. The node owns it; the engine calls its protected hooks:
 //   Awake      once, when the component first exists on an active node (at AddComponent time)
@@ -43,6 +67,8 @@ public:
     void SetEnabled(bool enabled);
     // True when enabled and the node is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // The lifecycle stage (see LifeStage).
+    LifeStage stage() const { return _stage; }
 
     // Starts a routine owned by this component's node; it runs at once until its first wait.
     // Returns a non-owning handle for StopRoutine. Routines end when the node is deactivated or
@@ -52,6 +78,12 @@ public:
     void StopAllRoutines();
 
 protected:
+    // The per-frame hooks this class implements (none by default). A class that overrides
+    // FixedUpdate, Update or LateUpdate names it here, adding to its base class's set:
+    //   FrameHook frameHooks() const override { return Base::frameHooks() | FrameHook::Update; }
+    // Read once each time the component becomes live.
+    virtual FrameHook frameHooks() const { return FrameHook::None; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -83,21 +115,18 @@ protected:
     virtual void OnDetaching() {}
 
 private:
-    friend class Node;
-    friend class Engine;
+    friend class Lifecycle;
     friend struct ComponentAccess;
     void RequestDestroy() override;
 
     Node* _node = nullptr;
     bool _enabled = true;
-    bool _awake = false;
-    bool _started = false;
-    bool _live = false;  // OnEnable delivered and OnDisable not yet
+    // Lifecycle bookkeeping, changed only by Lifecycle.
+    LifeStage _stage = LifeStage::Attached;
     bool _startQueued = false;
-    bool _pendingAwake = false;
-    int _updateSlot = -1;
-    int _phaseSlots[3] = {-1, -1, -1};  // places in the engine's FixedUpdate/Update/LateUpdate lists
-    int _routines = 0;
+    int _liveSlot = -1;
+    int _hookSlots[3] = {-1, -1, -1};  // places in the FixedUpdate/Update/LateUpdate lists
+    int _routines = 0;                 // routines owned through this component (ComponentAccess)
 };
 
 }  // namespace engine

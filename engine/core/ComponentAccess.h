@@ -3,7 +3,8 @@
 
 namespace engine {
 
-// Engine-internal: lets engine systems (physics, input, routines) deliver a component's protected hooks.
+// Engine-internal: the one door through which engine systems outside the lifecycle (physics, input,
+// routines) reach a component: delivering its event hooks and counting the routines it owns.
 struct ComponentAccess {
     static void PointerDown(Component* c, const PointerEvent& e) { c->OnPointerDown(e); }
     static void PointerDrag(Component* c, const PointerEvent& e) { c->OnPointerDrag(e); }
@@ -13,7 +14,10 @@ struct ComponentAccess {
     static void CollisionEnter(Component* c, Collider2D* other) { c->OnCollisionEnter2D(other); }
     static void CollisionStay(Component* c, Collider2D* other) { c->OnCollisionStay2D(other); }
     static void CollisionExit(Component* c, Collider2D* other) { c->OnCollisionExit2D(other); }
-    static int& RoutineCount(Component* c) { return c->_routines; }
+    // The routine scheduler reports each routine it starts for, and ends for, a component.
+    static void RoutineAdded(Component* c) { ++c->_routines; }
+    static void RoutineRemoved(Component* c) { --c->_routines; }
+    static bool HasRoutines(const Component* c) { return c->_routines > 0; }
 };
 
 }  // namespace engine

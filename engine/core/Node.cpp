@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
@@ -96,24 +97,24 @@ Node* Node::Create(std::string name, Node* parent) {
 }
 
 void Node::RequestDestroy() {
-    Engine::Get().QueueDestroy(this);
+    Engine::Get().lifecycle().QueueDestroy(this);
 }
 
 void Node::Attach(std::unique_ptr<Component> component) {
-    Engine& engine = Engine::Get();
+    Lifecycle& life = Engine::Get().lifecycle();
     Component* c = component.get();
-    c->_node = this;
     _components.push_back(std::move(component));
-    c->OnAttached();
-    if (engine._batchDepth > 0) {
-        c->_pendingAwake = true;
-        engine._pendingAwake.emplace_back(c);
-        return;
-    }
-    if (!_activeInHierarchy) return;
-    c->_awake = true;
-    c->Awake();
-    if (c->_enabled && _activeInHierarchy && !c->_live && !c->_destroying) engine.ActivateComponent(c);
+    life.Attached(this, c);
+}
+
+bool Node::BeginTeardown() {
+    MarkDestroying();
+    return std::exchange(_activeInHierarchy, false);
+}
+
+void Node::RemoveComponent(Component* c) {
+    auto it = std::find_if(_components.begin(), _components.end(), [c](auto& p) { return p.get() == c; });
+    if (it != _components.end()) _components.erase(it);
 }
 
 void Node::SetActive(bool active) {
@@ -127,23 +128,14 @@ void Node::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
-    Engine& engine = Engine::Get();
+    Lifecycle& life = Engine::Get().lifecycle();
     size_t count = _components.size();
     for (size_t i = 0; i < count && i < _components.size(); ++i) {
         if (_activeInHierarchy != now) break;  // a hook flipped the state again
-        Component* c = _components[i].get();
-        if (c->_pendingAwake) continue;
-        if (now) {
-            if (!c->_awake) {
-                c->_awake = true;
-                c->Awake();
-            }
-            if (c->_enabled && _activeInHierarchy && !c->_live && !c->_destroying)
-                engine.ActivateComponent(c);
-        } else {
-            c->StopAllRoutines();
-            engine.DeactivateComponent(c);
-        }
+        if (now)
+            life.NodeActivated(_components[i].get());
+        else
+            life.NodeDeactivated(_components[i].get());
     }
     std::vector<Node*> children;
     children.reserve(_children.size());

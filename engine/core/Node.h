@@ -166,13 +166,16 @@ public:
     }
 
 private:
-    friend class Engine;
+    friend class Lifecycle;
     friend class Scene;
-    friend class Component;
     friend class SceneManager;
     explicit Node(std::string name);
     void RequestDestroy() override;
     void Attach(std::unique_ptr<Component> component);
+    // Teardown steps for Lifecycle: marks the node destroyed and out of the active hierarchy
+    // (returns whether it was in it); deletes one of its components.
+    bool BeginTeardown();
+    void RemoveComponent(Component* c);
     void UpdateActiveInHierarchy(bool parentActive);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -15,7 +15,7 @@ Object::~Object() {
 
 void Object::Destroy(Object* object) {
     if (object == nullptr || object->_destroying) return;
-    object->_destroying = true;
+    object->MarkDestroying();
     object->RequestDestroy();
 }
 

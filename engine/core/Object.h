@@ -33,12 +33,12 @@ public:
     const std::shared_ptr<detail::LifeToken>& Token() const { return _token; }
 
 protected:
-    friend class Engine;
-    friend class Node;
     virtual void RequestDestroy() = 0;
-    bool _destroying = false;
+    // Marks the object as being destroyed (IsDestroying) without queueing it.
+    void MarkDestroying() { _destroying = true; }
 
 private:
+    bool _destroying = false;
     std::shared_ptr<detail::LifeToken> _token;
     uint64_t _id;
 };

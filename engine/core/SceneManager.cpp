@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -77,7 +78,8 @@ void SceneManager::DoLoad(const std::string& name) {
     auto it = _builders.find(name);
     if (it == _builders.end()) return;
     Builder builder = it->second;  // a copy: the builder may register scenes
-    while (_active->rootCount() > 0) _engine.DestroyNow(_active->GetRoot(_active->rootCount() - 1));
+    while (_active->rootCount() > 0)
+        _engine.lifecycle().DestroyNow(_active->GetRoot(_active->rootCount() - 1));
     _active = std::make_unique<Scene>(name);
     Engine::AwakeBatch batch(_engine);
     builder(*_active);
@@ -85,7 +87,7 @@ void SceneManager::DoLoad(const std::string& name) {
 
 void SceneManager::UnloadAll() {
     for (Scene* s : {_active.get(), _persistent.get()})
-        while (s->rootCount() > 0) _engine.DestroyNow(s->GetRoot(s->rootCount() - 1));
+        while (s->rootCount() > 0) _engine.lifecycle().DestroyNow(s->GetRoot(s->rootCount() - 1));
     _pending.clear();
 }
 

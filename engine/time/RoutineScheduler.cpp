@@ -49,7 +49,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e.stack.push_back(h);
     e.scaledBase = _clock.timeAsDouble();
     e.realBase = _clock.unscaledTimeAsDouble();
-    ++ComponentAccess::RoutineCount(owner);
+    ComponentAccess::RoutineAdded(owner);
     _entries.push_back(std::move(entry));
     RoutineHandle handle(e.state);
     Advance(e);
@@ -67,7 +67,7 @@ RoutineHandle RoutineScheduler::Schedule(Component* owner, float delay, std::fun
     e.kind = realTime ? Kind::RealSeconds : Kind::Seconds;
     e.deadline = (realTime ? _clock.unscaledTimeAsDouble() : _clock.timeAsDouble()) + delay;
     e.frame = _clock.frameCount();
-    ++ComponentAccess::RoutineCount(owner);
+    ComponentAccess::RoutineAdded(owner);
     _entries.push_back(std::move(entry));
     return RoutineHandle(e.state);
 }
@@ -80,7 +80,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
-    if (ComponentAccess::RoutineCount(owner) == 0) return;
+    if (!ComponentAccess::HasRoutines(owner)) return;
     size_t n = _entries.size();
     for (size_t i = 0; i < n; ++i) {
         Entry& e = *_entries[i];
@@ -94,7 +94,7 @@ void RoutineScheduler::Finish(Entry& e) {
     if (e.dead) return;
     e.dead = true;
     e.state->entry = nullptr;
-    --ComponentAccess::RoutineCount(e.owner);
+    ComponentAccess::RoutineRemoved(e.owner);
     // Innermost first: a child's locals may refer to its parent's.
     while (!e.stack.empty()) {
         e.stack.back().destroy();

@@ -67,6 +67,7 @@ public:
 
 protected:
     void Start() override;
+    FrameHook frameHooks() const override { return FrameHook::Update; }
     void Update() override;
 
 private:

@@ -54,6 +54,7 @@ public:
 
 protected:
     void Awake() override;
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
     void Update() override;
     void OnDestroy() override;
 

@@ -24,6 +24,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
     void Update() override;
 
 private:

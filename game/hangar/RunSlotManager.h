@@ -62,6 +62,7 @@ public:
     void DeclareFields(engine::FieldBinder& b);
 
 protected:
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::FixedUpdate; }
     void FixedUpdate() override;
 
 private:

@@ -29,6 +29,7 @@ public:
 
 protected:
     void Start() override;
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::FixedUpdate; }
     void FixedUpdate() override;
     void OnDestroy() override;
 

@@ -1,5 +1,5 @@
-// Per-frame hooks reach exactly the components whose class overrides them, however the override is
-// inherited, in activation order across classes.
+// Per-frame hooks reach exactly the components whose class declares them in frameHooks(), however
+// the declaration and the override are inherited, in activation order across classes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,16 +22,19 @@ public:
 // Only Update.
 class OnlyUpdate : public Tagged {
 protected:
+    FrameHook frameHooks() const override { return FrameHook::Update; }
     void Update() override { g_log.push_back(id + ".U"); }
 };
 // Inherits OnlyUpdate's Update and adds LateUpdate.
 class InheritsAndAddsLate : public OnlyUpdate {
 protected:
+    FrameHook frameHooks() const override { return OnlyUpdate::frameHooks() | FrameHook::LateUpdate; }
     void LateUpdate() override { g_log.push_back(id + ".L"); }
 };
 // FixedUpdate, and an Update that chains to the empty base one.
 class FixedAndChained : public Tagged {
 protected:
+    FrameHook frameHooks() const override { return FrameHook::FixedUpdate | FrameHook::Update; }
     void FixedUpdate() override { g_log.push_back(id + ".F"); }
     void Update() override {
         Component::Update();
@@ -48,6 +51,7 @@ struct Mixin {
 };
 class SecondBase : public Mixin, public Tagged {
 protected:
+    FrameHook frameHooks() const override { return FrameHook::LateUpdate; }
     void LateUpdate() override { g_log.push_back(id + ".L"); }
 };
 
@@ -90,12 +94,46 @@ TEST_F(FramePhases, EachHookReachesItsOverridersInActivationOrder) {
     EXPECT_EQ(g_log, (Log{"a.U", "d.L", "a.U", "d.L"}));
 }
 
+// Overrides Update without declaring it: the declaration, not the override, puts it in a list.
+class Undeclared : public Tagged {
+protected:
+    void Update() override { g_log.push_back(id + ".U"); }
+};
+// Declares Update and LateUpdate but keeps the empty base LateUpdate.
+class DeclaresMore : public Tagged {
+protected:
+    FrameHook frameHooks() const override { return FrameHook::Update | FrameHook::LateUpdate; }
+    void Update() override { g_log.push_back(id + ".U"); }
+};
+
+TEST_F(FramePhases, OnlyDeclaredHooksAreCalled) {
+    Add<Undeclared>("u");
+    Add<DeclaresMore>("m");
+    Add<OnlyUpdate>("a");
+    engine.Step(0.02f);
+    EXPECT_EQ(g_log, (Log{"m.U", "a.U"}));
+}
+
+TEST(FrameHookSet, CombinesAndTestsBits) {
+    constexpr FrameHook both = FrameHook::Update | FrameHook::LateUpdate;
+    struct Case {
+        FrameHook set, hook;
+        bool has;
+    };
+    for (const Case& c :
+         {Case{both, FrameHook::Update, true}, Case{both, FrameHook::LateUpdate, true},
+          Case{both, FrameHook::FixedUpdate, false}, Case{FrameHook::None, FrameHook::Update, false},
+          Case{both, both, true}, Case{FrameHook::Update, both, false}})
+        EXPECT_EQ(Has(c.set, c.hook), c.has) << static_cast<int>(c.set) << " " << static_cast<int>(c.hook);
+}
+
 // Enables its partner from Update: the partner's first Start and Update come in the next frame.
 class Enabler : public Tagged {
 public:
     Component* partner = nullptr;
 
 protected:
+    FrameHook frameHooks() const override { return FrameHook::Update; }
     void Update() override {
         g_log.push_back(id + ".U");
         if (partner && !partner->enabled()) partner->SetEnabled(true);

@@ -27,6 +27,9 @@ protected:
     }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
+    FrameHook frameHooks() const override {
+        return FrameHook::FixedUpdate | FrameHook::Update | FrameHook::LateUpdate;
+    }
     void FixedUpdate() override { Log("FixedUpdate"); }
     void Update() override {
         Log("Update");
@@ -186,6 +189,77 @@ TEST_F(Lifecycle, ApplicationNotificationsReachActiveComponentsOnly) {
     engine.Quit();
     EXPECT_EQ(Take(), (Events{"on:Pause", "on:Resume", "on:Quit"}));
     EXPECT_TRUE(engine.quitRequested());
+}
+
+using Stages = std::vector<std::pair<std::string, LifeStage>>;
+
+// Records the stage a component is in when each lifecycle hook runs, into a list that outlives it.
+class StageProbe : public Component {
+public:
+    Stages* out = nullptr;
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) {
+        if (out) out->emplace_back(hook, stage());
+    }
+};
+
+TEST_F(Lifecycle, StageFollowsEveryTransition) {
+    Stages seen;
+    Node* n = Node::Create("n");
+    n->SetActive(false);
+    auto* p = n->AddComponent<StageProbe>();
+    p->out = &seen;
+    EXPECT_EQ(p->stage(), LifeStage::Attached);
+    n->SetActive(true);
+    EXPECT_EQ(p->stage(), LifeStage::Enabled);  // Start waits for the next frame
+    p->SetEnabled(false);
+    EXPECT_EQ(p->stage(), LifeStage::Awake);  // disabled before it ever started
+    p->SetEnabled(true);
+    engine.Step(0.01f);
+    EXPECT_EQ(p->stage(), LifeStage::Started);
+    n->SetActive(false);
+    EXPECT_EQ(p->stage(), LifeStage::Disabled);
+    n->SetActive(true);
+    EXPECT_EQ(p->stage(), LifeStage::Started);  // started once only
+    Destroy(n);
+    EXPECT_EQ(p->stage(), LifeStage::Started);  // destroy waits for the end of the frame
+    engine.Step(0.01f);
+    EXPECT_EQ(seen, (Stages{{"Awake", LifeStage::Awake},
+                            {"OnEnable", LifeStage::Enabled},
+                            {"OnDisable", LifeStage::Awake},
+                            {"OnEnable", LifeStage::Enabled},
+                            {"Start", LifeStage::Started},
+                            {"OnDisable", LifeStage::Disabled},
+                            {"OnEnable", LifeStage::Started},
+                            {"OnDisable", LifeStage::Disabled},
+                            {"OnDestroy", LifeStage::Destroyed}}));
+}
+
+TEST_F(Lifecycle, BatchedComponentWaitsForTheBatchEvenWhenItsNodeToggles) {
+    Stages seen;
+    StageProbe* p = nullptr;
+    {
+        Engine::AwakeBatch batch(engine);
+        Node* n = Node::Create("n");
+        p = n->AddComponent<StageProbe>();
+        p->out = &seen;
+        EXPECT_EQ(p->stage(), LifeStage::Batched);
+        n->SetActive(false);
+        n->SetActive(true);
+        EXPECT_EQ(p->stage(), LifeStage::Batched);
+        EXPECT_TRUE(seen.empty());
+    }
+    EXPECT_EQ(p->stage(), LifeStage::Enabled);
+    EXPECT_EQ(seen, (Stages{{"Awake", LifeStage::Awake}, {"OnEnable", LifeStage::Enabled}}));
+    p->out = nullptr;  // the engine outlives `seen`
 }
 
 TEST(EngineLoop, RunStopsWhenSourceEndsAndCountsFrames) {

@@ -25,6 +25,7 @@ public:
     std::string target;
 
 protected:
+    FrameHook frameHooks() const override { return FrameHook::Update; }
     void Update() override {
         if (target.empty()) return;
         Engine::Get().scenes().LoadScene(target);

@@ -234,6 +234,7 @@ TEST_F(Tweens, ValueTweenCarriesOverrunExactly) {
 
 TEST_F(Tweens, TweenCreatedDuringFrameStartsNextFrame) {
     struct Starter : Component {
+        FrameHook frameHooks() const override { return FrameHook::Update; }
         void Update() override {
             if (!done) Tween::LocalMove(node(), {1, 0, 0}, 1.0f).SetEase(Ease::Linear);
             done = true;
