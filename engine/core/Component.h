@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -128,6 +129,64 @@ private:
     int _hookSlots[3] = {-1, -1, -1};  // places in the FixedUpdate/Update/LateUpdate lists
     int _routines = 0;                 // routines owned through this component (ComponentAccess)
 };
+
+namespace detail {
+
+// What Node::AddComponent<T> checks about T's per-frame hooks, at compile time and portably: naming
+// a member through a derived class gives a pointer to member of the class that declares it, so the
+// probe sees which class in T's chain last overrides each hook and frameHooks().
+template <class T>
+struct FrameHookProbe : T {
+    template <class M>
+    struct Owner;
+    template <class C, class F>
+    struct Owner<F C::*> {
+        using type = C;
+    };
+    template <class C>
+    static constexpr bool Overrides = !std::is_same_v<C, Component>;
+    using FixedOwner = typename Owner<decltype(&FrameHookProbe::FixedUpdate)>::type;
+    using UpdateOwner = typename Owner<decltype(&FrameHookProbe::Update)>::type;
+    using LateOwner = typename Owner<decltype(&FrameHookProbe::LateUpdate)>::type;
+    using DeclOwner = typename Owner<decltype(&FrameHookProbe::frameHooks)>::type;
+    // An override is covered when frameHooks() is declared in its class or in a class derived from it.
+    template <class C>
+    static constexpr bool Covered = !Overrides<C> || std::is_base_of_v<C, DeclOwner>;
+
+    // The per-frame hooks T overrides.
+    static constexpr FrameHook Overridden() {
+        FrameHook set = FrameHook::None;
+        if (Overrides<FixedOwner>) set = set | FrameHook::FixedUpdate;
+        if (Overrides<UpdateOwner>) set = set | FrameHook::Update;
+        if (Overrides<LateOwner>) set = set | FrameHook::LateUpdate;
+        return set;
+    }
+    // False when some override is newer than the last frameHooks() declaration, which then cannot
+    // name it.
+    static constexpr bool Declared() {
+        return Covered<FixedOwner> && Covered<UpdateOwner> && Covered<LateOwner>;
+    }
+};
+
+// The per-frame hooks T overrides (none known for a final class, which cannot be probed).
+template <class T>
+constexpr FrameHook OverriddenFrameHooks() {
+    if constexpr (std::is_final_v<T>)
+        return FrameHook::None;
+    else
+        return FrameHookProbe<T>::Overridden();
+}
+
+// Whether every per-frame hook T overrides has a frameHooks() declaration that can name it.
+template <class T>
+constexpr bool FrameHooksDeclared() {
+    if constexpr (std::is_final_v<T>)
+        return true;
+    else
+        return FrameHookProbe<T>::Declared();
+}
+
+}  // namespace detail
 
 }  // namespace engine
 

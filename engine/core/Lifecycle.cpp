@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -62,8 +64,13 @@ void Lifecycle::GoDark(Component* c) {
     c->OnDisable();
 }
 
-void Lifecycle::Attached(Node* node, Component* c) {
+void Lifecycle::Attached(Node* node, Component* c, FrameHook overridden) {
     c->_node = node;
+    if (!Has(c->frameHooks(), overridden))
+        Log::Error("component on '" + node->name() +
+                   "' overrides per-frame hooks its frameHooks() does not name (" +
+                   std::to_string(static_cast<int>(overridden)) + " overridden, " +
+                   std::to_string(static_cast<int>(c->frameHooks())) + " named); they are never called");
     c->OnAttached();
     if (_batchDepth > 0) {
         c->_stage = LifeStage::Batched;

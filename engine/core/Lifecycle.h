@@ -29,7 +29,9 @@ public:
 
     // Right after node took ownership of c: binds c to node, runs OnAttached, then wakes c (and makes
     // it live) when the node is active; inside an awake batch c waits for the batch end.
-    void Attached(Node* node, Component* c);
+    // overridden is what c's class overrides of the per-frame hooks; one that frameHooks() leaves
+    // out is never called, so that is an error line.
+    void Attached(Node* node, Component* c, FrameHook overridden);
     // c's node entered the active hierarchy: Awake on first activation, then OnEnable if enabled.
     void NodeActivated(Component* c);
     // c's node left the active hierarchy: its routines stop and OnDisable runs if it was live.

@@ -100,11 +100,11 @@ void Node::RequestDestroy() {
     Engine::Get().lifecycle().QueueDestroy(this);
 }
 
-void Node::Attach(std::unique_ptr<Component> component) {
+void Node::Attach(std::unique_ptr<Component> component, FrameHook overridden) {
     Lifecycle& life = Engine::Get().lifecycle();
     Component* c = component.get();
     _components.push_back(std::move(component));
-    life.Attached(this, c);
+    life.Attached(this, c, overridden);
 }
 
 bool Node::BeginTeardown() {

@@ -117,11 +117,16 @@ public:
 
     // Components. AddComponent constructs T on this node; Awake and OnEnable follow at once when the
     // node is active (or when it first becomes active).
+    // A class that overrides FixedUpdate, Update or LateUpdate must name them in frameHooks() (see
+    // Component::frameHooks); forgetting the declaration does not compile.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        static_assert(detail::FrameHooksDeclared<T>(),
+                      "this component overrides FixedUpdate, Update or LateUpdate in a class that does not "
+                      "also override frameHooks() to name it");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), detail::OverriddenFrameHooks<T>());
         return raw;
     }
     // The first component of type T on this node (including ones being destroyed), or nullptr.
@@ -171,7 +176,7 @@ private:
     friend class SceneManager;
     explicit Node(std::string name);
     void RequestDestroy() override;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, FrameHook overridden);
     // Teardown steps for Lifecycle: marks the node destroyed and out of the active hierarchy
     // (returns whether it was in it); deletes one of its components.
     bool BeginTeardown();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
 using namespace engine;
@@ -94,10 +95,15 @@ TEST_F(FramePhases, EachHookReachesItsOverridersInActivationOrder) {
     EXPECT_EQ(g_log, (Log{"a.U", "d.L", "a.U", "d.L"}));
 }
 
-// Overrides Update without declaring it: the declaration, not the override, puts it in a list.
+// Overrides Update without declaring frameHooks(): AddComponent<Undeclared> does not compile.
 class Undeclared : public Tagged {
 protected:
     void Update() override { g_log.push_back(id + ".U"); }
+};
+// Adds LateUpdate below a base's declaration without renewing it: does not compile either.
+class StaleDeclaration : public OnlyUpdate {
+protected:
+    void LateUpdate() override { g_log.push_back(id + ".L"); }
 };
 // Declares Update and LateUpdate but keeps the empty base LateUpdate.
 class DeclaresMore : public Tagged {
@@ -105,13 +111,39 @@ protected:
     FrameHook frameHooks() const override { return FrameHook::Update | FrameHook::LateUpdate; }
     void Update() override { g_log.push_back(id + ".U"); }
 };
+// Declares frameHooks() but leaves out its LateUpdate: compiles, and attaching it is an error line.
+class NamesTooFew : public Tagged {
+protected:
+    FrameHook frameHooks() const override { return FrameHook::Update; }
+    void Update() override { g_log.push_back(id + ".U"); }
+    void LateUpdate() override { g_log.push_back(id + ".L"); }
+};
 
-TEST_F(FramePhases, OnlyDeclaredHooksAreCalled) {
-    Add<Undeclared>("u");
+template <class T>
+constexpr bool Declared = detail::FrameHooksDeclared<T>();
+template <class T>
+constexpr int Overridden = static_cast<int>(detail::OverriddenFrameHooks<T>());
+
+static_assert(Declared<OnlyUpdate> && Overridden<OnlyUpdate> == 2);
+static_assert(Declared<InheritsAndAddsLate> && Overridden<InheritsAndAddsLate> == 6);
+static_assert(Declared<FixedAndChained> && Overridden<FixedAndChained> == 3);
+static_assert(Declared<Quiet> && Overridden<Quiet> == 0);
+static_assert(Declared<SecondBase> && Overridden<SecondBase> == 4);
+static_assert(Declared<DeclaresMore> && Overridden<DeclaresMore> == 2);
+static_assert(Declared<NamesTooFew> && Overridden<NamesTooFew> == 6);
+static_assert(!Declared<Undeclared> && Overridden<Undeclared> == 2);
+static_assert(!Declared<StaleDeclaration> && Overridden<StaleDeclaration> == 6);
+
+TEST_F(FramePhases, OnlyDeclaredHooksAreCalledAndAnUnnamedOverrideIsAnError) {
+    LogCapture capture;
+    Add<NamesTooFew>("n");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "'n'"));
     Add<DeclaresMore>("m");
     Add<OnlyUpdate>("a");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     engine.Step(0.02f);
-    EXPECT_EQ(g_log, (Log{"m.U", "a.U"}));
+    EXPECT_EQ(g_log, (Log{"n.U", "m.U", "a.U"}));
 }
 
 TEST(FrameHookSet, CombinesAndTestsBits) {
