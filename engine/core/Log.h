@@ -13,7 +13,8 @@ struct LogLine {
     std::string text;
 };
 
-// The engine log. Main thread only. Lines go to every sink and, unless muted, to stderr.
+// The engine log. Main thread only. Lines go to every sink and, unless muted, to stderr; the echo
+// never waits for stderr (a line it cannot take now is left out and counted in the next one).
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
