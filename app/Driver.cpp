@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <cfloat>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -55,12 +56,50 @@ bool NumberArg(const JToken& c, const char* name, double& out, double def) {
     return std::isfinite(out);
 }
 
+// A coordinate that converts to a finite float.
+bool FloatArg(const JTokenPtr& v, float& out) {
+    if (!v->IsNumber()) return false;
+    double d = v->AsDouble();
+    if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+    out = float(d);
+    return true;
+}
+
 bool PointArg(const JTokenPtr& v, engine::Vector2& out) {
     if (!v || !v->IsArray() || v->Count() != 2) return false;
-    JTokenPtr x = (*v)[0], y = (*v)[1];
-    if (!x->IsNumber() || !y->IsNumber()) return false;
-    out = {x->AsFloat(), y->AsFloat()};
-    return std::isfinite(out.x) && std::isfinite(out.y);
+    return FloatArg((*v)[0], out.x) && FloatArg((*v)[1], out.y);
+}
+
+bool Finite(engine::Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// Replaces every number in t that is not finite by null: the writer would print it as a word that
+// is not JSON. Returns how many it replaced.
+int NullNonFinite(JToken& t) {
+    auto bad = [](const JTokenPtr& v) { return v->IsNumber() && !std::isfinite(v->AsDouble()); };
+    int replaced = 0;
+    if (auto* o = dynamic_cast<JObject*>(&t)) {
+        std::vector<std::string> names;
+        for (const auto& [name, v] : o->Members())
+            if (bad(v))
+                names.push_back(name);
+            else
+                replaced += NullNonFinite(*v);
+        for (const std::string& name : names) o->SetToken(name, std::make_shared<framework::JNull>());
+        return replaced + int(names.size());
+    }
+    if (auto* a = dynamic_cast<framework::JArray*>(&t)) {
+        for (int i = 0; i < a->Count(); ++i) {
+            if (bad((*a)[i])) {
+                a->SetToken(i, std::make_shared<framework::JNull>());
+                ++replaced;
+            } else {
+                replaced += NullNonFinite(*(*a)[i]);
+            }
+        }
+    }
+    return replaced;
 }
 
 }  // namespace
@@ -148,6 +187,15 @@ JObjectPtr Driver::Fail(const std::string& cmd, const std::string& error) {
 }
 
 std::optional<engine::Vector2> Driver::Target(const JTokenPtr& t, std::string& error) {
+    std::optional<engine::Vector2> p = TargetPoint(t, error);
+    if (p && !Finite(*p)) {
+        error = "the pointer target is at no finite screen point";
+        return std::nullopt;
+    }
+    return p;
+}
+
+std::optional<engine::Vector2> Driver::TargetPoint(const JTokenPtr& t, std::string& error) {
     if (!t || !t->IsValid()) {
         error = "missing pointer target";
         return std::nullopt;
@@ -229,15 +277,19 @@ std::optional<engine::Vector2> Driver::Target(const JTokenPtr& t, std::string& e
 
 JObjectPtr Driver::Advance(const JToken& c) {
     double seconds = 0, fps = 0, frames = -1;
+    bool hasFrames = c["frames"]->IsValid();
     if (!NumberArg(c, "seconds", seconds, 0) || !NumberArg(c, "fps", fps, _fps) ||
         !NumberArg(c, "frames", frames, -1))
         return Fail("advance", "\"seconds\", \"frames\" and \"fps\" must be numbers");
     if (fps < 1 || fps > 1000 || fps != std::floor(fps))
         return Fail("advance", "\"fps\" must be a whole number from 1 to 1000");
     if (seconds < 0) return Fail("advance", "\"seconds\" must not be negative");
-    int64_t n = frames >= 0 ? int64_t(frames) : int64_t(std::llround(seconds * fps));
-    if (n > MAX_FRAMES)
+    if (hasFrames && frames < 0) return Fail("advance", "\"frames\" must not be negative");
+    // Counted in doubles: the cap is checked before any conversion to an integer.
+    double count = hasFrames ? std::floor(frames) : std::round(seconds * fps);
+    if (!(count <= double(MAX_FRAMES)))
         return Fail("advance", "at most " + std::to_string(MAX_FRAMES) + " frames per command");
+    int64_t n = int64_t(count);
     RunFrames(n, int(fps));
     auto o = Ok("advance");
     o->Add("frames", n);
@@ -330,8 +382,10 @@ JObjectPtr Driver::Drag(const JToken& c) {
     RunFrames(1, _fps);
     int n = int(steps);
     for (int i = 1; i <= n; ++i) {
-        float k = float(i) / float(n);
-        input.PointerMove({from->x + (to->x - from->x) * k, from->y + (to->y - from->y) * k});
+        // In doubles: the difference of two finite floats may not be a finite float.
+        double k = double(i) / double(n);
+        auto along = [k](float a, float b) { return float(double(a) + (double(b) - double(a)) * k); };
+        input.PointerMove({along(from->x, to->x), along(from->y, to->y)});
         RunFrames(1, _fps);
     }
     input.PointerUp(*to);
@@ -440,6 +494,9 @@ JObjectPtr Driver::Execute(const JToken& c) {
     } else {
         result = Fail(cmd, "unknown command \"" + cmd + "\"");
     }
+    if (int replaced = NullNonFinite(*result))
+        engine::Log::Warning("driver: " + std::to_string(replaced) + " number(s) in the answer to \"" + cmd +
+                             "\" were not finite; written as null");
     if (JTokenPtr id = c["id"]; id->IsValid() || id->IsNull()) {
         // The id goes first so a reader can match answers at a glance.
         auto withId = std::make_shared<JObject>();

@@ -59,7 +59,9 @@ private:
     void StopGame();
     // A pointer target to a screen point: {"world":[x,y]}, {"screen":[x,y]}, {"place":i}, a
     // place number, "runway" or "sell".
+    // An error when the point is not finite (a world point far outside the camera's reach).
     std::optional<engine::Vector2> Target(const framework::JTokenPtr& target, std::string& error);
+    std::optional<engine::Vector2> TargetPoint(const framework::JTokenPtr& target, std::string& error);
     Result Advance(const framework::JToken& c);
     Result Clock(const framework::JToken& c);
     Result Tap(const framework::JToken& c);

@@ -31,6 +31,11 @@ TEST_F(Protocol, FailedCommandsNameTheFaultAndChangeNothing) {
         {R"({"cmd":"advance","seconds":1,"fps":0})", "\"fps\""},
         {R"({"cmd":"advance","seconds":1,"fps":59.5})", "\"fps\""},
         {R"({"cmd":"advance","seconds":1e9})", "frames per command"},
+        {R"({"cmd":"advance","seconds":1e300})", "frames per command"},
+        {R"({"cmd":"advance","seconds":1e306,"fps":1000})", "frames per command"},
+        {R"({"cmd":"advance","frames":1e300})", "frames per command"},
+        {R"({"cmd":"advance","frames":9223372036854775807})", "frames per command"},
+        {R"({"cmd":"advance","frames":-5})", "\"frames\" must not be negative"},
         {R"({"cmd":"clock","utcOffset":90000})", "within 14 hours"},
         {R"({"cmd":"clock","now":-5})", "between 1970 and 9999"},
         {R"({"cmd":"tap"})", "\"path\""},
@@ -42,6 +47,10 @@ TEST_F(Protocol, FailedCommandsNameTheFaultAndChangeNothing) {
         {R"({"cmd":"drag","from":{"world":[1]},"to":0})", "[x, y]"},
         {R"({"cmd":"drag","from":0,"to":1,"steps":0})", "\"steps\""},
         {R"({"cmd":"press","at":{"node":"Nope"}})", "no node \"Nope\""},
+        {R"({"cmd":"press","at":{"world":[3e38,-3e38]}})", "no finite screen point"},
+        {R"({"cmd":"move","to":{"world":[1e300,0]}})", "[x, y]"},
+        {R"({"cmd":"release","at":{"screen":[0,-1e39]}})", "[x, y]"},
+        {R"({"cmd":"drag","from":{"world":[-3e38,0]},"to":0})", "from: the pointer target is at no finite"},
         {R"({"cmd":"screenshot"})", "\"file\""},
         {R"({"cmd":"screenshot","file":"/nonexistent-dir/x.png"})", "cannot write"},
         {R"({"cmd":"host","action":"closeAd"})", "no ad is showing"},
@@ -59,6 +68,24 @@ TEST_F(Protocol, FailedCommandsNameTheFaultAndChangeNothing) {
     EXPECT_EQ((*after)["frame"]->ToString(), before) << "a failed command ran frames";
     EXPECT_EQ(engine::SystemClock::NowMilliseconds(), wallBefore);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Content(after, i), "empty");
+}
+
+// Whatever the numbers in a command, its answer is one line of strict JSON.
+TEST_F(Protocol, EveryAnswerIsJsonWhateverTheNumbers) {
+    for (const char* line : {
+             R"({"cmd":"press","at":{"world":[3e38,-3e38]}})",
+             R"({"cmd":"press","at":{"world":[1e30,1e30]}})",
+             R"({"cmd":"drag","from":{"screen":[3e38,0]},"to":{"screen":[-3e38,0]},"steps":2})",
+             R"({"cmd":"release"})",
+             R"({"cmd":"advance","frames":1e300})",
+             R"({"cmd":"hello","id":[-1e-320,5e-324]})",
+         }) {
+        std::string out = driver->ExecuteLine(line);
+        EXPECT_EQ(out.find_first_of("\n\r"), std::string::npos) << out;
+        for (const char* word : {"Infinity", "NaN", "inf", "nan"})
+            EXPECT_EQ(out.find(word), std::string::npos) << line << " -> " << out;
+        EXPECT_NO_THROW(framework::JToken::Parse(out)) << line << " -> " << out;
+    }
 }
 
 TEST_F(Protocol, BlankAndCommentLinesAnswerNothing) {
