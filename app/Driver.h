@@ -20,8 +20,9 @@ public:
     static constexpr int PROTOCOL = 1;
     // The manual wall clock a run starts at: 2023-11-14 22:13:20 UTC.
     static constexpr int64_t DEFAULT_NOW = 1700000000;
-    // Frames one command may run (about 46 game hours at 60 frames per second).
-    static constexpr int64_t MAX_FRAMES = 10'000'000;
+    // Frames one command may run: about 4.6 game hours at 60 frames per second, and about 3 s of work
+    // for a busy hangar (12 planes flying) in a release build, so a command answers well inside 10 s.
+    static constexpr int64_t MAX_FRAMES = 1'000'000;
     // Frames the start-up may take before the driver gives up waiting for the hangar.
     static constexpr int STARTUP_FRAMES = 600;
 

@@ -64,6 +64,8 @@ TEST_F(Protocol, FailedCommandsNameTheFaultAndChangeNothing) {
         std::string error = Fails(c.line);
         EXPECT_NE(error.find(c.mentions), std::string::npos) << c.line << " -> " << error;
     }
+    std::string overCap = R"({"cmd":"advance","frames":)" + std::to_string(app::Driver::MAX_FRAMES + 1) + "}";
+    EXPECT_NE(Fails(overCap).find("frames per command"), std::string::npos);
     auto after = Dump();
     EXPECT_EQ((*after)["frame"]->ToString(), before) << "a failed command ran frames";
     EXPECT_EQ(engine::SystemClock::NowMilliseconds(), wallBefore);
