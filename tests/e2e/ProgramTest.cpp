@@ -1,6 +1,6 @@
 // The built hangar-merge program as a child process: options, exit codes, the no-display line,
 // the XDG data directory, a script run that repeats exactly, one program per data directory, a
-// read-only one and one on a disk that fills up.
+// read-only one, one on a disk that fills up, and one whose standard error nobody reads.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -12,11 +12,14 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "framework/json/JToken.h"
 #include "tests/support/TempDir.h"
@@ -378,6 +381,63 @@ TEST_F(ProgramTest, ADiskThatFillsUpAndFreesAgainLosesNothing) {
     EXPECT_EQ((*after)["places"]->ToString(), (*before)["places"]->ToString());
     EXPECT_NE((*before)["coins"]->OptString(), firstCoins) << "the purchase made on the full disk is kept";
     EXPECT_EQ(again.Quit(), 0);
+}
+
+// Standard error is a pipe that nobody reads: error lines fill it within a few commands, and the
+// program must still answer every command and end.
+TEST_F(ProgramTest, KeepsAnsweringWhileStandardErrorIsNotRead) {
+    std::string failing =
+        R"({"cmd":"screenshot","file":"/nonexistent-dir/)" + std::string(3000, 'a') + R"(.png"})";
+    std::string script;
+    for (int i = 0; i < 40; ++i) script += failing + "\n";
+    script += "{\"cmd\":\"hello\",\"id\":\"last\"}\n{\"cmd\":\"quit\"}\n";
+    fs::path file = tmp.Path() / "errors.jsonl", out = tmp.Path() / "stdout";
+    std::ofstream(file) << script;
+
+    std::vector<std::string> env = {"HOME=" + (tmp.Path() / "home").string(), "SDL_AUDIODRIVER=dummy"};
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+    std::vector<std::string> args = {Program().string(),          "--headless", "--data-dir",
+                                     (tmp.Path() / "d").string(), "--script",   file.string()};
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(err[1], STDERR_FILENO);
+        close(err[0]);
+        close(err[1]);
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(99);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(98);
+    }
+    close(err[1]);  // the read end stays open and unread
+    int status = 0;
+    bool ended = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         std::chrono::steady_clock::now() < until;) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    close(err[0]);
+    ASSERT_TRUE(ended) << "the program stopped while standard error was full";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;  // the screenshots failed
+    std::string answers = Read(out);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 43) << answers.substr(0, 300);
+    EXPECT_NE(answers.find(R"({"id":"last","ok":true)"), std::string::npos);
 }
 
 }  // namespace
