@@ -29,6 +29,7 @@ using framework::Localization;
 // Restarts the game from its Update, inside a frame as the update manager's answer does.
 class RestartInUpdate : public engine::Component {
 protected:
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
     void Update() override {
         if (Client* c = Client::Ins()) c->RestartGame();
     }
