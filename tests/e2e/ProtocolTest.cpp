@@ -3,6 +3,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/SystemClock.h"
 #include "tests/e2e/DriverFixture.h"
+#include "tests/support/StrictJson.h"
 
 namespace e2e {
 namespace {
@@ -80,13 +81,12 @@ TEST_F(Protocol, EveryAnswerIsJsonWhateverTheNumbers) {
              R"({"cmd":"drag","from":{"screen":[3e38,0]},"to":{"screen":[-3e38,0]},"steps":2})",
              R"({"cmd":"release"})",
              R"({"cmd":"advance","frames":1e300})",
+             R"({"cmd":"hello","id":1.7976931348623157e308})",
              R"({"cmd":"hello","id":[-1e-320,5e-324]})",
          }) {
         std::string out = driver->ExecuteLine(line);
         EXPECT_EQ(out.find_first_of("\n\r"), std::string::npos) << out;
-        for (const char* word : {"Infinity", "NaN", "inf", "nan"})
-            EXPECT_EQ(out.find(word), std::string::npos) << line << " -> " << out;
-        EXPECT_NO_THROW(framework::JToken::Parse(out)) << line << " -> " << out;
+        EXPECT_TRUE(testsupport::StrictJson::Valid(out)) << line << " -> " << out;
     }
 }
 
