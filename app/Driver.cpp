@@ -16,6 +16,7 @@
 #include "engine/time/SystemClock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/web/Reachability.h"
 #include "framework/json/JsonException.h"
 #include "framework/json/JsonReader.h"
 #include "game/hangar/HomeController.h"
@@ -140,6 +141,7 @@ void Driver::StopGame() {
 JObjectPtr Driver::Boot() {
     std::string error;
     bool stored = StartGame(error);
+    engine::Reachability::SetSwitchedOff(_networkOff);
     int frames = 0;
     while (!Interactive() && frames < STARTUP_FRAMES) {
         RunFrames(1, _fps);
@@ -446,6 +448,18 @@ JObjectPtr Driver::HostAction(const JToken& c) {
     return o;
 }
 
+JObjectPtr Driver::Network(const JToken& c) {
+    JTokenPtr reachable = c["reachable"];
+    if (!reachable->IsNone()) {
+        if (!reachable->IsBool()) return Fail("network", "\"reachable\" must be true or false");
+        _networkOff = !reachable->AsBool();
+        engine::Reachability::SetSwitchedOff(_networkOff);
+    }
+    auto o = Ok("network");
+    o->SetToken("network", StateDump::Network());
+    return o;
+}
+
 JObjectPtr Driver::Execute(const JToken& c) {
     if (!c.IsObject()) return Fail("", "a command is a JSON object with \"cmd\"");
     JTokenPtr cmdToken = c["cmd"];
@@ -486,6 +500,8 @@ JObjectPtr Driver::Execute(const JToken& c) {
         result = Restart(c);
     } else if (cmd == "host") {
         result = HostAction(c);
+    } else if (cmd == "network") {
+        result = Network(c);
     } else if (cmd == "quit") {
         _app->Quit();
         StopGame();

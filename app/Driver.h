@@ -71,12 +71,15 @@ private:
     Result Screenshot(const framework::JToken& c);
     Result Restart(const framework::JToken& c);
     Result HostAction(const framework::JToken& c);
+    Result Network(const framework::JToken& c);
 
     GameSettings _settings;
     std::unique_ptr<GameApp> _app;
     double _wallCarryMs = 0.0;
     int _fps = 60;
     bool _finished = false;
+    // Set by the network command; survives restarts.
+    bool _networkOff = false;
 };
 
 }  // namespace app

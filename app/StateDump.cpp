@@ -1,6 +1,8 @@
 #include "app/StateDump.h"
 
 #include "app/GameApp.h"
+#include "engine/web/Reachability.h"
+#include "framework/resources/HttpManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
@@ -118,6 +120,20 @@ JArrayPtr StateDump::Pages() {
     return pages;
 }
 
+JObjectPtr StateDump::Network() {
+    auto o = Obj();
+    const std::string& origin = engine::Reachability::Origin();
+    if (origin.empty())
+        o->SetToken("origin", std::make_shared<framework::JNull>());
+    else
+        o->Add("origin", origin);
+    o->Add("switchedOff", engine::Reachability::SwitchedOff());
+    o->Add("reachable", engine::Reachability::IsReachable());
+    framework::HttpManager* http = framework::HttpManager::Current();
+    o->Add("requests", http ? static_cast<int>(http->Count()) : 0);
+    return o;
+}
+
 JObjectPtr StateDump::Take(GameApp& app) {
     auto o = Obj();
     engine::Engine& eng = app.Engine();
@@ -154,6 +170,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
         ui->Add("planeHeld", home ? home->PlaneIsPress : false);
     }
     o->Add("ui", ui);
+    o->SetToken("network", Network());
 
     // Read before taking: taking a list starts its dropped count again.
     GameRecorder* rec = app.Recorder();

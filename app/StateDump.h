@@ -16,6 +16,8 @@ public:
     static framework::JArrayPtr Places();
     // The UI stack: [{"groups": [["UI/AlphaBG", "UI/SpeedX2Dialog"], ...]}, ...], bottom page first.
     static framework::JArrayPtr Pages();
+    // The web layer: {"origin": text or null, "switchedOff", "reachable", "requests" waiting}.
+    static framework::JObjectPtr Network();
 };
 
 }  // namespace app

@@ -22,6 +22,8 @@ target_link_libraries(hm_platform_libs INTERFACE
 add_library(hm::platform_libs ALIAS hm_platform_libs)
 
 if(HM_TESTS)
+  # Loopback HTTP peers for the web tests only; the product speaks HTTP through libcurl.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

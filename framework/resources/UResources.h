@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -6,6 +7,7 @@
 #include <string_view>
 
 #include "engine/resources/ResourceLoader.h"
+#include "engine/web/WebRequest.h"
 
 namespace framework {
 
@@ -50,6 +52,25 @@ public:
     static std::optional<std::string> LoadStreamingAsset(std::string_view path);
     // The same, delivered at the end of the frame.
     static void LoadStreamingAssetAsync(std::string_view path, TextCallback onDone);
+
+    // Download cache: the file of url under path is path followed by the decimal text of
+    // AssetHash(url) (plain concatenation, so path usually ends in "/").
+    using AssetCallback = std::function<void(const engine::WebRequest& www)>;
+    // A stable 32-bit hash of url (FNV-1a over its bytes).
+    static std::uint32_t AssetHash(std::string_view url);
+    static std::string AssetFile(std::string_view path, std::string_view url);
+    // The cached file when it exists ("file:///" + file), else url, read now: blocks until the
+    // read ends or DEFAUT_TIMEOUT seconds passed. Errors arrive in the result's error().
+    static engine::WebRequestPtr LoadAsset(std::string_view path, std::string_view url);
+    // The same through the web-request queue, delivered from the frame loop.
+    static void LoadAssetAsync(std::string_view path, std::string_view url, AssetCallback onDone);
+    // Writes a download that finished without error into the cache (folders made, the file
+    // replaced atomically) unless a cached file exists already. False when nothing was written.
+    static bool SaveAsset(std::string_view path, std::string_view url, const engine::WebRequest& www);
+    // Deletes the cached file when it exists.
+    static void RemoveAsset(std::string_view path, std::string_view url);
+    // Unix seconds of the cached file's last write, or none when it is not cached.
+    static std::optional<std::int64_t> AssetTime(std::string_view path, std::string_view url);
 };
 
 }  // namespace framework

@@ -28,6 +28,19 @@ def atlas_json(entries):
     return '{"sprites": [\n' + lines + "\n]}\n"
 
 
+AVATAR_COLOURS = ["#9aa4b1", "#e5734f", "#4f9be5", "#5cc27a", "#d9a43a", "#a86bd6"]
+
+
+def avatar_svg(index):
+    """A round head-and-shoulders avatar; 0 is the grey placeholder."""
+    bg = AVATAR_COLOURS[index]
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">'
+            f'<circle cx="64" cy="64" r="64" fill="{bg}"/>'
+            '<circle cx="64" cy="50" r="24" fill="#ffffff" fill-opacity="0.9"/>'
+            '<path d="M22 112 C30 84 98 84 106 112 A64 64 0 0 1 22 112 Z" fill="#ffffff" fill-opacity="0.9"/>'
+            '</svg>\n')
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__)
@@ -54,6 +67,13 @@ def main():
             ui_entries.append({"name": os.path.splitext(os.path.basename(rel))[0], "file": rel,
                                "pivot": [0.5, 0.5], "border": border})
     write(root, "Atlas/UISlices.atlas.json", atlas_json(ui_entries))
+    avatar_entries = []
+    for i in range(len(AVATAR_COLOURS)):
+        rel = f"Sprites/Avatars/{i}.svg"
+        write(root, rel, avatar_svg(i))
+        manifest.append((rel, 128, 128, 0))
+        avatar_entries.append({"name": str(i), "file": rel, "pivot": [0.5, 0.5], "border": [0, 0, 0, 0]})
+    write(root, "Avatars.atlas.json", atlas_json(avatar_entries))
     for rel, data in sprites.data_files().items():
         write(root, rel, data)
     total = sum(os.path.getsize(os.path.join(root, m[0])) for m in manifest)
