@@ -16,6 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
+#include "framework/resources/HttpManager.h"
 
 namespace client {
 
@@ -35,6 +36,8 @@ Client* Client::Create() {
 
 void Client::Awake() {
     Config = ClientConfig::Load();
+    // The web layer runs from the first frame: reachability is probed before any module asks.
+    framework::HttpManager::Ins();
     _hook = engine::Engine::Get().AddFrameHook(engine::FramePhase::BeginFrame,
                                                [] { NativeModule::PumpHostQueue(); });
 }

@@ -10,8 +10,8 @@ namespace engine {
 // Runs web requests on one libcurl multi handle, polled on the main thread: Poll moves every
 // transfer on without blocking and finishes the ones that ended, so results only ever change
 // inside Poll. http and https only (TLS peer and host verified), plus file:/// for local files,
-// which is read at Start. At most MAX_ACTIVE transfers run; Start refuses more. Destroying the
-// client aborts whatever still runs.
+// which is read at Start. At most maxActive transfers run (MAX_ACTIVE unless set); Start refuses
+// more. Destroying the client aborts whatever still runs.
 class WebClient {
 public:
     static constexpr int MAX_ACTIVE = 32;
@@ -28,7 +28,9 @@ public:
     void Poll();
     // Transfers started and not yet finished or dropped.
     int ActiveCount() const { return static_cast<int>(_active.size()); }
-    bool HasRoom() const { return ActiveCount() < MAX_ACTIVE; }
+    bool HasRoom() const { return ActiveCount() < maxActive; }
+    // Concurrent transfers allowed (at least 1).
+    int maxActive = MAX_ACTIVE;
 
     // Seconds on a monotonic wall clock; tests replace its source.
     double Now() const;

@@ -9,7 +9,8 @@ namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -79,7 +80,8 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
 float WebRequest::downloadProgress() const {
     if (_done) return 1.0f;
     if (_expected == 0) return 0.0f;
-    return std::min(1.0f, static_cast<float>(static_cast<double>(_received.size()) / static_cast<double>(_expected)));
+    return std::min(
+        1.0f, static_cast<float>(static_cast<double>(_received.size()) / static_cast<double>(_expected)));
 }
 
 }  // namespace engine

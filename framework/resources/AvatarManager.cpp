@@ -59,7 +59,8 @@ void AvatarManager::GetAvatar(const JToken& urlOrNum, AvatarCallback onDone, boo
                                                 const engine::WebRequest& www) {
             engine::SpritePtr sprite = error ? nullptr : Decode(www.text(), url);
             if (!sprite) {
-                engine::Log::Warning("Avatar download failed: " + url + (error ? " (" + *error + ")" : " (no picture)"));
+                engine::Log::Warning("Avatar download failed: " + url +
+                                     (error ? " (" + *error + ")" : " (no picture)"));
                 if (onDone) onDone(Placeholder());
                 return;
             }
@@ -69,14 +70,16 @@ void AvatarManager::GetAvatar(const JToken& urlOrNum, AvatarCallback onDone, boo
         {}, 0.0);
 }
 
-void AvatarManager::SetAvatarForImage(engine::Image* image, const JToken& urlOrNum, AvatarCallback, bool keep) {
+void AvatarManager::SetAvatarForImage(engine::Image* image, const JToken& urlOrNum, AvatarCallback,
+                                      bool keep) {
     if (!image) return;
     image->sprite = Placeholder();
     engine::Ref<engine::Image> target(image);
     GetAvatar(
         urlOrNum,
         [target](engine::SpritePtr sprite) {
-            if (engine::Image* img = target.Get(); img && !img->IsDestroying()) img->sprite = std::move(sprite);
+            if (engine::Image* img = target.Get(); img && !img->IsDestroying())
+                img->sprite = std::move(sprite);
         },
         keep);
 }

@@ -29,7 +29,8 @@ public:
     // token logs an error and never calls back.
     static void GetAvatar(const JToken& urlOrNum, AvatarCallback onDone, bool keep);
     // Shows the placeholder on image, then the avatar once it arrives while image still exists.
-    static void SetAvatarForImage(engine::Image* image, const JToken& urlOrNum, AvatarCallback onDone, bool keep);
+    static void SetAvatarForImage(engine::Image* image, const JToken& urlOrNum, AvatarCallback onDone,
+                                  bool keep);
     // The held avatar of url (kept first, then cleanable), or null.
     static engine::SpritePtr TryGetAvatar(std::string_view url);
     // Drops every cleanable avatar; kept ones stay.

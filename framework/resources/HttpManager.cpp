@@ -41,21 +41,23 @@ void HttpManager::Awake() {}
 
 engine::WebRequestPtr HttpManager::Get(std::string url, HttpResponse onResponse, HttpProgress onProgress,
                                        double TimeOut, engine::Ref<engine::Object> owner) {
-    return Send(engine::WebRequest::Get(std::move(url)), std::move(onResponse), std::move(onProgress), TimeOut,
-                owner);
+    return Send(engine::WebRequest::Get(std::move(url)), std::move(onResponse), std::move(onProgress),
+                TimeOut, owner);
 }
 
 engine::WebRequestPtr HttpManager::Post(std::string url, const engine::WebForm& form, HttpResponse onResponse,
-                                        HttpProgress onProgress, double timeOut, engine::Ref<engine::Object> owner) {
-    return Send(engine::WebRequest::PostForm(std::move(url), form), std::move(onResponse), std::move(onProgress),
-                timeOut, owner);
+                                        HttpProgress onProgress, double timeOut,
+                                        engine::Ref<engine::Object> owner) {
+    return Send(engine::WebRequest::PostForm(std::move(url), form), std::move(onResponse),
+                std::move(onProgress), timeOut, owner);
 }
 
-engine::WebRequestPtr HttpManager::Send(engine::WebRequestPtr www, HttpResponse onResponse, HttpProgress onProgress,
-                                        double timeOut, engine::Ref<engine::Object> owner) {
+engine::WebRequestPtr HttpManager::Send(engine::WebRequestPtr www, HttpResponse onResponse,
+                                        HttpProgress onProgress, double timeOut,
+                                        engine::Ref<engine::Object> owner) {
     if (_reqests.size() >= MAX_QUEUED) {
-        engine::Log::Error("HttpManager: " + std::to_string(MAX_QUEUED) + " requests already waiting, refused " +
-                           www->url);
+        engine::Log::Error("HttpManager: " + std::to_string(MAX_QUEUED) +
+                           " requests already waiting, refused " + www->url);
         www->Refuse("Too many requests");
         if (onResponse) onResponse(www->error(), *www);
         return www;
@@ -110,7 +112,8 @@ void HttpManager::Walk() {
             kept.push_back(std::move(r));
             continue;
         }
-        if (r.onDone) r.onDone(www.error().empty() ? std::nullopt : std::optional<std::string>(www.error()), www);
+        if (r.onDone)
+            r.onDone(www.error().empty() ? std::nullopt : std::optional<std::string>(www.error()), www);
         if (r.onProgress) r.onProgress(www.downloadProgress());
     }
     // Requests queued by the callbacks above go after the ones still running.

@@ -15,7 +15,8 @@ namespace framework {
 
 // Called once when a request ends: no error text on success, else the transport's error, the
 // HTTP status line of a failed status, or TIMEOUT_ERROR.
-using HttpResponse = std::function<void(const std::optional<std::string>& error, const engine::WebRequest& www)>;
+using HttpResponse =
+    std::function<void(const std::optional<std::string>& error, const engine::WebRequest& www)>;
 // Called every frame a request is walked with its download fraction (0..1).
 using HttpProgress = std::function<void(float progress)>;
 
@@ -56,14 +57,16 @@ public:
                                     engine::Ref<engine::Object> owner = {}) {
         return Get(std::move(url), std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT, owner);
     }
-    engine::WebRequestPtr Get(std::string url, HttpResponse onResponse, HttpProgress onProgress, double TimeOut,
-                              engine::Ref<engine::Object> owner = {});
+    engine::WebRequestPtr Get(std::string url, HttpResponse onResponse, HttpProgress onProgress,
+                              double TimeOut, engine::Ref<engine::Object> owner = {});
     engine::WebRequestPtr SimplePost(std::string url, const engine::WebForm& form, HttpResponse onResponse,
                                      HttpProgress onProgress = {}, engine::Ref<engine::Object> owner = {}) {
-        return Post(std::move(url), form, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT, owner);
+        return Post(std::move(url), form, std::move(onResponse), std::move(onProgress), DEFAUT_TIMEOUT,
+                    owner);
     }
     engine::WebRequestPtr Post(std::string url, const engine::WebForm& form, HttpResponse onResponse,
-                               HttpProgress onProgress, double timeOut, engine::Ref<engine::Object> owner = {});
+                               HttpProgress onProgress, double timeOut,
+                               engine::Ref<engine::Object> owner = {});
     // Queues any prepared request (raw POST bodies, headers, a cap of its own).
     engine::WebRequestPtr Send(engine::WebRequestPtr www, HttpResponse onResponse, HttpProgress onProgress,
                                double timeOut, engine::Ref<engine::Object> owner = {});

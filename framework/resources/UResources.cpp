@@ -76,11 +76,11 @@ engine::WebRequestPtr UResources::LoadAsset(std::string_view path, std::string_v
 }
 
 void UResources::LoadAssetAsync(std::string_view path, std::string_view url, AssetCallback onDone) {
-    HttpManager::Ins().SimpleGet(CachedUrl(path, url),
-                                 [onDone = std::move(onDone)](const std::optional<std::string>&,
-                                                              const engine::WebRequest& www) {
-                                     if (onDone) onDone(www);
-                                 });
+    HttpManager::Ins().SimpleGet(
+        CachedUrl(path, url),
+        [onDone = std::move(onDone)](const std::optional<std::string>&, const engine::WebRequest& www) {
+            if (onDone) onDone(www);
+        });
 }
 
 bool UResources::SaveAsset(std::string_view path, std::string_view url, const engine::WebRequest& www) {

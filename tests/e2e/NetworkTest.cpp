@@ -16,7 +16,8 @@ TEST_F(Network, TheDriverSwitchesReachabilityOffAcrossRestarts) {
     EXPECT_FALSE((*net(Dump()))["reachable"]->OptBool(true));
 
     testsupport::LoopbackServer server;
-    server.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
+    server.server().Get(
+        "/", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
     engine::Reachability::SetOrigin(server.Start());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!(*net(Dump()))["reachable"]->OptBool(false) && std::chrono::steady_clock::now() < end) {

@@ -35,8 +35,8 @@ public:
         return Base();
     }
     std::string Base() const {
-        return std::string(std::is_same_v<S, httplib::Server> ? "http" : "https") + "://127.0.0.1:" +
-               std::to_string(_port);
+        return std::string(std::is_same_v<S, httplib::Server> ? "http" : "https") +
+               "://127.0.0.1:" + std::to_string(_port);
     }
     int port() const { return _port; }
     void Stop() {

@@ -50,7 +50,8 @@ protected:
         server.server().Get("/text", [&](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "text/plain");
         });
-        server.server().Get("/500", [&](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        server.server().Get("/500",
+                            [&](const httplib::Request&, httplib::Response& res) { res.status = 500; });
         base = server.Start();
         cache = (tmp.Path() / "ADImages").string() + "/";
     }
@@ -173,8 +174,10 @@ TEST_F(AssetCacheTest, AvatarForImageShowsThePlaceholderThenTheAvatarWhileTheIma
     auto* kept = a->AddComponent<engine::Image>();
     auto* gone = b->AddComponent<engine::Image>();
     bool called = false;
-    AvatarManager::SetAvatarForImage(kept, framework::JString(base + "/pic"), [&](auto) { called = true; }, false);
-    AvatarManager::SetAvatarForImage(gone, framework::JString(base + "/other"), [&](auto) { called = true; }, false);
+    AvatarManager::SetAvatarForImage(
+        kept, framework::JString(base + "/pic"), [&](auto) { called = true; }, false);
+    AvatarManager::SetAvatarForImage(
+        gone, framework::JString(base + "/other"), [&](auto) { called = true; }, false);
     EXPECT_EQ(kept->sprite, AvatarManager::Placeholder());
     engine::Destroy(b);
     ASSERT_TRUE(PumpUntil([&] { return kept->sprite != AvatarManager::Placeholder(); }));

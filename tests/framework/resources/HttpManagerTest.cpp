@@ -186,9 +186,12 @@ TEST_F(HttpManagerTest, FailedTransfersCompleteWithTheirErrorText) {
     ASSERT_TRUE(PumpUntil([&] { return answers.size() == cases.size(); }));
     // Every request answers once, in the order its transfer ended.
     for (const Case& c : cases) {
-        auto it = std::find_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.url == c.url; });
+        auto it =
+            std::find_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.url == c.url; });
         ASSERT_NE(it, answers.end()) << c.url;
-        EXPECT_EQ(std::count_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.url == c.url; }), 1);
+        EXPECT_EQ(
+            std::count_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.url == c.url; }),
+            1);
         ASSERT_TRUE(it->error.has_value()) << c.url;
         EXPECT_NE(it->error->find(c.errorPart), std::string::npos) << c.url << ": " << *it->error;
         EXPECT_EQ(it->code, c.code) << c.url;
@@ -250,8 +253,8 @@ TEST_F(HttpManagerTest, NothingIsCalledOnceTheOwnerOrTheRequestIsGone) {
     engine::Node* owner = engine::Node::Create("Owner");
     bool ownerCalled = false, abortedCalled = false;
     int ownerProgress = 0;
-    http().SimpleGet(base + "/wait", [&](auto&&, auto&&) { ownerCalled = true; }, [&](float) { ++ownerProgress; },
-                     owner);
+    http().SimpleGet(
+        base + "/wait", [&](auto&&, auto&&) { ownerCalled = true; }, [&](float) { ++ownerProgress; }, owner);
     auto aborted = http().SimpleGet(base + "/wait", [&](auto&&, auto&&) { abortedCalled = true; });
     http().SimpleGet(base + "/wait", Record());
     eng->Step(1.0f / 60.0f);
@@ -287,14 +290,14 @@ TEST_F(HttpManagerTest, NothingIsCalledOnceTheOwnerOrTheRequestIsGone) {
 TEST_F(HttpManagerTest, ProgressRisesToOneAfterTheCompletion) {
     constexpr size_t TOTAL = 200000;
     server.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(TOTAL, "application/octet-stream",
-                                 [&](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     const size_t n = std::min<size_t>(length, 20000);
-                                     const std::string part(n, static_cast<char>('a' + offset % 26));
-                                     std::this_thread::sleep_for(std::chrono::milliseconds(offset < TOTAL / 2 ? 20 : 2));
-                                     sink.write(part.data(), part.size());
-                                     return true;
-                                 });
+        res.set_content_provider(
+            TOTAL, "application/octet-stream", [&](size_t offset, size_t length, httplib::DataSink& sink) {
+                const size_t n = std::min<size_t>(length, 20000);
+                const std::string part(n, static_cast<char>('a' + offset % 26));
+                std::this_thread::sleep_for(std::chrono::milliseconds(offset < TOTAL / 2 ? 20 : 2));
+                sink.write(part.data(), part.size());
+                return true;
+            });
     });
     const std::string base = server.Start();
     std::vector<float> progress;
@@ -321,15 +324,23 @@ TEST_F(HttpManagerTest, QueueIsBoundedAndTransfersBeyondTheClientLimitWait) {
         res.set_content("n", "text/plain");
     });
     const std::string base = server.Start();
-    const int many = engine::WebClient::MAX_ACTIVE + 8;
+    http().client().maxActive = 3;
+    const int many = 10;
     for (int i = 0; i < many; ++i) http().SimpleGet(base + "/n", Record());
-    EXPECT_EQ(http().client().ActiveCount(), engine::WebClient::MAX_ACTIVE);
-    ASSERT_TRUE(PumpUntil([&] { return answers.size() == static_cast<size_t>(many); }));
+    EXPECT_EQ(http().client().ActiveCount(), 3);
+    EXPECT_EQ(http().Count(), static_cast<size_t>(many));
+    int mostActive = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        mostActive = std::max(mostActive, http().client().ActiveCount());
+        return answers.size() == static_cast<size_t>(many);
+    }));
+    EXPECT_EQ(mostActive, 3);
     for (const Answer& a : answers) EXPECT_EQ(a.error, std::nullopt);
     EXPECT_EQ(served.load(), many);
 
     answers.clear();
-    for (size_t i = 0; i < HttpManager::MAX_QUEUED; ++i) http().SimpleGet("file:///nonexistent/queued", Record());
+    for (size_t i = 0; i < HttpManager::MAX_QUEUED; ++i)
+        http().SimpleGet("file:///nonexistent/queued", Record());
     EXPECT_TRUE(answers.empty());
     http().SimpleGet("file:///nonexistent/one-more", Record());
     ASSERT_EQ(answers.size(), 1u);  // refused at once
