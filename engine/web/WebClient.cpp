@@ -57,7 +57,7 @@ WebClient::~WebClient() {
         curl_easy_cleanup(t->easy);
         curl_slist_free_all(t->headers);
         t->request->_aborted = true;
-        t->request->Finish("Aborted");
+        t->request->Refuse("Aborted");
     }
     _active.clear();
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
@@ -221,7 +221,7 @@ void WebClient::Poll() {
     auto* multi = static_cast<CURLM*>(_multi);
     for (auto& t : _active) {
         if (t->request->isAborted()) {
-            t->request->Finish("Aborted");
+            t->request->Refuse("Aborted");  // keeps an error the owner already gave it
             t->ended = true;
         }
     }

@@ -64,7 +64,8 @@ public:
 
     // Stops the transfer at the client's next poll; nothing is reported for it afterwards.
     void Abort() { _aborted = true; }
-    // Finishes a request that was never started with an error (a queue that refuses it).
+    // Finishes a request that has not finished with an error (a queue that refuses it or gives up
+    // on it); no effect on a finished one.
     void Refuse(std::string error) {
         if (!_done) Finish(std::move(error));
     }

@@ -105,6 +105,7 @@ void HttpManager::Walk() {
         if (!www.isDone()) {
             if (r.TimeOut > 0 && now - r.AddTime >= r.TimeOut) {
                 www.Abort();
+                www.Refuse(TIMEOUT_ERROR);  // readers of the www alone see the time-out too
                 if (r.onDone) r.onDone(std::string(TIMEOUT_ERROR), www);
                 continue;
             }

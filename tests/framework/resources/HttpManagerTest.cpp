@@ -26,6 +26,7 @@ struct Answer {
     std::string body;
     std::thread::id thread;
     std::string url;
+    std::string wwwError;
 };
 
 class HttpManagerTest : public ::testing::Test {
@@ -41,7 +42,8 @@ protected:
     HttpManager& http() { return HttpManager::Ins(); }
     framework::HttpResponse Record() {
         return [this](const std::optional<std::string>& error, const engine::WebRequest& www) {
-            answers.push_back({error, www.responseCode(), www.text(), std::this_thread::get_id(), www.url});
+            answers.push_back(
+                {error, www.responseCode(), www.text(), std::this_thread::get_id(), www.url, www.error()});
         };
     }
     // Steps frames until pred holds or two wall seconds passed; returns pred's last value.
@@ -219,6 +221,7 @@ TEST_F(HttpManagerTest, TimeOutIsReportedOnceAndTheLateAnswerIgnored) {
     eng->Step(1.0f / 60.0f);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].error, std::string(HttpManager::TIMEOUT_ERROR));
+    EXPECT_EQ(answers[0].wwwError, HttpManager::TIMEOUT_ERROR);
     server.Release();
     ASSERT_TRUE(PumpUntil([&] { return answers.size() == 2; }));
     PumpFor(std::chrono::milliseconds(30));
