@@ -21,9 +21,11 @@ target_link_libraries(hm_platform_libs INTERFACE
   PkgConfig::PUGIXML PkgConfig::QRENCODE PkgConfig::PCRE2 Threads::Threads)
 add_library(hm::platform_libs ALIAS hm_platform_libs)
 
-if(HM_TESTS)
-  # Loopback HTTP peers for the web tests only; the product speaks HTTP through libcurl.
+if(HM_TESTS OR HM_BENCH)
+  # Loopback HTTP peers for the web tests and benchmarks only; the product speaks HTTP through libcurl.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+if(HM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
