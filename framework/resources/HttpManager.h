@@ -76,6 +76,7 @@ public:
     engine::WebClient& client() { return *_client; }
 
 protected:
+    engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
     void Awake() override;
     void Update() override;
     void OnDestroy() override;

@@ -26,11 +26,13 @@
 #include "engine/time/SystemClock.h"
 #include "engine/tween/TweenPath.h"
 #include "engine/ui/Canvas.h"
+#include "engine/web/Reachability.h"
 #include "framework/audio/AudioClips.h"
 #include "framework/audio/AudioDevice.h"
 #include "framework/audio/AudioPrefs.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
+#include "framework/resources/AvatarManager.h"
 #include "framework/security/AESKey.h"
 #include "framework/template/JsonTemplateReader.h"
 #include "framework/ui/BackKey.h"
@@ -94,6 +96,21 @@ std::vector<HolderProbe> Probes() {
          [] { return engine::Template::HasReader(); }},
         {"framework::AudioDevice", false, [] { framework::AudioDevice::Install(&g_audio); },
          [] { return &framework::AudioDevice::Backend() == &g_audio; }},
+        {"engine::Reachability", false,
+         [] {
+             engine::Reachability::SetOrigin("http://127.0.0.1:9");
+             engine::Reachability::SetSwitchedOff(true);
+         },
+         [] { return !engine::Reachability::Origin().empty() || engine::Reachability::SwitchedOff(); }},
+        {"framework::AvatarManager", false,
+         [] {
+             framework::AvatarManager::keepAvatars["probe"] = std::make_shared<engine::Sprite>();
+             framework::AvatarManager::cleanableAvatars["probe"] = std::make_shared<engine::Sprite>();
+         },
+         [] {
+             return framework::AvatarManager::TryGetAvatar("probe") != nullptr ||
+                    !framework::AvatarManager::cleanableAvatars.empty();
+         }},
         {"framework::AudioClips", false, [] { g_clip = framework::AudioClips::Load("Sounds/Merge"); },
          [] { return g_clip && framework::AudioClips::Load("Sounds/Merge") == g_clip; }},
         {"framework::AudioPrefs", false, [] { framework::AudioPrefs::Install(&g_audioStore); },
