@@ -55,7 +55,7 @@ engine::WebRequestPtr HttpManager::Post(std::string url, const engine::WebForm& 
 engine::WebRequestPtr HttpManager::Send(engine::WebRequestPtr www, HttpResponse onResponse,
                                         HttpProgress onProgress, double timeOut,
                                         engine::Ref<engine::Object> owner) {
-    if (_reqests.size() >= MAX_QUEUED) {
+    if (Count() >= MAX_QUEUED) {
         engine::Log::Error("HttpManager: " + std::to_string(MAX_QUEUED) +
                            " requests already waiting, refused " + www->url);
         www->Refuse("Too many requests");
@@ -93,6 +93,7 @@ void HttpManager::Update() {
 void HttpManager::Walk() {
     std::vector<HttpRequest> walking;
     walking.swap(_reqests);
+    _walking = walking.size();  // unanswered ones taken out: the not yet walked and the kept
     std::vector<HttpRequest> kept;
     kept.reserve(walking.size());
     const double now = _client->Now();
@@ -100,19 +101,22 @@ void HttpManager::Walk() {
         engine::WebRequest& www = *r.www;
         if (www.isAborted() || OwnerGone(r)) {
             www.Abort();
+            --_walking;
             continue;
         }
         if (!www.isDone()) {
             if (r.TimeOut > 0 && now - r.AddTime >= r.TimeOut) {
                 www.Abort();
                 www.Refuse(TIMEOUT_ERROR);  // readers of the www alone see the time-out too
+                --_walking;
                 if (r.onDone) r.onDone(std::string(TIMEOUT_ERROR), www);
                 continue;
             }
             if (r.onProgress) r.onProgress(www.downloadProgress());
-            kept.push_back(std::move(r));
+            kept.push_back(std::move(r));  // still counted in _walking
             continue;
         }
+        --_walking;
         if (r.onDone)
             r.onDone(www.error().empty() ? std::nullopt : std::optional<std::string>(www.error()), www);
         if (r.onProgress) r.onProgress(www.downloadProgress());
@@ -120,6 +124,7 @@ void HttpManager::Walk() {
     // Requests queued by the callbacks above go after the ones still running.
     for (HttpRequest& r : _reqests) kept.push_back(std::move(r));
     _reqests = std::move(kept);
+    _walking = 0;
 }
 
 void HttpManager::OnDestroy() {

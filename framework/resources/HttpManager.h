@@ -72,7 +72,7 @@ public:
                                double timeOut, engine::Ref<engine::Object> owner = {});
 
     // Requests queued and not yet answered.
-    std::size_t Count() const { return _reqests.size(); }
+    std::size_t Count() const { return _reqests.size() + _walking; }
     engine::WebClient& client() { return *_client; }
 
 protected:
@@ -89,6 +89,8 @@ private:
     static HttpManager* _ins;
     std::unique_ptr<engine::WebClient> _client = std::make_unique<engine::WebClient>();
     std::vector<HttpRequest> _reqests;
+    // Requests taken out of _reqests by the walk in progress (they still count against the bound).
+    std::size_t _walking = 0;
 };
 
 }  // namespace framework

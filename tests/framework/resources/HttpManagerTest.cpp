@@ -352,6 +352,28 @@ TEST_F(HttpManagerTest, QueueIsBoundedAndTransfersBeyondTheClientLimitWait) {
     eng->Step(1.0f / 60.0f);
     EXPECT_EQ(answers.size(), HttpManager::MAX_QUEUED + 1);
     EXPECT_EQ(http().Count(), 0u);
+
+    // Completions that queue again: the new requests wait for the next frame, and the queue
+    // never holds more than its bound, during the walk or after it.
+    size_t refused = 0, most = 0;
+    std::function<void(const std::optional<std::string>&, const engine::WebRequest&)> again =
+        [&](const std::optional<std::string>& error, const engine::WebRequest&) {
+            if (error == std::string("Too many requests")) ++refused;
+            most = std::max(most, http().Count());
+        };
+    for (size_t i = 0; i < HttpManager::MAX_QUEUED; ++i)
+        http().SimpleGet("file:///nonexistent/first",
+                         [&](const std::optional<std::string>&, const engine::WebRequest&) {
+                             most = std::max(most, http().Count());
+                             http().SimpleGet("file:///nonexistent/again", again);
+                             http().SimpleGet("file:///nonexistent/again", again);
+                         });
+    eng->Step(1.0f / 60.0f);
+    EXPECT_LE(most, HttpManager::MAX_QUEUED);
+    EXPECT_EQ(http().Count(), HttpManager::MAX_QUEUED);
+    EXPECT_EQ(refused, HttpManager::MAX_QUEUED);  // one of each pair found the queue full
+    eng->Step(1.0f / 60.0f);
+    EXPECT_EQ(http().Count(), 0u);
 }
 
 }  // namespace
