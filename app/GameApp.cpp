@@ -47,7 +47,6 @@
 #include "game/hangar/GameData.h"
 #include "game/hangar/HangarBehaviours.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/Utils.h"
 #include "host/DesktopHost.h"
 #include "host/DesktopHostScreens.h"
@@ -69,7 +68,6 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     framework::AudioComponents::Register();
     client::ClientBehaviours::Register();
     game::RegisterHangarBehaviours();
-    game::InstallHangarServices();
     framework::AudioDevice::Install(_audio.get());
     framework::AudioPrefs::Install(&_audioStore);
 

@@ -1,61 +1,54 @@
 #include "app/GameRecorder.h"
 
-#include <functional>
+#include <memory>
 
-#include "game/hangar/HomeHooks.h"
+#include "game/hangar/HangarSeams.h"
+#include "game/hangar/HomeController.h"
 
 namespace app {
 
 namespace {
 
-using game::HomeHooks;
-
-// Each tap records into its recorder, then calls what the seam held before.
-struct ToastTap {
-    GameRecorder* rec;
-    std::function<void(const std::string&)> inner;
-    void operator()(const std::string& text) const {
-        rec->AddToast(text);
-        if (inner) inner(text);
-    }
-};
-struct StatTap {
-    GameRecorder* rec;
-    std::function<void(const std::string&, const std::map<std::string, std::string>&)> inner;
-    void operator()(const std::string& name, const std::map<std::string, std::string>& params) const {
-        rec->AddStatEvent(name, params);
-        if (inner) inner(name, params);
-    }
-};
-struct SoundTap {
-    GameRecorder* rec;
-    std::function<void(game::SoundOther, float)> inner;
-    void operator()(game::SoundOther s, float volume) const {
+// Records what reaches the presentation, then passes it on to what was installed before.
+class PresentationTap final : public game::HangarPresentation {
+public:
+    PresentationTap(GameRecorder* rec, std::unique_ptr<game::HangarPresentation> inner)
+        : rec(rec), inner(std::move(inner)) {}
+    void PlaySound(game::SoundOther s, float volume) override {
         rec->AddSound("effect", GameRecorder::SoundName(int(s)), volume);
-        if (inner) inner(s, volume);
+        if (inner) inner->PlaySound(s, volume);
     }
-};
-struct MusicTap {
-    GameRecorder* rec;
-    std::function<void(game::MusicType)> inner;
-    void operator()(game::MusicType m) const {
+    void PlayMusic(game::MusicType m) override {
         rec->AddSound("music", GameRecorder::MusicName(int(m)), 1.0f);
-        if (inner) inner(m);
+        if (inner) inner->PlayMusic(m);
     }
+    bool IsMusicPlaying(game::MusicType m) override { return inner && inner->IsMusicPlaying(m); }
+    void ShowToast(const std::string& text) override {
+        rec->AddToast(text);
+        if (inner) inner->ShowToast(text);
+    }
+    int TopPageLayerCount() override { return inner ? inner->TopPageLayerCount() : 1; }
+
+    GameRecorder* rec;
+    std::unique_ptr<game::HangarPresentation> inner;
 };
 
-template <class TapT, class Slot>
-void Wrap(Slot& slot, GameRecorder* rec) {
-    if (auto* t = slot.template target<TapT>(); t && t->rec == rec) return;
-    slot = TapT{rec, std::move(slot)};
-}
-
-template <class TapT, class Slot>
-void Unwrap(Slot& slot, GameRecorder* rec) {
-    if (auto* t = slot.template target<TapT>(); t && t->rec == rec) {
-        auto inner = std::move(t->inner);
-        slot = std::move(inner);
+// Records analytics events, then passes them on.
+class AnalyticsTap final : public game::HangarAnalytics {
+public:
+    AnalyticsTap(GameRecorder* rec, std::unique_ptr<game::HangarAnalytics> inner)
+        : rec(rec), inner(std::move(inner)) {}
+    void Event(const std::string& name, const std::map<std::string, std::string>& params) override {
+        rec->AddStatEvent(name, params);
+        if (inner) inner->Event(name, params);
     }
+
+    GameRecorder* rec;
+    std::unique_ptr<game::HangarAnalytics> inner;
+};
+
+game::HangarSeams* LiveSeams() {
+    return game::HomeController::Ins ? &game::HomeController::Ins->seams() : nullptr;
 }
 
 }  // namespace
@@ -65,17 +58,23 @@ GameRecorder::~GameRecorder() {
 }
 
 void GameRecorder::Tap() {
-    Wrap<ToastTap>(HomeHooks::showToast, this);
-    Wrap<StatTap>(HomeHooks::statEvent, this);
-    Wrap<SoundTap>(HomeHooks::playSound, this);
-    Wrap<MusicTap>(HomeHooks::playMusic, this);
+    game::HangarSeams* seams = LiveSeams();
+    if (!seams) return;
+    auto* p = dynamic_cast<PresentationTap*>(&seams->Presentation());
+    if (!p || p->rec != this)
+        seams->SetPresentation(std::make_unique<PresentationTap>(this, seams->TakePresentation()));
+    auto* a = dynamic_cast<AnalyticsTap*>(&seams->Analytics());
+    if (!a || a->rec != this)
+        seams->SetAnalytics(std::make_unique<AnalyticsTap>(this, seams->TakeAnalytics()));
 }
 
 void GameRecorder::Untap() {
-    Unwrap<ToastTap>(HomeHooks::showToast, this);
-    Unwrap<StatTap>(HomeHooks::statEvent, this);
-    Unwrap<SoundTap>(HomeHooks::playSound, this);
-    Unwrap<MusicTap>(HomeHooks::playMusic, this);
+    game::HangarSeams* seams = LiveSeams();
+    if (!seams) return;
+    if (auto* p = dynamic_cast<PresentationTap*>(&seams->Presentation()); p && p->rec == this)
+        seams->SetPresentation(std::move(p->inner));
+    if (auto* a = dynamic_cast<AnalyticsTap*>(&seams->Analytics()); a && a->rec == this)
+        seams->SetAnalytics(std::move(a->inner));
 }
 
 std::string GameRecorder::SoundName(int s) {

@@ -7,9 +7,10 @@
 namespace app {
 
 // What the game asked for through its feature seams since the last Take: toasts, analytics
-// events, sounds and music, at most MAX_ENTRIES of each (the rest counted). Taps wrap the seams (keeping
-// whatever a feature installed there) and are re-applied each frame, so a feature that fills its seam later
-// is recorded too.
+// events, sounds and music, at most MAX_ENTRIES of each (the rest counted). Taps decorate the live
+// hangar screen's presentation and analytics seams (passing calls on to what a feature installed
+// there) and are re-applied each frame, so a rebuilt screen, or a feature installed later, is
+// recorded too.
 class GameRecorder {
 public:
     struct Toast {
@@ -31,9 +32,10 @@ public:
     GameRecorder(const GameRecorder&) = delete;
     GameRecorder& operator=(const GameRecorder&) = delete;
 
-    // Wraps each seam that is not yet tapped by this recorder (idempotent; once per frame).
+    // Decorates each seam of the live screen that this recorder does not tap yet (idempotent;
+    // once per frame).
     void Tap();
-    // Removes the taps, putting back what they wrapped.
+    // Removes the live screen's taps, putting back what they wrapped.
     void Untap();
 
     // Entries each list keeps until taken; later ones are only counted (Dropped).

@@ -25,7 +25,6 @@
 #include "game/hangar/GameData.h"
 #include "game/hangar/HangarBehaviours.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
@@ -41,7 +40,6 @@ void FreshProcess() {
     game::Utils::Reset();
     game::CurrencyController::Reset();
     game::GameData::Reset();
-    game::HomeHooks::Reset();
     game::HomeController::ResetStatics();
     engine::SystemClock::SetManual(1767225600, 0);
     engine::ResourceLoader::SetPackagedRoot(std::string(HM_SOURCE_DIR) + "/assets");
@@ -77,7 +75,6 @@ void HangarSim(benchmark::State& state) {
     state.counters["coins_earned"] =
         std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
     eng.reset();
-    game::HomeHooks::Reset();
 }
 BENCHMARK(HangarSim)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

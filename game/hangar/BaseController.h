@@ -6,7 +6,7 @@
 #include "engine/template/Template.h"
 #include "engine/template/Templates.h"
 #include "game/hangar/GameMaster.h"
-#include "game/hangar/HomeHooks.h"
+#include "game/hangar/HangarSeams.h"
 
 namespace game {
 
@@ -33,7 +33,9 @@ protected:
         if (!GameMaster::Ins && gameMaster) engine::Instantiate(gameMaster, nullptr);
     }
     void Start() override {
-        if (music != MusicType::None && !HomeHooks::IsMusicPlaying(music)) HomeHooks::PlayMusic(music);
+        if (music == MusicType::None) return;
+        HangarPresentation& presentation = HangarSeams::Of(*this).Presentation();
+        if (!presentation.IsMusicPlaying(music)) presentation.PlayMusic(music);
     }
 };
 

@@ -4,8 +4,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/Plane.h"
 #include "game/hangar/Utils.h"
 
@@ -34,7 +34,7 @@ void FlyPlane::CompleteMoving() {
 
 void FlyPlane::Return() {
     returning = true;
-    HomeHooks::PlaySound(SoundOther::Return);
+    HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::Return, 1.0f);
     _move.Kill();
     engine::Vector3 target = plane ? plane->node()->position() : node()->position();
     _move = engine::Tween::Move(node(), target, RETURN_SPEED)
@@ -50,7 +50,7 @@ void FlyPlane::CompleteReturn() {
     if (plane) plane->OnCompleteReturn();
     if (!Utils::IsGuideDone()) {
         Utils::SetReturnedPlane();
-        HomeHooks::GuideHide();
+        HangarSeams::Of(*this).Guide().Hide();
         if (HomeController::Ins) HomeController::Ins->CheckAutoMerge();
     }
 }

@@ -11,6 +11,7 @@
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/resources/UResources.h"
 #include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/Utils.h"
@@ -87,8 +88,8 @@ void GameData::LoadData() {
 
     if (!PushRepeat()) {
         SetPushRepeat(true);
-        if (addRepeatNotification)
-            addRepeatNotification(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
+        HangarSeams::Of(*this).Notifications().AddRepeat(
+            framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
     }
 }
 
@@ -149,25 +150,20 @@ void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
     int32_t row = unlockedLevel - 2;
     if (row >= 0 && static_cast<size_t>(row) < PlaneInfos.size())
         PlaneInfos[static_cast<size_t>(row)].Visible = true;
-    if (onRedPoint) onRedPoint();
+    redPointShown.Invoke();
 }
 
 void GameData::SetAdBuy() {
     CanAdBuy = false;
-    if (onFreeTipChanged) onFreeTipChanged(false);
+    freeTipChanged.Invoke(false);
     _adBuyTimer = engine::Timer::Schedule(this, AD_BUY_COOLDOWN, [this] {
         CanAdBuy = true;
-        if (onFreeTipChanged) onFreeTipChanged(true);
+        freeTipChanged.Invoke(true);
     });
 }
 
 void GameData::OnConfigChange() {
-    JTokenPtr table;
-    if (channelAdSource) {
-        table = channelAdSource();
-    } else if (client::Client* c = client::Client::Ins(); c && c->Config) {
-        table = (*c->Config)["ChannelAd"];
-    }
+    JTokenPtr table = (Ins ? HangarSeams::Of(*Ins) : HangarSeams::Current()).Ads().ChannelAdTable();
     IsChannelAd = table && table->IsObject();
     _targetAdCount.clear();
     if (IsChannelAd) {
@@ -187,9 +183,9 @@ bool GameData::SetChannelAdCount(const std::string& placement) {
 }
 
 void GameData::OnApplicationPause(bool paused) {
-    if (paused && sendNotification) {
-        sendNotification(framework::LocalizedUtil::t("Notification_Send"), PAUSE_NOTIFICATION_DELAY);
-    }
+    if (paused)
+        HangarSeams::Of(*this).Notifications().Send(framework::LocalizedUtil::t("Notification_Send"),
+                                                    PAUSE_NOTIFICATION_DELAY);
 }
 
 bool GameData::PushRepeat() {
@@ -218,11 +214,6 @@ void GameData::Reset() {
     IsChannelAd = false;
     _targetAdCount.clear();
     ChannelAdCount.clear();
-    channelAdSource = nullptr;
-    addRepeatNotification = nullptr;
-    sendNotification = nullptr;
-    onFreeTipChanged = nullptr;
-    onRedPoint = nullptr;
 }
 
 namespace {

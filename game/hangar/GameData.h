@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/decimal/decimal.h"
 #include "engine/time/Timer.h"
+#include "engine/ui/UIAction.h"
 #include "framework/json/JToken.h"
 #include "game/hangar/PlaneInfo.h"
 
@@ -37,17 +37,10 @@ public:
     static inline std::map<std::string, int32_t> _targetAdCount;
     static inline std::map<std::string, int32_t> ChannelAdCount;
 
-    // Seams wired by later modules; all empty by default.
-    // Replaces the pacing table source; unset: "ChannelAd" of the live client's configuration.
-    static inline std::function<framework::JTokenPtr()> channelAdSource;
-    // Registers the daily reminder (text, hour, minute).
-    static inline std::function<void(const std::string&, int, int)> addRepeatNotification;
-    // Sends a one-off notification (text, seconds from now).
-    static inline std::function<void(const std::string&, int64_t)> sendNotification;
-    // Shows or hides the buy button's free marker.
-    static inline std::function<void(bool)> onFreeTipChanged;
-    // Shows the hangar's red point after a level enters the shop.
-    static inline std::function<void()> onRedPoint;
+    // Raised when a level enters the shop (the screen shows its red point).
+    engine::UIAction<> redPointShown;
+    // Raised when the free purchase goes away (false) or comes back (true).
+    engine::UIAction<bool> freeTipChanged;
 
     // Reads the configuration and builds the catalogue (runs when created).
     void LoadData();
@@ -61,12 +54,13 @@ public:
     std::string GetPlaneName(int32_t index) const;
     // The configuration member (a JNone named key when missing).
     static framework::JTokenPtr GetConfig(const std::string& key);
-    // The row below the new highest level becomes visible; the red point shows.
+    // The row below the new highest level becomes visible; raises redPointShown.
     void RefreshPlaneInfo(int32_t unlockedLevel);
-    // After a free purchase: CanAdBuy off and the marker hidden for 300 s.
+    // After a free purchase: CanAdBuy off and the marker hidden for 300 s (freeTipChanged).
     void SetAdBuy();
-    // Re-reads the pacing table; logs "[IsChannelAd]=" + True/False. Runs when the catalogue
-    // loads and on every change of the client configuration while this object lives.
+    // Re-reads the pacing table from the advertising seam of the live catalogue's screen (the
+    // client configuration's "ChannelAd" by default); logs "[IsChannelAd]=" + True/False. Runs
+    // when the catalogue loads and on every change of the client configuration while it lives.
     static void OnConfigChange();
     // Counts a request at a placement; true when the interstitial may show.
     static bool SetChannelAdCount(const std::string& placement);
@@ -84,7 +78,7 @@ public:
     // Delay of the notification sent on pause.
     static constexpr int64_t PAUSE_NOTIFICATION_DELAY = 7200;
 
-    // Clears the static members and seams.
+    // Clears the static members.
     static void Reset();
 
 protected:

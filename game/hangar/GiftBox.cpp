@@ -4,8 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/PlayerLevel.h"
 
@@ -37,15 +37,15 @@ void GiftBox::OpenBox() {
 void GiftBox::OnTap() {
     if (HomeController::IsDialogShowed() || _opened) return;
     if (IsHigher) {
-        HomeHooks::GiftBoxDialog(this);
+        HangarSeams::Of(*this).Dialogs().ShowGiftBox(this);
         return;
     }
     OpenBox();
     engine::Timer::Schedule(this, SPAWN_DELAY, [this] {
         if (HomeController::Ins && parkPlace)
             HomeController::Ins->SpawnAPlane(planeIndex, parkPlace.Get(), false);
-        HomeHooks::HintRestart();
-        if (PlayerLevel::GetPlayerLevel() > 3) HomeHooks::ShowInter("openBox");
+        HangarSeams::Of(*this).Guide().RestartHints();
+        if (PlayerLevel::GetPlayerLevel() > 3) HangarSeams::Of(*this).Ads().ShowInter("openBox");
         engine::Destroy(node());
     }).Detach();
 }

@@ -1,13 +1,8 @@
 #include "game/hangar/HangarBehaviours.h"
 
 #include "engine/template/Templates.h"
-#include "framework/audio/Music.h"
-#include "framework/audio/Sound.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/TextLocalizedHelper.h"
-#include "framework/ui/CommonTip.h"
-#include "framework/ui/UIMod.h"
-#include "framework/ui/UIPage.h"
 #include "game/hangar/CoinEffect.h"
 #include "game/hangar/CurrencyCoin.h"
 #include "game/hangar/CurrencyRuby.h"
@@ -16,7 +11,6 @@
 #include "game/hangar/GameMaster.h"
 #include "game/hangar/GiftBox.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/MergePlane.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
@@ -60,32 +54,6 @@ void RegisterHangarBehaviours() {
                                      if (v["Key"].IsString()) helper->Key = v["Key"].AsString();
                                      return static_cast<engine::Component*>(helper);
                                  });
-}
-
-void InstallHangarServices() {
-    if (!HomeHooks::playSound)
-        HomeHooks::playSound = [](SoundOther s, float volume) {
-            if (framework::Sound::Ins)
-                framework::Sound::Ins->Play(static_cast<framework::Sound::Others>(s), volume);
-        };
-    if (!HomeHooks::playMusic)
-        HomeHooks::playMusic = [](MusicType m) {
-            if (framework::Music::Ins) framework::Music::Ins->Play(static_cast<framework::Music::Type>(m));
-        };
-    if (!HomeHooks::isMusicPlaying)
-        HomeHooks::isMusicPlaying = [](MusicType m) {
-            return framework::Music::Ins &&
-                   framework::Music::Ins->currentType == static_cast<framework::Music::Type>(m);
-        };
-    if (!HomeHooks::topPageLayerCount)
-        HomeHooks::topPageLayerCount = [] {
-            framework::UIModBase* menu = framework::UIModBase::Main();
-            framework::UIPage* page = menu ? menu->TopPage() : nullptr;
-            return page ? static_cast<int>(page->Groups.size()) : 1;
-        };
-    if (!HomeHooks::showToast)
-        HomeHooks::showToast = [](const std::string& text) { framework::CommonTip::Show(text); };
-    if (!HomeHooks::showMergePlane) HomeHooks::showMergePlane = [](int index) { MergePlane::Show(index); };
 }
 
 }  // namespace game

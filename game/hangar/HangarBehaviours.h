@@ -6,8 +6,4 @@ namespace game {
 // call more than once.
 void RegisterHangarBehaviours();
 
-// Points the hangar's empty call slots (sounds, music, the UI stack's dialog test, the toast, the
-// new-plane dialog) at the framework's players and stack. Slots already filled are kept.
-void InstallHangarServices();
-
 }  // namespace game

@@ -66,11 +66,20 @@ void HomeController::ResetStatics() {
 }
 
 bool HomeController::IsDialogShowed() {
-    return HomeHooks::TopPageLayerCount() > 1;
+    return HangarSeams::Current().Presentation().TopPageLayerCount() > 1;
+}
+
+HangarSeams& HomeController::seams() {
+    return _services ? _services->seams : HangarSeams::Current();
 }
 
 void HomeController::Awake() {
-    InstallHangarServices();
+    HangarServices* services = GetComponent<HangarServices>();
+    if (!services) {
+        services = node()->AddComponent<HangarServices>();
+        InstallHangarFeatures(services->seams);
+    }
+    _services = engine::Ref<HangarServices>(services);
     BaseController<HomeController>::Awake();
     CPlayerPrefs::useRijndael(false);
     _planePrefab = engine::Template::Load(PLANE_TEMPLATE);
@@ -79,12 +88,15 @@ void HomeController::Awake() {
     _coinSprite = engine::UIAssets::LoadSprite(COIN_PARTICLE_SPRITE);
     if (deleteBin) _binScale = deleteBin->localScale();
     engine::Ref<HomeController> self(this);
-    GameData::onRedPoint = [self] {
-        if (self && self->redPoint) self->redPoint->SetActive(true);
-    };
-    GameData::onFreeTipChanged = [self](bool show) {
-        if (self) self->ChangeFreeTip(show);
-    };
+    _data = engine::Ref<GameData>(GetComponentInChildren<GameData>(true));
+    if (_data) {
+        _redPointListener = _data->redPointShown.AddListener([self] {
+            if (self && self->redPoint) self->redPoint->SetActive(true);
+        });
+        _freeTipListener = _data->freeTipChanged.AddListener([self](bool show) {
+            if (self) self->ChangeFreeTip(show);
+        });
+    }
     if (buyButton)
         buyButton->onClick.AddListener([self] {
             if (self) self->OnBuyClick();
@@ -93,25 +105,27 @@ void HomeController::Awake() {
 
 void HomeController::Start() {
     BaseController<HomeController>::Start();
-    if (!Utils::IsSpeedX2()) HomeHooks::PlayMusic(MusicType::MainMusic);
+    if (!Utils::IsSpeedX2()) seams().Presentation().PlayMusic(MusicType::MainMusic);
     if (fingerTip) fingerTip->SetActive(false);
     if (fingerBuy) fingerBuy->SetActive(false);
     InitGame();
     if (IsFiveRate && fiveRate) fiveRate->SetLocalScale(0.72f);
     for (double end : _fiveRateEnds) ScheduleFiveRateEnd(end);
     LoadGame();
-    HomeHooks::HintRestart();
-    if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
+    seams().Guide().RestartHints();
+    if (taskRedPoint) taskRedPoint->SetActive(seams().Daily().TaskShowsRedPoint());
     client::EventManager::TaskComplete().Register(
         client::EventListener(this, &HomeController::OnTaskComplete));
     CheckAutoMerge();
-    HomeHooks::ShowBanner("ADPlace_1");
+    seams().Ads().ShowBanner("ADPlace_1");
 }
 
 void HomeController::OnDestroy() {
     client::EventManager::TaskComplete().Remove(client::EventListener(this, &HomeController::OnTaskComplete));
-    GameData::onRedPoint = {};
-    GameData::onFreeTipChanged = {};
+    if (_data) {
+        _data->redPointShown.RemoveListener(_redPointListener);
+        _data->freeTipChanged.RemoveListener(_freeTipListener);
+    }
 }
 
 void HomeController::OnTaskComplete(client::ClientEvent&, const client::EventArgs&) {
@@ -119,7 +133,11 @@ void HomeController::OnTaskComplete(client::ClientEvent&, const client::EventArg
 }
 
 void HomeController::CheckTaskRedPoint() {
-    if (taskRedPoint) taskRedPoint->SetActive(HomeHooks::DailyTaskShowRedPoint());
+    if (taskRedPoint) taskRedPoint->SetActive(seams().Daily().TaskShowsRedPoint());
+}
+
+void HomeController::CheckSignRedPoint() {
+    if (signRedPoint) signRedPoint->SetActive(seams().Daily().CanSign());
 }
 
 void HomeController::InitGame() {
@@ -127,8 +145,8 @@ void HomeController::InitGame() {
     if (RunSlotManager::Ins) RunSlotManager::Ins->InitSlots();
     UpdatePrice();
     if (fiveRate) fiveRate->SetLocalScale(0.0f);
-    if (signRedPoint) signRedPoint->SetActive(HomeHooks::DailySignCanSign());
-    if (!Utils::IsGuideDone()) HomeHooks::GuideAdvance(0.5f);
+    CheckSignRedPoint();
+    if (!Utils::IsGuideDone()) seams().Guide().Advance(0.5f);
 }
 
 void HomeController::LoadGame() {
@@ -160,7 +178,7 @@ void HomeController::LoadGame() {
         GiftBox* box = SpawnABox(place, PlaneLevel::ToIndex(b.planeLevel), b.higherBox);
         if (box && !b.higherBox) box->StartAutoOpen();
     }
-    HomeHooks::PlaySound(SoundOther::Run, 1.0f);
+    seams().Presentation().PlaySound(SoundOther::Run, 1.0f);
     if (CheckOffline) engine::Timer::Schedule(this, t, [this] { CheckAndShowOfflineEarning(); }).Detach();
 }
 
@@ -183,7 +201,7 @@ void HomeController::SaveGame() {
     for (auto& [box, i] : boxes)
         save.listBoxes.push_back({PlaneLevel::FromIndex(box->planeIndex), i, box->IsHigher});
     CPlayerPrefs::SetString(SaveObject::KEY, save.ToJson());
-    HomeHooks::DailyTaskSave();
+    seams().Daily().SaveTasks();
 }
 
 void HomeController::OnApplicationPause(bool paused) {
@@ -214,7 +232,7 @@ void HomeController::CheckAndShowOfflineEarning() {
     int seconds = static_cast<int>(delta);
     if (seconds <= 60 || !Utils::IsGuideDone() || OfflineEarnShow) return;
     if (!RunSlotManager::Ins || !(RunSlotManager::Ins->EarningPerSec() > engine::decimal(0))) return;
-    WaitShowDialog([seconds] { HomeHooks::OfflineEarning(seconds); }, 0.0f);
+    WaitShowDialog([this, seconds] { seams().Dialogs().ShowOfflineEarning(seconds); }, 0.0f);
 }
 
 void HomeController::UpdatePrice() {
@@ -244,57 +262,59 @@ int HomeController::GetBuyIndex(int a, int b) {
 }
 
 void HomeController::OnBuyClick() {
-    if (HomeHooks::GuideStep() > 1) return;
-    HomeHooks::PlaySound(SoundOther::Buy);
+    if (seams().Guide().Step() > 1) return;
+    seams().Presentation().PlaySound(SoundOther::Buy, 1.0f);
     CheckAndSpawnNewPlane(Utils::GetCurrentPlaneIndex(), false, false);
     if (!Utils::IsGuideDone()) {
         int n = Utils::GetBuyedPlane() + 1;
         Utils::SetBuyedPlane(n);
-        if (n == 2) HomeHooks::GuideHide();
-        HomeHooks::GuideAdvance(1.0f);
+        if (n == 2) seams().Guide().Hide();
+        seams().Guide().Advance(1.0f);
     }
 }
 
 void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby) {
-    HomeHooks::HintHideBuy();
+    seams().Guide().HideBuyHint();
     ParkingPlace* place = ParkingManager::Ins ? ParkingManager::Ins->GetEmptyPlace() : nullptr;
     if (!place) {
-        HomeHooks::ShowToast(framework::LocalizedUtil::t("NoParkingPlace" + GameData::OtherVer));
+        seams().Presentation().ShowToast(framework::LocalizedUtil::t("NoParkingPlace" + GameData::OtherVer));
         return;
     }
     if (!useRuby) {
         engine::decimal price = Utils::GetPrice(index);
         if (CurrencyController::GetTotalCoin() < price) {
-            HomeHooks::NoMoneyDialog();
+            seams().Dialogs().ShowNoMoney();
             return;
         }
         CurrencyController::DecreaseCoin(price);
         Plane* plane = nullptr;
         if (hasBox) {
             SpawnABox(place, index, false);
-            HomeHooks::ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
+            seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         } else {
             plane = SpawnAPlane(index, place, false);
-            HomeHooks::StatEvent("快速购买", {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
+            seams().Analytics().Event("快速购买",
+                                      {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
         }
         Utils::SetPrice(index);
         UpdatePrice();
-        HomeHooks::HintRestart();
-        HomeHooks::DailyTaskAdd(TaskType::BuyPlane, 1);
+        seams().Guide().RestartHints();
+        seams().Daily().AddTask(TaskType::BuyPlane, 1);
         bool hit = Utils::GetRandom(5);
-        if (hit && plane && Utils::IsGuideDone() && !PauseTip) HomeHooks::FreeUpgrade(index, plane, 0);
+        if (hit && plane && Utils::IsGuideDone() && !PauseTip)
+            seams().Dialogs().ShowFreeUpgrade(index, plane, 0);
         return;
     }
     int cost = Utils::GetPriceRuby(index);
     if (CurrencyController::GetRuby() >= cost) {
         CurrencyController::ChangeRuby(-cost);
         SpawnABox(place, index, false);
-        HomeHooks::ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
-        HomeHooks::DailyTaskAdd(TaskType::BuyPlane, 1);
-        HomeHooks::StatEvent(
+        seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
+        seams().Daily().AddTask(TaskType::BuyPlane, 1);
+        seams().Analytics().Event(
             "钻石", {{"消耗途径", "购买" + std::to_string(PlaneLevel::FromIndex(index)) + "级飞机"}});
     } else {
-        HomeHooks::ShowToast(framework::LocalizedUtil::t("NoEnoughDiamonds"));
+        seams().Presentation().ShowToast(framework::LocalizedUtil::t("NoEnoughDiamonds"));
     }
 }
 
@@ -372,11 +392,11 @@ void HomeController::WaitShowDialog(std::function<void()> cb, float wait) {
 }
 
 void HomeController::ShowLevelBonus(int newLevel) {
-    StartRoutine(WaitRoutine([newLevel] { HomeHooks::LevelUpBonus(newLevel); }, 0.0f, true));
+    StartRoutine(WaitRoutine([this, newLevel] { seams().Dialogs().ShowLevelUpBonus(newLevel); }, 0.0f, true));
 }
 
 void HomeController::ShowMergeNewPlane(int index) {
-    HomeHooks::ShowMergePlane(index);
+    seams().Dialogs().ShowMergePlane(index);
 }
 
 void HomeController::CheckAutoMerge() {
@@ -387,7 +407,7 @@ void HomeController::CheckAutoMerge() {
             if (!self || GameData::AutoMergeHelp()) return;
             if (self->fingerTip) self->fingerTip->SetActive(false);
             if (self->fingerBuy) self->fingerBuy->SetActive(false);
-            HomeHooks::AutoMergeHelp();
+            self->seams().Dialogs().ShowAutoMergeHelp();
         },
         5.0f);
 }
@@ -400,7 +420,7 @@ void HomeController::CheckSpeedX2() {
             if (!self || GameData::SpeedX2Help()) return;
             if (self->fingerTip) self->fingerTip->SetActive(false);
             if (self->fingerBuy) self->fingerBuy->SetActive(false);
-            HomeHooks::SpeedX2Help();
+            self->seams().Dialogs().ShowSpeedX2Help();
         },
         2.0f);
 }

@@ -10,6 +10,7 @@
 #include "engine/template/Template.h"
 #include "engine/time/Routine.h"
 #include "game/hangar/BaseController.h"
+#include "game/hangar/HangarSeams.h"
 
 namespace engine {
 class Node;
@@ -28,6 +29,7 @@ namespace game {
 class ParkingPlace;
 class Plane;
 class GiftBox;
+class GameData;
 
 // The hangar screen's controller: start-up, buying, the saved hangar, pause/resume/quit, spawning
 // planes and boxes, the coin burst, the calm-screen wait and the booster hints.
@@ -102,6 +104,8 @@ public:
     // Refreshes the task red dot (listener of the task-complete event).
     void CheckTaskRedPoint();
     void OnTaskComplete(client::ClientEvent& evt, const client::EventArgs& args);
+    // Refreshes the sign-in red dot.
+    void CheckSignRedPoint();
     // Opens the new-plane dialog for the merged-from index.
     void ShowMergeNewPlane(int index);
     // Opens the level-up bonus for newLevel once the screen is calm (checked at once, then every 0.5 s).
@@ -117,6 +121,8 @@ public:
     static void ResetStatics();
 
     const engine::TemplatePtr& planePrefab() const { return _planePrefab; }
+    // This screen's calls into other features (its HangarServices, made when it wakes).
+    HangarSeams& seams();
 
     void DeclareFields(engine::FieldBinder& b);
 
@@ -141,6 +147,11 @@ private:
     engine::TemplatePtr _boxPrefab;
     engine::SpritePtr _coinSprite;
     engine::Vector3 _binScale{1, 1, 1};
+    engine::Ref<HangarServices> _services;
+    // The screen's own catalogue and the listeners this screen added to it.
+    engine::Ref<GameData> _data;
+    int _redPointListener = 0;
+    int _freeTipListener = 0;
 };
 
 }  // namespace game

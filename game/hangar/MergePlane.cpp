@@ -14,7 +14,7 @@
 #include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/GameData.h"
-#include "game/hangar/HomeHooks.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/PlaneSprite.h"
 
 namespace game {
@@ -52,7 +52,7 @@ bool MergePlane::DeliverShowArgs(const framework::UIArgs& args) {
 }
 
 void MergePlane::OnUIShowArgs(int index) {
-    HomeHooks::PlaySound(SoundOther::MergeNew);
+    HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::MergeNew, 1.0f);
     auto show = [](const engine::Ref<engine::Image>& img, int i) {
         if (!img || !PlaneSprite::Ins) return;
         img->sprite = PlaneSprite::Ins->GetSpriteByIndex(i, PlaneType::Side);

@@ -18,8 +18,8 @@
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/FlyPlane.h"
 #include "game/hangar/GameData.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/PlaneLevel.h"
@@ -65,9 +65,9 @@ void Plane::SetPlane(int index) {
 void Plane::UpgradeLevel(int add) {
     engine::Tween::ShakeRotation(node(), 0.3f, 50.0f, 10).OnComplete([self = engine::Ref<Plane>(this), add] {
         if (!self) return;
-        HomeHooks::HintHideOn(self.Get());
+        HangarSeams::Of(*self).Guide().HideHintOn(self.Get());
         self->SetPlane(PlaneLevel::ToIndex(self->level + add));
-        HomeHooks::HintRestart();
+        HangarSeams::Of(*self).Guide().RestartHints();
     });
 }
 
@@ -96,7 +96,7 @@ void Plane::OnPointerDown(const engine::PointerEvent&) {
 
 void Plane::OnPointerDrag(const engine::PointerEvent& e) {
     if (HomeController::IsDialogShowed() || flying || _isMerging) return;
-    HomeHooks::HintHideOn(this);
+    HangarSeams::Of(*this).Guide().HideHintOn(this);
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     Vector3 world = cam->ScreenToWorldPoint({e.screenPosition.x, e.screenPosition.y, 10.0f});
@@ -106,7 +106,7 @@ void Plane::OnPointerDrag(const engine::PointerEvent& e) {
 
 void Plane::OnPointerUp(const engine::PointerEvent&) {
     if (HomeController::IsDialogShowed()) return;
-    int g = HomeHooks::GuideStep();
+    int g = HangarSeams::Of(*this).Guide().Step();
     bool t = g == 2 || g == 3;
     ParkingManager* pm = ParkingManager::Ins;
     RunSlotManager* rs = RunSlotManager::Ins;
@@ -127,7 +127,7 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
             if (rs && !rs->IsFull() && Utils::ComparePosition(pos, rs->node()->position(), 0.5f, 3.0f) &&
                 g != 2) {
                 StartFly();
-                HomeHooks::PlaySound(SoundOther::Run);
+                HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::Run, 1.0f);
             } else if (home && home->deleteBin &&
                        Utils::ComparePosition(pos, home->deleteBin->position(), 0.5f, 0.5f) && !t) {
                 DismantlePlane();
@@ -140,14 +140,14 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
                 SnapBack();
             } else if (!other || other->isMerging()) {
                 SnapBack();
-                HomeHooks::PlaySound(SoundOther::Unswap);
+                HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::Unswap, 1.0f);
             } else {
                 node()->SetPosition(target->node()->position());
                 if (other->level == level && level < PlaneSprite::PlaneCount()) {
                     Merge(other, false);
                 } else {
-                    HomeHooks::HintHideOn(other);
-                    HomeHooks::HintRestart();
+                    HangarSeams::Of(*this).Guide().HideHintOn(other);
+                    HangarSeams::Of(*this).Guide().RestartHints();
                     ParkingPlace* old = parkingPlace.Get();
                     parkingPlace = target;
                     node()->SetParent(target->node());
@@ -180,8 +180,8 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
     plane2->_isMerging = true;
     if (!Utils::IsGuideDone()) {
         Utils::SetMergedPlane();
-        HomeHooks::GuideHide();
-        HomeHooks::GuideAdvance(1.0f);
+        HangarSeams::Of(*this).Guide().Hide();
+        HangarSeams::Of(*this).Guide().Advance(1.0f);
     }
     engine::Ref<Plane> self(this), other(plane2);
     auto joined = [self, other] {
@@ -204,8 +204,9 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
             home, autoMerge ? AUTO_MERGE_DELAY : MERGE_DELAY,
             [self, other, autoMerge, oldLevel] {
                 HomeController* h = HomeController::Ins;
-                if (self) HomeHooks::HintHideOn(self.Get());
-                if (other) HomeHooks::HintHideOn(other.Get());
+                HangarSeams& seams = h ? h->seams() : HangarSeams::Current();
+                if (self) seams.Guide().HideHintOn(self.Get());
+                if (other) seams.Guide().HideHintOn(other.Get());
                 ParkingPlace* place = autoMerge ? (self ? self->parkingPlace.Get() : nullptr)
                                                 : (other ? other->parkingPlace.Get() : nullptr);
                 Plane* created =
@@ -215,8 +216,8 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
                 if (!autoMerge && self && created) self->PromoteLevel(created);
                 if (self) engine::Destroy(self->node());
                 if (other) engine::Destroy(other->node());
-                if (PlayerLevel::GetPlayerLevel() > 3) HomeHooks::ShowInter("merge");
-                HomeHooks::DailyTaskAdd(TaskType::Merge, 1);
+                if (PlayerLevel::GetPlayerLevel() > 3) seams.Ads().ShowInter("merge");
+                seams.Daily().AddTask(TaskType::Merge, 1);
             })
             .Detach();
     }
@@ -224,10 +225,10 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
         Utils::SetUnlockedPlaneLevel(newLevel);
         if (home) home->ShowMergeNewPlane(PlaneLevel::ToIndex(oldLevel));
     } else {
-        HomeHooks::PlaySound(SoundOther::Merge);
+        HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::Merge, 1.0f);
     }
     PlayerLevel::AddExperience(MergePoints(oldLevel));
-    HomeHooks::HintRestart();
+    HangarSeams::Of(*this).Guide().RestartHints();
 }
 
 void Plane::PromoteLevel(Plane* plane) {
@@ -237,19 +238,22 @@ void Plane::PromoteLevel(Plane* plane) {
         engine::Ref<Plane> target(plane);
         HomeController::Ins->WaitShowDialog(
             [target] {
-                if (target) HomeHooks::FreeUpgrade(PlaneLevel::ToIndex(target->level), target.Get(), 1);
+                if (target)
+                    HangarSeams::Of(*target).Dialogs().ShowFreeUpgrade(PlaneLevel::ToIndex(target->level),
+                                                                       target.Get(), 1);
             },
             0.0f);
     }
 }
 
 void Plane::DismantlePlane() {
-    HomeHooks::PlaySound(SoundOther::Goal);
+    HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::Goal, 1.0f);
     CurrencyController::AddCoin(Utils::GetPrice(PlaneLevel::ToIndex(level)) *
                                 engine::decimal::FromFloat(0.5f));
     if (HomeController::Ins) HomeController::Ins->ShowCoinEffect(node()->position(), true);
     engine::Destroy(node());
-    HomeHooks::StatEvent("飞机出售", {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
+    HangarSeams::Of(*this).Analytics().Event("飞机出售",
+                                             {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
 }
 
 void Plane::MoveToPlace(ParkingPlace* newPlace) {
@@ -263,11 +267,11 @@ void Plane::MoveToPlace(ParkingPlace* newPlace) {
 
 void Plane::StartFly() {
     if (Utils::IsGuideDone()) {
-        HomeHooks::HintRestart();
+        HangarSeams::Of(*this).Guide().RestartHints();
     } else {
         Utils::SetRunnedPlane();
-        HomeHooks::GuideHide();
-        HomeHooks::GuideAdvance(3.0f);
+        HangarSeams::Of(*this).Guide().Hide();
+        HangarSeams::Of(*this).Guide().Advance(3.0f);
     }
     flying = true;
     FlyPlane* copy = SpawnAPlane();
@@ -317,7 +321,7 @@ void Plane::OnCompleteReturn() {
 }
 
 void Plane::FinishRound() {
-    HomeHooks::PlaySound(SoundOther::Goal);
+    HangarSeams::Of(*this).Presentation().PlaySound(SoundOther::Goal, 1.0f);
     int lvl = Utils::GetUnlockedAirlineLevel();
     float factor = Const::AirlineIncreasePercent[RunSlotManager::ClampLevel(lvl)] * speed *
                    (HomeController::IsFiveRate ? 5.0f : 1.0f);

@@ -9,8 +9,8 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UIAssets.h"
 #include "game/hangar/Const.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/RunSlot.h"
 #include "game/hangar/Utils.h"
@@ -117,7 +117,8 @@ void RunSlotManager::FixedUpdate() {
     UpdateEarningSpeedText();
     hasSpeedX2 = now;
     MusicType m = now ? MusicType::SpeedX2 : MusicType::MainMusic;
-    if (!HomeHooks::IsMusicPlaying(m)) HomeHooks::PlayMusic(m);
+    HangarPresentation& presentation = HangarSeams::Of(*this).Presentation();
+    if (!presentation.IsMusicPlaying(m)) presentation.PlayMusic(m);
 }
 
 }  // namespace game

@@ -35,8 +35,8 @@
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/PlayerLevel.h"
@@ -186,10 +186,22 @@ void StoreHangar(int places, int unlockedLevel, int runwayLevel, const game::Sav
     game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
 }
 
+// Daily features with something to collect.
+class CollectableDaily final : public game::HangarDaily {
+public:
+    bool CanSign() override { return true; }
+    bool TaskShowsRedPoint() override { return true; }
+    void AddTask(game::TaskType, int) override {}
+    void SaveTasks() override {}
+};
+
 // The daily sign-in and the task list have something to collect: their red dots show.
 void ShowRedDots() {
-    game::HomeHooks::dailySignCanSign = [] { return true; };
-    game::HomeHooks::dailyTaskShowRedPoint = [] { return true; };
+    game::HomeController* home = game::HomeController::Ins;
+    if (!home) return;
+    home->seams().SetDaily(std::make_unique<CollectableDaily>());
+    home->CheckSignRedPoint();
+    home->CheckTaskRedPoint();
 }
 
 // Ten planes of tiers 1..6 flying, one parked, one gift box; the x5 bonus running.
@@ -204,9 +216,9 @@ bool BusyHangar(const fs::path& work, const std::string& lang, const std::string
         game::PlayerLevel::SetPlayerLevel(14);
         game::PlayerLevel::SetPassLevelPoint(1000);
         game::PlayerLevel::SetXPPoint(620);
-        ShowRedDots();
     });
     if (!ok) return false;
+    ShowRedDots();
     if (game::HomeController::Ins) game::HomeController::Ins->StartFiveRate();
     // Take-offs are staggered; after 4.3 s every copy is out on the track.
     s.Seconds(4.3f);

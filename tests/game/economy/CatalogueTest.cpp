@@ -159,7 +159,7 @@ TEST_F(CatalogueTest, ShopRowsAndUnlocking) {
     Utils::SetUnlockedPlaneLevel(3);
     GameData* data = MakeGameData(FOUR_ROWS);
     int redPoints = 0;
-    GameData::onRedPoint = [&] { ++redPoints; };
+    data->redPointShown.AddListener([&] { ++redPoints; });
     std::vector<bool> visible;
     for (const auto& info : data->PlaneInfos) visible.push_back(info.Visible);
     EXPECT_EQ(visible, (std::vector<bool>{true, true, false, false}));
@@ -187,7 +187,9 @@ TEST_F(CatalogueTest, PlaneNamesUseTheVariantSuffix) {
 
 TEST_F(CatalogueTest, InterstitialPacing) {
     framework::JObjectPtr table = framework::JObject::Parse(R"({"merge": 3, "openBox": 1})");
-    GameData::channelAdSource = [&] { return table; };
+    MakeGameData(FOUR_ROWS);
+    Seams().SetAds(std::make_unique<hangartest::RecordingAds>(rec));
+    rec.channelAdTable = table;
     LogCapture log;
     GameData::OnConfigChange();
     EXPECT_TRUE(GameData::IsChannelAd);
@@ -203,7 +205,7 @@ TEST_F(CatalogueTest, InterstitialPacing) {
     EXPECT_EQ(other, "yyyyyy");
     EXPECT_TRUE(GameData::SetChannelAdCount(""));
 
-    GameData::channelAdSource = [] { return framework::JObject::Parse("{}")->Get("ChannelAd"); };
+    rec.channelAdTable = framework::JObject::Parse("{}")->Get("ChannelAd");
     GameData::OnConfigChange();
     EXPECT_FALSE(GameData::IsChannelAd);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[IsChannelAd]=False"));
@@ -240,7 +242,7 @@ TEST_F(CatalogueTest, PacingFollowsTheClientConfigurationAndItsChanges) {
 TEST_F(CatalogueTest, FreePurchaseComesBackAfterFiveMinutesOfGameTime) {
     GameData* data = MakeGameData(FOUR_ROWS);
     std::vector<bool> marker;
-    GameData::onFreeTipChanged = [&](bool shown) { marker.push_back(shown); };
+    data->freeTipChanged.AddListener([&](bool shown) { marker.push_back(shown); });
     data->SetAdBuy();
     EXPECT_FALSE(data->CanAdBuy);
     eng->RunFrames(299 * 10, 10.0f);
@@ -256,14 +258,9 @@ TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
         R"({"Notification_Repeat": "Come back!", "Notification_Repeat_Car": "Cars wait!", "Notification_Send": "Planes wait"})");
     framework::Localization::Init(framework::LanguageEnum::en);
     framework::LocalizedDict::Ins().Load("ClientScriptText");
-    std::vector<std::string> registered;
-    GameData::addRepeatNotification = [&](const std::string& text, int h, int m) {
-        registered.push_back(text + "@" + std::to_string(h) + ":" + std::to_string(m));
-    };
-    std::vector<std::string> sent;
-    GameData::sendNotification = [&](const std::string& text, int64_t delay) {
-        sent.push_back(text + "+" + std::to_string(delay));
-    };
+    Seams().SetNotifications(std::make_unique<hangartest::RecordingNotifications>(rec));
+    const std::vector<std::string>& registered = rec.repeats;
+    const std::vector<std::string>& sent = rec.sent;
     MakeGameData(FOUR_ROWS);
     MakeGameData(FOUR_ROWS);
     // The configuration's variant suffix picks the key.

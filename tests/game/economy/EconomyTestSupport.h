@@ -15,7 +15,9 @@
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/Utils.h"
+#include "tests/game/hangar/FakeSeams.h"
 #include "tests/support/TempDir.h"
 
 namespace economytest {
@@ -57,15 +59,29 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
-    // A GameData on a new node, reading the Config written under the root.
+    // A GameData on a new node under the screen node, reading the Config written under the root.
     game::GameData* MakeGameData(const std::string& config) {
         WriteAsset("Config.json", config);
-        return engine::Node::Create("GameData")->AddComponent<game::GameData>();
+        return engine::Node::Create("GameData", Screen())->AddComponent<game::GameData>();
     }
+    // The node standing in for the hangar screen: it holds the seams the catalogues find (the
+    // defaults until a test installs a recorder from FakeSeams.h into Seams()).
+    engine::Node* Screen() {
+        if (!_screen) {
+            _screen = engine::Node::Create("Screen");
+            _screen->AddComponent<game::HangarServices>();
+        }
+        return _screen;
+    }
+    game::HangarSeams& Seams() { return Screen()->GetComponent<game::HangarServices>()->seams; }
 
     testsupport::TempDir tmp;
     std::filesystem::path root;
     std::unique_ptr<engine::Engine> eng;
+    hangartest::SeamRecord rec;
+
+private:
+    engine::Node* _screen = nullptr;
 };
 
 }  // namespace economytest

@@ -24,9 +24,8 @@ class DialogTest : public HangarFixture {
 protected:
     void SetUp() override {
         HangarFixture::SetUp();
-        game::HomeHooks::topPageLayerCount = {};
-        game::HomeHooks::showMergePlane = {};
-        game::InstallHangarServices();
+        rec.realMenuStack = true;
+        rec.realMergeDialog = true;
     }
     void TearDown() override {
         framework::UIModBase::ResetMain();
@@ -38,8 +37,9 @@ protected:
         menuNode->AddComponent<engine::Canvas>();
         menu = menuNode->AddComponent<TestMenu>();
         menu->Overlay({"UI/BaseUI"});
-        Frames(1);
         ASSERT_NE(Home(), nullptr);
+        InstallRecorders(Home()->seams(), rec);
+        Frames(1);
     }
     game::Plane* Put(int place, int level) { return Home()->SpawnAPlane(level - 1, Place(place), false); }
     // Two planes of that level merged by a drag from place a onto place b.

@@ -34,12 +34,12 @@
 #include "game/hangar/GameData.h"
 #include "game/hangar/HangarBehaviours.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/Utils.h"
+#include "tests/game/hangar/FakeSeams.h"
 #include "tests/support/TempDir.h"
 
 namespace hangartest {
@@ -49,8 +49,9 @@ inline engine::decimal D(const char* text) {
 }
 
 // A fresh process with the packaged assets, a patched catalogue (level 1 earns 2, level 2 earns 5,
-// level 3 earns 10; the rest as packaged), a manual wall clock and recorders on the hangar's calls
-// into later features. Start() builds the real hangar screen "UI/BaseUI" and runs its first frame.
+// level 3 earns 10; the rest as packaged), a manual wall clock and recorders in the hangar's seams
+// (rec, kept across rebuilt screens). Start() builds the real hangar screen "UI/BaseUI" and runs its first
+// frame.
 class HangarFixture : public ::testing::Test {
 protected:
     static constexpr int64_t NOW = 1767225600;  // 2026-01-01 00:00 UTC
@@ -68,7 +69,6 @@ protected:
         game::Utils::Reset();
         game::CurrencyController::Reset();
         game::GameData::Reset();
-        game::HomeHooks::Reset();
         game::HomeController::ResetStatics();
         client::EventManager::Reset();
         engine::UIEventSystem::Reset();
@@ -78,20 +78,12 @@ protected:
         WritePatchedConfig();
         framework::JsonTemplateReader::Install();
         game::RegisterHangarBehaviours();
-        game::HomeHooks::playSound = [this](game::SoundOther s, float) { sounds.push_back(s); };
-        game::HomeHooks::showToast = [this](const std::string& t) { toasts.push_back(t); };
-        game::HomeHooks::offlineEarning = [this](int seconds) { offline.push_back({now(), seconds}); };
-        game::HomeHooks::showMergePlane = [this](int index) { mergeDialogs.push_back(index); };
-        game::HomeHooks::levelUpBonus = [this](int level) { levelBonus.push_back(level); };
-        game::HomeHooks::noMoneyDialog = [this] { ++noMoney; };
-        game::HomeHooks::topPageLayerCount = [this] { return dialogOpen ? 2 : 1; };
         eng = std::make_unique<engine::Engine>();
         engine::UIEventSystem::AttachTo(eng.get());
     }
 
     void TearDown() override {
         eng.reset();
-        game::HomeHooks::Reset();
         game::GameData::Reset();
         game::CurrencyController::Reset();
         game::Utils::Reset();
@@ -111,9 +103,15 @@ protected:
         std::ofstream(patch.Path() / "Config.json", std::ios::binary) << root->ToString();
     }
 
+    // Builds the hangar screen and puts the recorders into its seams; its first frame is still to run.
+    engine::Node* BuildScreen() {
+        engine::Node* built = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+        if (built) InstallRecorders(built->GetComponent<game::HangarServices>()->seams, rec);
+        return built;
+    }
     // Builds the hangar screen and runs its first frame (Start).
     void Start() {
-        screen = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+        screen = BuildScreen();
         ASSERT_NE(screen, nullptr);
         Frames(1);
         ASSERT_NE(Home(), nullptr);
@@ -211,13 +209,14 @@ protected:
     testsupport::TempDir patch;
     std::unique_ptr<engine::Engine> eng;
     engine::Node* screen = nullptr;
-    std::vector<game::SoundOther> sounds;
-    std::vector<std::string> toasts;
-    std::vector<std::pair<float, int>> offline;
-    std::vector<int> mergeDialogs;
-    std::vector<int> levelBonus;
-    int noMoney = 0;
-    bool dialogOpen = false;
+    SeamRecord rec;
+    std::vector<game::SoundOther>& sounds = rec.sounds;
+    std::vector<std::string>& toasts = rec.toasts;
+    std::vector<std::pair<float, int>>& offline = rec.offline;
+    std::vector<int>& mergeDialogs = rec.mergeDialogs;
+    std::vector<int>& levelBonus = rec.levelBonus;
+    int& noMoney = rec.noMoney;
+    bool& dialogOpen = rec.dialogOpen;
 };
 
 }  // namespace hangartest

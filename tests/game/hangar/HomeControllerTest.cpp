@@ -188,4 +188,25 @@ TEST_F(HomeControllerTest, BuyIndexIsDrawnFromTheLevelsBelowTheHighest) {
     }
 }
 
+// A screen rebuilt over the old one (the language switch covers the stack, then the old screen is
+// destroyed): the new screen keeps the catalogue's red point and free-purchase marker.
+TEST_F(HomeControllerTest, OldScreenDestroyedAfterTheNewOneStartedLeavesTheNewScreensSignals) {
+    Start();
+    engine::Node* old = screen;
+    screen = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    Frames(1);
+    engine::Destroy(old);
+    Frames(1);
+    game::HomeController* home = Home();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(home->node(), screen);
+    ASSERT_NE(game::GameData::Ins, nullptr);
+    home->redPoint->SetActive(false);
+    game::GameData::Ins->RefreshPlaneInfo(3);
+    EXPECT_TRUE(home->redPoint->activeSelf());
+    home->freeTip->SetActive(true);
+    game::GameData::Ins->SetAdBuy();
+    EXPECT_FALSE(home->freeTip->activeSelf());
+}
+
 }  // namespace

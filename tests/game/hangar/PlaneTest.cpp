@@ -251,8 +251,7 @@ protected:
 // Drops while the tutorial shows a step: step 2 keeps planes off the runway, steps 2 and 3 keep
 // them out of the bin and only let them onto the first two places.
 TEST_F(TutorialGuardTest, StepsTwoAndThreeLimitWhereAPlaneMayGo) {
-    int step = 0;
-    game::HomeHooks::guideStep = [&] { return step; };
+    int& step = rec.guideStep;
     struct Case {
         int step;
         const char* where;    // "runway", "bin", "place2", "place1"
@@ -297,8 +296,7 @@ TEST_F(TutorialGuardTest, StepsTwoAndThreeLimitWhereAPlaneMayGo) {
 }
 
 TEST_F(TutorialGuardTest, GiftBoxTapsWaitForClosedDialogsAndHigherBoxesOpenTheirDialog) {
-    std::vector<game::GiftBox*> opened;
-    game::HomeHooks::giftBoxDialog = [&](game::GiftBox* b) { opened.push_back(b); };
+    std::vector<game::GiftBox*>& opened = rec.giftBoxes;
     Start();
     game::GiftBox* plain = Home()->SpawnABox(Place(0), 4, false);
     game::GiftBox* higher = Home()->SpawnABox(Place(1), 6, true);

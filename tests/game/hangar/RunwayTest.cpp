@@ -243,8 +243,7 @@ class SpeedWatchTest : public HangarFixture {};
 // Turning speed x2 on and off is noticed at the next physics step: music, hangar rate and the
 // statistics panel follow; the coin line follows every balance change.
 TEST_F(SpeedWatchTest, BoostStartAndEndSwitchMusicAndRates) {
-    std::vector<game::MusicType> music;
-    game::HomeHooks::playMusic = [&](game::MusicType m) { music.push_back(m); };
+    std::vector<game::MusicType>& music = rec.music;
     Start();
     Home()->SpawnAPlane(2, Place(0), false);
     Drag(PlacePos(0), RunwayPos());

@@ -220,7 +220,7 @@ TEST_F(LanguageRebuildTest, RebuiltScreenKeepsTheHangarAndSkipsTheOfflineOffer) 
     engine::Destroy(screen);
     Frames(1);
     offline.clear();
-    screen = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    screen = BuildScreen();
     Advance(1.0f);
     ASSERT_NE(PlaneAt(1), nullptr);
     EXPECT_TRUE(PlaneAt(1)->flying);
@@ -237,7 +237,7 @@ TEST_F(LanguageRebuildTest, FiveTimesRateEndsOnTimeAcrossARebuild) {
     Home()->PrepareLanguageRebuild();
     engine::Destroy(screen);
     Frames(1);
-    screen = engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    screen = BuildScreen();
     Advance(1.0f);
     ASSERT_TRUE(PlaneAt(0) && PlaneAt(0)->flying);
     EXPECT_TRUE(game::HomeController::IsFiveRate);

@@ -1,0 +1,198 @@
+#include "game/hangar/HangarSeams.h"
+
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "framework/audio/Music.h"
+#include "framework/audio/Sound.h"
+#include "framework/ui/CommonTip.h"
+#include "framework/ui/UIMod.h"
+#include "framework/ui/UIPage.h"
+#include "game/hangar/HomeController.h"
+#include "game/hangar/MergePlane.h"
+
+namespace game {
+
+namespace {
+
+// Notes, once per feature and object, that a call reached a default that does nothing.
+class Unwired {
+public:
+    explicit Unwired(const char* feature) : _feature(feature) {}
+    void Note() {
+#ifndef NDEBUG
+        if (_logged) return;
+        _logged = true;
+        engine::Log::Info(std::string("[HangarSeams] no ") + _feature +
+                          " feature is installed; calls do nothing");
+#endif
+    }
+
+private:
+    const char* _feature;
+    [[maybe_unused]] bool _logged = false;
+};
+
+class SilentPresentation final : public HangarPresentation {
+public:
+    void PlaySound(SoundOther, float) override { _unwired.Note(); }
+    void PlayMusic(MusicType) override { _unwired.Note(); }
+    bool IsMusicPlaying(MusicType) override {
+        _unwired.Note();
+        return false;
+    }
+    void ShowToast(const std::string&) override { _unwired.Note(); }
+    int TopPageLayerCount() override {
+        _unwired.Note();
+        return 1;
+    }
+
+private:
+    Unwired _unwired{"presentation"};
+};
+
+class NoDialogs : public HangarDialogs {
+public:
+    void ShowMergePlane(int) override { _unwired.Note(); }
+    void ShowNoMoney() override { _unwired.Note(); }
+    void ShowFreeUpgrade(int, Plane*, int) override { _unwired.Note(); }
+    void ShowOfflineEarning(int) override { _unwired.Note(); }
+    void ShowAutoMergeHelp() override { _unwired.Note(); }
+    void ShowSpeedX2Help() override { _unwired.Note(); }
+    void ShowLevelUpBonus(int) override { _unwired.Note(); }
+    void ShowGiftBox(GiftBox*) override { _unwired.Note(); }
+
+private:
+    Unwired _unwired{"reward dialogs"};
+};
+
+class NoGuide final : public HangarGuide {
+public:
+    int Step() override {
+        _unwired.Note();
+        return 0;
+    }
+    void Advance(float) override { _unwired.Note(); }
+    void Hide() override { _unwired.Note(); }
+    void RestartHints() override { _unwired.Note(); }
+    void HideHintOn(Plane*) override { _unwired.Note(); }
+    void HideBuyHint() override { _unwired.Note(); }
+
+private:
+    Unwired _unwired{"tutorial and hints"};
+};
+
+class NoDaily final : public HangarDaily {
+public:
+    bool CanSign() override {
+        _unwired.Note();
+        return false;
+    }
+    bool TaskShowsRedPoint() override {
+        _unwired.Note();
+        return false;
+    }
+    void AddTask(TaskType, int) override { _unwired.Note(); }
+    void SaveTasks() override { _unwired.Note(); }
+
+private:
+    Unwired _unwired{"daily sign-in and tasks"};
+};
+
+class NoAds final : public HangarAds {
+public:
+    void ShowInter(const std::string&) override { _unwired.Note(); }
+    void ShowBanner(const std::string&) override { _unwired.Note(); }
+    framework::JTokenPtr ChannelAdTable() override {
+        client::Client* c = client::Client::Ins();
+        return c && c->Config ? (*c->Config)["ChannelAd"] : nullptr;
+    }
+
+private:
+    Unwired _unwired{"advertising"};
+};
+
+class NoAnalytics final : public HangarAnalytics {
+public:
+    void Event(const std::string&, const std::map<std::string, std::string>&) override { _unwired.Note(); }
+
+private:
+    Unwired _unwired{"analytics"};
+};
+
+class NoNotifications final : public HangarNotifications {
+public:
+    void AddRepeat(const std::string&, int, int) override { _unwired.Note(); }
+    void Send(const std::string&, int64_t) override { _unwired.Note(); }
+
+private:
+    Unwired _unwired{"notifications"};
+};
+
+class FrameworkPresentation final : public HangarPresentation {
+public:
+    void PlaySound(SoundOther s, float volume) override {
+        if (framework::Sound::Ins)
+            framework::Sound::Ins->Play(static_cast<framework::Sound::Others>(s), volume);
+    }
+    void PlayMusic(MusicType m) override {
+        if (framework::Music::Ins) framework::Music::Ins->Play(static_cast<framework::Music::Type>(m));
+    }
+    bool IsMusicPlaying(MusicType m) override {
+        return framework::Music::Ins &&
+               framework::Music::Ins->currentType == static_cast<framework::Music::Type>(m);
+    }
+    void ShowToast(const std::string& text) override { framework::CommonTip::Show(text); }
+    int TopPageLayerCount() override {
+        framework::UIModBase* menu = framework::UIModBase::Main();
+        framework::UIPage* page = menu ? menu->TopPage() : nullptr;
+        return page ? static_cast<int>(page->Groups.size()) : 1;
+    }
+};
+
+class MenuDialogs final : public NoDialogs {
+public:
+    void ShowMergePlane(int index) override { MergePlane::Show(index); }
+};
+
+}  // namespace
+
+HangarSeams::HangarSeams()
+    : _defaultPresentation(std::make_unique<SilentPresentation>()),
+      _defaultDialogs(std::make_unique<NoDialogs>()),
+      _defaultGuide(std::make_unique<NoGuide>()),
+      _defaultDaily(std::make_unique<NoDaily>()),
+      _defaultAds(std::make_unique<NoAds>()),
+      _defaultAnalytics(std::make_unique<NoAnalytics>()),
+      _defaultNotifications(std::make_unique<NoNotifications>()) {}
+
+HangarSeams::~HangarSeams() = default;
+
+HangarSeams& HangarSeams::Of(const engine::Component& c) {
+    if (auto* services = c.GetComponentInParent<HangarServices>()) return services->seams;
+    return Current();
+}
+
+HangarSeams& HangarSeams::Current() {
+    if (HomeController::Ins)
+        if (auto* services = HomeController::Ins->node()->GetComponent<HangarServices>())
+            return services->seams;
+    static HangarSeams defaults;
+    return defaults;
+}
+
+std::unique_ptr<HangarPresentation> HangarSeams::MakeFrameworkPresentation() {
+    return std::make_unique<FrameworkPresentation>();
+}
+
+std::unique_ptr<HangarDialogs> HangarSeams::MakeMenuDialogs() {
+    return std::make_unique<MenuDialogs>();
+}
+
+void InstallHangarFeatures(HangarSeams& seams) {
+    seams.SetPresentation(HangarSeams::MakeFrameworkPresentation());
+    seams.SetDialogs(HangarSeams::MakeMenuDialogs());
+}
+
+}  // namespace game
