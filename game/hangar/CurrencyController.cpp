@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/HangarSeams.h"
 
 namespace game {
 
@@ -40,7 +42,6 @@ struct CurrencyState {
     HandlerList coinChanged;
     HandlerList rubyChanged;
     int nextId = 1;
-    CurrencyController::RubyStatHook statHook;
 };
 
 CurrencyState& State() {
@@ -121,12 +122,8 @@ void CurrencyController::ChangeRuby(int32_t delta) {
     int64_t next = static_cast<int64_t>(GetRuby()) + delta;
     next = std::clamp<int64_t>(next, 0, std::numeric_limits<int32_t>::max());
     SetRuby(static_cast<int32_t>(next));
-    auto hook = State().statHook;
-    if (hook) hook(RUBY_EVENT, delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, delta);
-}
-
-void CurrencyController::SetRubyStatHook(RubyStatHook hook) {
-    State().statHook = std::move(hook);
+    HangarSeams::Current().Analytics().Event(
+        RUBY_EVENT, {{delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, std::to_string(delta)}});
 }
 
 void CurrencyController::Reset() {

@@ -22,8 +22,6 @@ public:
     static constexpr const char* RUBY_SPEND_KEY = "消耗钻石";
 
     using Handler = std::function<void()>;
-    // Receives a ruby change for analytics: event name, parameter key, signed value.
-    using RubyStatHook = std::function<void(const std::string& event, const std::string& key, int32_t value)>;
 
     // Handlers run after every change of the balance; subscribing or unsubscribing inside one
     // takes effect from the next change. Return an id for the Remove calls.
@@ -47,12 +45,10 @@ public:
     // Stores value (never below 0) and raises RubyChanged.
     static void SetRuby(int32_t value);
     // Balance + delta, kept within 0..int32 max; then reports RUBY_EVENT with the gain or spend
-    // key and delta through the analytics hook.
+    // key and the decimal text of delta to the live hangar screen's analytics seam.
     static void ChangeRuby(int32_t delta);
-    // Where ChangeRuby reports; empty until the analytics module sets it.
-    static void SetRubyStatHook(RubyStatHook hook);
 
-    // Forgets caches, handlers and the hook.
+    // Forgets caches and handlers.
     static void Reset();
 };
 

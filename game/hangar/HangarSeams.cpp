@@ -9,7 +9,6 @@
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
-#include "game/hangar/HomeController.h"
 #include "game/hangar/MergePlane.h"
 
 namespace game {
@@ -175,9 +174,7 @@ HangarSeams& HangarSeams::Of(const engine::Component& c) {
 }
 
 HangarSeams& HangarSeams::Current() {
-    if (HomeController::Ins)
-        if (auto* services = HomeController::Ins->node()->GetComponent<HangarServices>())
-            return services->seams;
+    if (HangarServices::Ins) return HangarServices::Ins->seams;
     static HangarSeams defaults;
     return defaults;
 }

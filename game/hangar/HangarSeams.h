@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "framework/json/JToken.h"
 
 namespace game {
@@ -149,7 +150,8 @@ public:
     // c's node; for a node outside the screen's tree (a dialog on the menu stack) the live
     // screen's; with no screen, shared defaults.
     static HangarSeams& Of(const engine::Component& c);
-    // The live hangar screen's seams, or the shared defaults.
+    // The live hangar screen's seams (HangarServices::Ins), or the shared defaults. For callers
+    // that belong to no screen: the process-wide balances, dialogs on the menu stack.
     static HangarSeams& Current();
 
     // The implementations the game is built with: the framework's players, toast and menu stack,
@@ -169,8 +171,9 @@ private:
 
 // The component on the root node of the hangar screen that owns its seams. The HomeController
 // adds it when it wakes, before the other hangar behaviours wake, and installs the game's
-// features into it (InstallHangarFeatures); a test swaps in fakes before the first frame.
-class HangarServices : public engine::Component {
+// features into it (InstallHangarFeatures); a test swaps in fakes before the first frame. Ins is
+// the screen made last while it lives (an older screen destroyed later leaves it alone).
+class HangarServices : public engine::Singleton<HangarServices> {
 public:
     HangarSeams seams;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAction.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/Const.h"
 #include "game/hangar/GameData.h"
@@ -26,7 +27,21 @@ namespace game {
 
 using engine::decimal;
 
-std::function<void()> Utils::onSpeedX2Changed;
+namespace {
+
+engine::UIAction<>& SpeedX2Changed() {
+    static engine::UIAction<> action;
+    return action;
+}
+
+}  // namespace
+
+int Utils::AddSpeedX2Changed(std::function<void()> handler) {
+    return SpeedX2Changed().AddListener(std::move(handler));
+}
+void Utils::RemoveSpeedX2Changed(int id) {
+    SpeedX2Changed().RemoveListener(id);
+}
 
 float Utils::GetBuyRate(int32_t index) {
     return index < 3 ? 1.07f : 1.17f;
@@ -234,7 +249,7 @@ int64_t Utils::GetSpeedX2Time() {
 }
 void Utils::SetSpeedX2Time(int64_t t) {
     SetLong("speed_x2", t);
-    if (onSpeedX2Changed) onSpeedX2Changed();
+    SpeedX2Changed().Invoke();
 }
 bool Utils::IsSpeedX2() {
     return TimeUtil::Timestamp() < GetSpeedX2Time();
@@ -275,7 +290,7 @@ bool Utils::GetRandom(int32_t value) {
 
 void Utils::Reset() {
     Cache().clear();
-    onSpeedX2Changed = nullptr;
+    SpeedX2Changed() = {};
 }
 
 void Utils::FormatCoin(engine::Text* text, const decimal& coin, int fixNum, std::string_view connectStr,

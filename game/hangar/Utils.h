@@ -47,16 +47,18 @@ public:
     static void SetReturnedPlane();
     // The tutorial is done once a plane has come back from the runway.
     static bool IsGuideDone();
-    // End of the speed-x2 boost in Unix seconds ("speed_x2", default 0); setting it runs the
-    // speed-button refresh hook.
+    // End of the speed-x2 boost in Unix seconds ("speed_x2", default 0); setting it raises
+    // SpeedX2Changed.
     static int64_t GetSpeedX2Time();
     static void SetSpeedX2Time(int64_t t);
     // now < end of the boost, with now = TimeUtil::Timestamp().
     static bool IsSpeedX2();
     // End of the boost minus now (negative once over).
     static int64_t X2SurplusTime();
-    // Runs after every SetSpeedX2Time (the speed button's Check); empty by default.
-    static std::function<void()> onSpeedX2Changed;
+    // Handlers run after every SetSpeedX2Time (the speed button refreshes itself); each listener
+    // removes its own id. Adding or removing inside a handler applies from the next change.
+    static int AddSpeedX2Changed(std::function<void()> handler);
+    static void RemoveSpeedX2Changed(int id);
 
     // Current coin price of the index: the stored base after a purchase (else, or when the stored
     // text does not parse, the catalogue price) times 1 - DisPercent[discount level], not rounded.

@@ -1,6 +1,7 @@
 #include <climits>
+#include <map>
+#include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -136,9 +137,8 @@ TEST_F(BalancesTest, BalanceSurvivesARestartAndBadTextFallsBack) {
 }
 
 TEST_F(BalancesTest, RubiesNeverGoBelowZeroAndReportTheSignedChange) {
-    std::vector<std::tuple<std::string, std::string, int>> reports;
-    CurrencyController::SetRubyStatHook(
-        [&](const std::string& e, const std::string& k, int v) { reports.emplace_back(e, k, v); });
+    Seams().SetAnalytics(std::make_unique<hangartest::RecordingAnalytics>(rec));
+    auto& reports = rec.events;
     struct Case {
         int start;
         int delta;
@@ -162,7 +162,8 @@ TEST_F(BalancesTest, RubiesNeverGoBelowZeroAndReportTheSignedChange) {
         EXPECT_EQ(CPlayerPrefs::GetInt("TotalRuby", -7), c.after);
         EXPECT_EQ(events, 1);
         ASSERT_EQ(reports.size(), 1u);
-        EXPECT_EQ(reports[0], std::make_tuple(std::string("钻石"), std::string(c.key), c.delta));
+        EXPECT_EQ(reports[0].first, "钻石");
+        EXPECT_EQ(reports[0].second, (std::map<std::string, std::string>{{c.key, std::to_string(c.delta)}}));
     }
 }
 
@@ -213,7 +214,7 @@ TEST_F(BalancesTest, LabelsFollowTheBalancesUntilDestroyed) {
 TEST_F(BalancesTest, SpeedBoostTimeAgainstTheWallClock) {
     engine::SystemClock::SetManual(1'700'000'000, 0);
     int refreshed = 0;
-    Utils::onSpeedX2Changed = [&] { ++refreshed; };
+    int id = Utils::AddSpeedX2Changed([&] { ++refreshed; });
     EXPECT_FALSE(Utils::IsSpeedX2());
     Utils::SetSpeedX2Time(1'700'000'000 + 600);
     EXPECT_EQ(refreshed, 1);
@@ -223,6 +224,9 @@ TEST_F(BalancesTest, SpeedBoostTimeAgainstTheWallClock) {
     engine::SystemClock::Advance(600);
     EXPECT_FALSE(Utils::IsSpeedX2());
     EXPECT_EQ(Utils::X2SurplusTime(), 0);
+    Utils::RemoveSpeedX2Changed(id);
+    Utils::SetSpeedX2Time(1'700'000'000);
+    EXPECT_EQ(refreshed, 1);
 }
 
 }  // namespace
