@@ -53,6 +53,21 @@
 
 namespace app {
 
+namespace {
+
+// The program's part of the first scene's start-up: the first screen opens on the menu stack.
+class GameFirstSceneSteps final : public client::FirstSceneSteps {
+public:
+    void OpenFirstScreen() override {
+        if (framework::UIModBase* menu = GameApp::Menu())
+            menu->Overlay(std::vector<std::string>{GameApp::FIRST_SCREEN});
+        else
+            engine::Log::Error("first screen: the menu module has no stack");
+    }
+};
+
+}  // namespace
+
 void GameApp::ResetProcessState() {
     engine::ProcessState::ResetAll();
 }
@@ -137,6 +152,7 @@ void GameApp::ProtectedAudioStore::SetBool(std::string_view key, bool value) {
 void GameApp::RegisterScenes() {
     _engine->scenes().Register(FIRST_SCENE, [](engine::Scene&) {
         engine::Node* first = engine::Node::Create("FirstScene");
+        first->AddComponent<GameFirstSceneSteps>();
         first->AddComponent<client::FirstSceneController>();
         // The scene's own canvas above the menu stack: the toast shows here, outside the stack.
         engine::Node* top = engine::Node::Create("Canvas");
@@ -162,12 +178,6 @@ void GameApp::RegisterScenes() {
              {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
             sound->otherClips.push_back(framework::AudioClips::Load(std::string("Sounds/") + effect));
     });
-    client::FirstSceneController::openFirstScreen = [] {
-        if (framework::UIModBase* menu = Menu())
-            menu->Overlay(std::vector<std::string>{FIRST_SCREEN});
-        else
-            engine::Log::Error("first screen: the menu module has no stack");
-    };
 }
 
 bool GameApp::Start(std::string& error) {

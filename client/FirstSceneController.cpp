@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ProcessState.h"
+#include "engine/core/Log.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/security/PlayerPrefsAES.h"
@@ -9,8 +10,6 @@
 namespace client {
 
 FirstSceneController* FirstSceneController::instance = nullptr;
-std::function<void()> FirstSceneController::openFirstScreen;
-std::function<void()> FirstSceneController::configureStores;
 
 framework::LanguageEnum FirstSceneController::ChooseLanguage() {
     std::string stored = framework::PlayerPrefsAES::GetString("lang", "");
@@ -23,14 +22,20 @@ void FirstSceneController::Awake() {
     instance = this;
     engine::Engine& eng = engine::Engine::Get();
     eng.targetFrameRate = 60;
-    if (configureStores) configureStores();
+    if (auto* steps = GetComponent<FirstSceneSteps>()) {
+        steps->ConfigureStores();
+    } else {
+#ifndef NDEBUG
+        engine::Log::Info("[FirstSceneController] no start-up steps on the first scene; none run");
+#endif
+    }
     eng.screenNeverSleeps = true;
 }
 
 void FirstSceneController::Start() {
     framework::Localization::Init(ChooseLanguage());
     for (const char* table : TEXT_TABLES) framework::LocalizedDict::Ins().Load(table);
-    if (openFirstScreen) openFirstScreen();
+    if (auto* steps = GetComponent<FirstSceneSteps>()) steps->OpenFirstScreen();
 }
 
 void FirstSceneController::OnDestroy() {
@@ -38,10 +43,8 @@ void FirstSceneController::OnDestroy() {
 }
 
 namespace {
-const engine::ProcessState::Registration g_processReset("client::FirstSceneController", [] {
-    FirstSceneController::openFirstScreen = nullptr;
-    FirstSceneController::configureStores = nullptr;
-});
+const engine::ProcessState::Registration g_processReset("client::FirstSceneController",
+                                                        [] { FirstSceneController::instance = nullptr; });
 }
 
 }  // namespace client

@@ -1,10 +1,20 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "framework/localization/LanguageEnum.h"
 
 namespace client {
+
+// What the program adds to the first scene's start-up, on the controller's node (added before the
+// controller, which looks it up when it wakes). Default steps do nothing.
+class FirstSceneSteps : public engine::Component {
+public:
+    // Sets up the game's stores (the program turns the protected store's useRijndael switch off
+    // here); runs when the controller wakes.
+    virtual void ConfigureStores() {}
+    // Opens the first screen ("UI/BaseUI" on the menu module's stack); runs at the controller's
+    // start, after the text tables.
+    virtual void OpenFirstScreen() {}
+};
 
 // The first scene's start-up: 60 frames per second and no screen sleep when made; at start the
 // language (stored "lang", else the system language), the text tables, then the first screen.
@@ -12,11 +22,6 @@ class FirstSceneController : public engine::Component {
 public:
     // The controller of the running first scene, or null.
     static FirstSceneController* instance;
-    // Opens the first screen ("UI/BaseUI" on the menu module's stack); set by the program.
-    static std::function<void()> openFirstScreen;
-    // Sets up the game's stores when the controller is made (the program turns the protected
-    // store's useRijndael switch off here).
-    static std::function<void()> configureStores;
     // The text tables loaded at start, in order.
     static constexpr const char* TEXT_TABLES[] = {"ZunoText", "UIPrefabText", "ClientScriptText"};
 

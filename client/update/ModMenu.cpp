@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "engine/Engine.h"
 #include "engine/ProcessState.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
 #include "framework/localization/LocalizedDict.h"
@@ -10,11 +11,9 @@
 namespace client {
 
 int64_t ModMenu::passUpdateTime = 0;
-std::function<void()> ModMenu::checkUpdate;
 
 void ModMenu::Reset() {
     passUpdateTime = 0;
-    checkUpdate = nullptr;
 }
 
 void ModMenu::Awake() {
@@ -32,7 +31,14 @@ void ModMenu::Start() {
 
 void ModMenu::CheckUpdateIfNeed() {
     if (engine::SystemClock::Now() - passUpdateTime <= UPDATE_INTERVAL) return;
-    if (checkUpdate) checkUpdate();
+    if (auto* check = GetComponent<UpdateCheck>()) {
+        check->Check();
+        return;
+    }
+#ifndef NDEBUG
+    if (!_noCheckLogged) engine::Log::Info("[ModMenu] no update check is installed; none runs");
+    _noCheckLogged = true;
+#endif
 }
 
 void ModMenu::OnPassUpdate() {

@@ -1,10 +1,16 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include "framework/ui/UIMod.h"
 
 namespace client {
+
+// The hot-update manager's check, on the menu module's node (without one no check runs).
+class UpdateCheck : public engine::Component {
+public:
+    // Starts a check; the manager calls ModMenu::OnPassUpdate when it passes.
+    virtual void Check() = 0;
+};
 
 // The main menu module: the root UI module stack every screen and dialog opens on. Its start makes
 // the client and starts it with the update check as the callback; it checks again on resume once
@@ -16,12 +22,11 @@ public:
     static constexpr int64_t UPDATE_INTERVAL = 10800;
     // Unix seconds of the last passed update check (0: none yet this run).
     static int64_t passUpdateTime;
-    // The hot-update manager's check; null runs none.
-    static std::function<void()> checkUpdate;
-    // No passed check, no check hook.
+    // No passed check.
     static void Reset();
 
-    // Runs the check unless the last passed one is at most UPDATE_INTERVAL seconds old.
+    // Runs the UpdateCheck on this node unless the last passed check is at most UPDATE_INTERVAL
+    // seconds old.
     void CheckUpdateIfNeed();
     // The update check passed now.
     void OnPassUpdate();
@@ -34,6 +39,9 @@ protected:
     void Start() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+
+private:
+    [[maybe_unused]] bool _noCheckLogged = false;
 };
 
 }  // namespace client

@@ -6,7 +6,6 @@
 namespace framework {
 
 std::string TextFontReassign::ResolveFont(std::string_view fontPath) {
-    if (onFontReq) return onFontReq(fontPath);
     if (fontPath.empty()) return {};
     auto font = LResources::Load<engine::FontAsset>(fontPath);
     if (!font) return std::string(fontPath);
@@ -17,7 +16,8 @@ void TextFontReassign::Awake() {
     if (!text) text = GetComponent<engine::Text>();
     engine::Text* t = text.Get();
     if (!t) return;
-    std::string font = ResolveFont(fontPath);
+    FontSource* source = GetComponentInParent<FontSource>();
+    std::string font = source ? source->FontFor(fontPath) : ResolveFont(fontPath);
     if (font != t->font()) {
         t->SetFont(font);
         ++rebuilds;

@@ -35,6 +35,30 @@ protected:
     }
 };
 
+// Counts the start-up steps and the language when the first screen opens.
+class RecordingFirstSceneSteps : public client::FirstSceneSteps {
+public:
+    void ConfigureStores() override { ++storesConfigured; }
+    void OpenFirstScreen() override {
+        ++opened;
+        languageAtOpen = Localization::Language();
+    }
+    int storesConfigured = 0;
+    int opened = 0;
+    LanguageEnum languageAtOpen = LanguageEnum::unkonwn;
+};
+
+// Counts update checks and whether the client had finished starting at the last one.
+class RecordingUpdateCheck : public client::UpdateCheck {
+public:
+    void Check() override {
+        ++checks;
+        initedAtLastCheck = Client::Ins() != nullptr && Client::Ins()->Inited;
+    }
+    int checks = 0;
+    bool initedAtLastCheck = true;
+};
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,8 +79,6 @@ protected:
         client::ClientConfig::ResetStatics();
         client::ModMenu::Reset();
         framework::UIModBase::ResetMain();
-        client::FirstSceneController::openFirstScreen = nullptr;
-        client::FirstSceneController::configureStores = nullptr;
         Localization::Reset();
         framework::LocalizedDict::Reset();
     }
@@ -105,23 +127,18 @@ TEST_F(StartUpTest, LaunchLanguageFromTheStoredChoiceOrTheSystem) {
 TEST_F(StartUpTest, FirstSceneSetsFrameRateSleepAndLanguageThenOpensTheFirstScreen) {
     engine->targetFrameRate = 30;
     framework::PlayerPrefsAES::SetString("lang", "fr");
-    int opened = 0;
-    LanguageEnum atOpen = LanguageEnum::unkonwn;
-    client::FirstSceneController::openFirstScreen = [&] {
-        ++opened;
-        atOpen = Localization::Language();
-    };
-    int storesConfigured = 0;
-    client::FirstSceneController::configureStores = [&] { ++storesConfigured; };
-    engine::Node::Create("First")->AddComponent<client::FirstSceneController>();
-    EXPECT_EQ(storesConfigured, 1);
+    engine::Node* first = engine::Node::Create("First");
+    auto* steps = first->AddComponent<RecordingFirstSceneSteps>();
+    int& opened = steps->opened;
+    first->AddComponent<client::FirstSceneController>();
+    EXPECT_EQ(steps->storesConfigured, 1);
     EXPECT_EQ(engine->targetFrameRate, 60);
     EXPECT_TRUE(engine->screenNeverSleeps);
     EXPECT_NE(client::FirstSceneController::instance, nullptr);
     EXPECT_EQ(opened, 0) << "the language and screen wait for Start";
     engine->Step(1.0f / 60);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(atOpen, LanguageEnum::fr);
+    EXPECT_EQ(steps->languageAtOpen, LanguageEnum::fr);
 }
 
 TEST_F(StartUpTest, FirstSceneLoadsZunoThenPrefabThenScriptTexts) {
@@ -171,13 +188,11 @@ TEST_F(StartUpTest, DestroyingTheMenuModuleEmptiesTheDictionary) {
 
 TEST_F(StartUpTest, MenuModuleStartsTheClientAndChecksForUpdatesAfterIt) {
     engine::SystemClock::SetManual(1'700'000'000, 0);
-    int checks = 0;
-    bool initedAtCheck = true;
-    client::ModMenu::checkUpdate = [&] {
-        ++checks;
-        initedAtCheck = Client::Ins() != nullptr && Client::Ins()->Inited;
-    };
-    auto* menu = engine::Node::Create("ModMenu")->AddComponent<client::ModMenu>();
+    engine::Node* menuNode = engine::Node::Create("ModMenu");
+    auto* check = menuNode->AddComponent<RecordingUpdateCheck>();
+    int& checks = check->checks;
+    const bool& initedAtCheck = check->initedAtLastCheck;
+    auto* menu = menuNode->AddComponent<client::ModMenu>();
     EXPECT_EQ(menu->node()->scene(), &engine->scenes().persistentScene());
     EXPECT_EQ(client::ModMenu::Ins, menu);
     EXPECT_EQ(framework::UIModBase::Main(), menu) << "the menu module is the stack dialogs open on";

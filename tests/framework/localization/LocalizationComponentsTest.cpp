@@ -39,6 +39,30 @@ void Write(const fs::path& file, const std::string& text) {
     testsupport::WriteFile(file, text);
 }
 
+// Answers "Arial.ttf" for every path naming "Main".
+class MainFontIsArial : public framework::FontSource {
+public:
+    std::string FontFor(std::string_view p) override {
+        return std::string(p).find("Main") != std::string::npos ? std::string("Arial.ttf") : std::string(p);
+    }
+};
+
+// Records each step of a language switch, with what it sees of the language and the tables.
+class RecordingSwitchSteps : public framework::LanguageSwitchSteps {
+public:
+    void StoreLanguage(const std::string& name) override { order.push_back("store " + name); }
+    void SaveHangar() override {
+        order.push_back("save " + framework::LanguageName(Localization::Language()));
+    }
+    void HideHomeTips() override { order.push_back("tips " + framework::LocalizedUtil::t("Common_Close")); }
+    void CleanUiPool() override { order.push_back("pool"); }
+    void HideBanner() override { order.push_back("banner"); }
+    void ClearOfflineCheck() override { order.push_back("offline"); }
+    void ShowHome() override { order.push_back("home"); }
+    void ShowToast(const std::string& t) override { order.push_back("toast " + t); }
+    std::vector<std::string> order;
+};
+
 class LocalizationComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,8 +70,6 @@ protected:
         ResourceLoader::Reset();
         Localization::Reset();
         LocalizedDict::Reset();
-        framework::LangItem::steps = {};
-        framework::TextFontReassign::onFontReq = nullptr;
         root = tmp.Path() / "assets";
         ResourceLoader::SetPackagedRoot(root.string());
         for (const char* lang : {"en", "zh"}) {
@@ -60,8 +82,6 @@ protected:
     }
     void TearDown() override {
         engineInstance.reset();
-        framework::LangItem::steps = {};
-        framework::TextFontReassign::onFontReq = nullptr;
         ResourceLoader::Reset();
         Localization::Reset();
         LocalizedDict::Reset();
@@ -155,24 +175,16 @@ TEST_F(LocalizationComponentsTest, ShowByLangVisibility) {
 TEST_F(LocalizationComponentsTest, LangItemSwitchesOnceAndRunsTheStepsInOrder) {
     Localization::Init(LanguageEnum::en);
     LoadTables();
-    std::vector<std::string> order;
-    auto& s = framework::LangItem::steps;
-    s.storeLanguage = [&](const std::string& name) { order.push_back("store " + name); };
-    s.saveHangar = [&] { order.push_back("save " + framework::LanguageName(Localization::Language())); };
-    s.hideHomeTips = [&] { order.push_back("tips " + framework::LocalizedUtil::t("Common_Close")); };
-    s.cleanUiPool = [&] { order.push_back("pool"); };
-    s.hideBanner = [&] { order.push_back("banner"); };
-    s.clearOfflineCheck = [&] { order.push_back("offline"); };
-    s.showHome = [&] { order.push_back("home"); };
-    s.showToast = [&](const std::string& t) { order.push_back("toast " + t); };
+    Node* list = Node::Create("LanguageList");
+    std::vector<std::string>& order = list->AddComponent<RecordingSwitchSteps>()->order;
 
-    Node* enNode = Node::Create("En");
+    Node* enNode = Node::Create("En", list);
     Node* enTick = Node::Create("Tick", enNode);
     auto* enItem = AddConfigured<framework::LangItem>(enNode, [&](auto& i) {
         i.langEnum = LanguageEnum::en;
         i.tick = enTick;
     });
-    Node* zhNode = Node::Create("Zh");
+    Node* zhNode = Node::Create("Zh", list);
     Node* zhTick = Node::Create("Tick", zhNode);
     auto* zhItem = AddConfigured<framework::LangItem>(zhNode, [&](auto& i) {
         i.langEnum = LanguageEnum::zh;
@@ -228,11 +240,10 @@ TEST_F(LocalizationComponentsTest, FontReassignAndFix) {
     framework::TextFontFix::FontTextureRebuilt("Noto Sans CJK SC");
     EXPECT_EQ(reassign->rebuilds, 2);
 
-    // The class-wide hook replaces the loader; the same font needs no swap.
-    framework::TextFontReassign::onFontReq = [](std::string_view p) {
-        return std::string(p).find("Main") != std::string::npos ? std::string("Arial.ttf") : std::string(p);
-    };
-    Node* other = Node::Create("Other", screen);
+    // A font source above the label replaces the loader; the same font needs no swap.
+    Node* sourced = Node::Create("Sourced", screen);
+    sourced->AddComponent<MainFontIsArial>();
+    Node* other = Node::Create("Other", sourced);
     auto* t2 = other->AddComponent<engine::Text>();
     t2->SetFont("Arial.ttf");
     auto* r2 = AddConfigured<framework::TextFontReassign>(other, [](auto& r) { r.fontPath = "Fonts/Main"; });
