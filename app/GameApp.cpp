@@ -121,6 +121,8 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     }
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         engine::PlayerPrefs::EndFrame();
+        // A screen built during this frame is tapped before the store notice can toast on it.
+        _events.Tap();
         NoticeStore();
     });
     RegisterScenes();
@@ -195,7 +197,8 @@ void GameApp::NoticeStore() {
         _toldNotSaving = false;
     } else if (!_toldNotSaving && game::HomeController::Ins) {
         _toldNotSaving = true;
-        game::HomeHooks::ShowToast(framework::LocalizedUtil::t("ProgressNotSaved"));
+        game::HomeController::Ins->seams().Presentation().ShowToast(
+            framework::LocalizedUtil::t("ProgressNotSaved"));
     }
 }
 
