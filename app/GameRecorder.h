@@ -33,7 +33,7 @@ public:
     GameRecorder& operator=(const GameRecorder&) = delete;
 
     // Decorates each seam of the live screen that this recorder does not tap yet (idempotent;
-    // once per frame).
+    // the program calls it at the start and the end of each frame).
     void Tap();
     // Removes the live screen's taps, putting back what they wrapped.
     void Untap();
