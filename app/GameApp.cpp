@@ -122,7 +122,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         engine::PlayerPrefs::EndFrame();
         // A screen built during this frame is tapped before the store notice can toast on it.
-        _events.Tap();
+        if (_events) _events->Tap();
         NoticeStore();
     });
     RegisterScenes();

@@ -88,8 +88,11 @@ void GameData::LoadData() {
 
     if (!PushRepeat()) {
         SetPushRepeat(true);
-        HangarSeams::Of(*this).Notifications().AddRepeat(
-            framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
+        // The text is looked up only for a build that registers reminders.
+        HangarSeams& seams = HangarSeams::Of(*this);
+        if (seams.HasNotifications())
+            seams.Notifications().AddRepeat(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8,
+                                            30);
     }
 }
 
@@ -183,9 +186,10 @@ bool GameData::SetChannelAdCount(const std::string& placement) {
 }
 
 void GameData::OnApplicationPause(bool paused) {
-    if (paused)
-        HangarSeams::Of(*this).Notifications().Send(framework::LocalizedUtil::t("Notification_Send"),
-                                                    PAUSE_NOTIFICATION_DELAY);
+    HangarSeams& seams = HangarSeams::Of(*this);
+    if (paused && seams.HasNotifications())
+        seams.Notifications().Send(framework::LocalizedUtil::t("Notification_Send"),
+                                   PAUSE_NOTIFICATION_DELAY);
 }
 
 bool GameData::PushRepeat() {

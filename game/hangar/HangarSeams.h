@@ -133,7 +133,7 @@ public:
     void SetAnalytics(std::unique_ptr<HangarAnalytics> a) { _analytics = std::move(a); }
     void SetNotifications(std::unique_ptr<HangarNotifications> n) { _notifications = std::move(n); }
 
-    // A notifications feature is installed (the first-run reminder waits for one).
+    // A notifications feature is installed (without one the reminder texts are not looked up).
     bool HasNotifications() const { return _notifications != nullptr; }
 
     // The installed implementation, handed over (null when none is installed); the default serves

@@ -277,8 +277,8 @@ TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
 namespace {
 
 TEST_F(CatalogueTest, FirstRunMarksTheReminderEvenWithoutNotifications) {
-    // A build without notifications: nothing fills the reminder seam.
-    GameData::addRepeatNotification = nullptr;
+    // A build without notifications: the reminder seam keeps its default.
+    ASSERT_FALSE(Seams().HasNotifications());
     ASSERT_FALSE(GameData::PushRepeat());
     MakeGameData(FOUR_ROWS);
     EXPECT_TRUE(GameData::PushRepeat());
