@@ -43,7 +43,6 @@
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
 #include "game/hangar/HomeController.h"
-#include "game/hangar/HomeHooks.h"
 #include "game/hangar/Utils.h"
 #include "host/FakeHost.h"
 #include "tests/support/TempDir.h"
@@ -148,26 +147,16 @@ std::vector<HolderProbe> Probes() {
              (void)client::EventManager::TaskComplete();
              return client::ClientEvent::EvtID() == before;  // no fresh events were made
          }},
-        {"client::FirstSceneController", false,
-         [] {
-             client::FirstSceneController::openFirstScreen = [] {};
-             client::FirstSceneController::configureStores = [] {};
-         },
-         [] {
-             return client::FirstSceneController::openFirstScreen ||
-                    client::FirstSceneController::configureStores;
-         }},
+        {"client::FirstSceneController", true,
+         [] { engine::Node::Create("First")->AddComponent<client::FirstSceneController>(); },
+         [] { return client::FirstSceneController::instance != nullptr; }},
         {"client::NativeBackPress", false, [] { client::NativeBackPress::SetRunsOnAndroid(true); },
          [] { return client::NativeBackPress::RunsOnAndroid(); }},
         {"client::NativeModule", false,
          [] { client::NativeModule::SetHost(std::make_shared<host::FakeHost>()); },
          [] { return client::NativeModule::Host() != nullptr; }},
-        {"client::ModMenu", false,
-         [] {
-             client::ModMenu::passUpdateTime = 123;
-             client::ModMenu::checkUpdate = [] {};
-         },
-         [] { return client::ModMenu::passUpdateTime != 0 || client::ModMenu::checkUpdate; }},
+        {"client::ModMenu", false, [] { client::ModMenu::passUpdateTime = 123; },
+         [] { return client::ModMenu::passUpdateTime != 0; }},
         {"game::CPlayerPrefs", false, [] { game::CPlayerPrefs::useHashKey(true); },
          [] {
              game::CPlayerPrefs::SetInt("ProbePlain", 1);
@@ -194,8 +183,6 @@ std::vector<HolderProbe> Probes() {
              game::HomeController::CheckOffline = false;
          },
          [] { return game::HomeController::IsFiveRate || !game::HomeController::CheckOffline; }},
-        {"game::HomeHooks", false, [] { game::HomeHooks::showToast = [](const std::string&) {}; },
-         [] { return bool(game::HomeHooks::showToast); }},
         {"game::Utils", false,
          [] {
              game::Utils::SetInt("ProbeCached", 5);
