@@ -8,7 +8,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core
   libsqlite3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev libpugixml-dev libqrencode-dev
   libcpp-httplib-dev libpcre2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev
   xvfb
 )
 missing=()

@@ -319,13 +319,17 @@ JObject::~JObject() {
 void JObject::MoveChildrenTo(std::vector<JTokenPtr>& out) {
     for (auto& m : _members) out.push_back(std::move(m.second));
     _members.clear();
-    _index.reset();
+    _slots.clear();
 }
 
 long JObject::Find(std::string_view name) const {
-    if (_index) {
-        auto it = _index->find(std::string(name));
-        return it == _index->end() ? -1 : static_cast<long>(it->second);
+    if (!_slots.empty()) {
+        const size_t mask = _slots.size() - 1;
+        for (size_t h = std::hash<std::string_view>()(name) & mask;; h = (h + 1) & mask) {
+            const std::uint32_t slot = _slots[h];
+            if (slot == 0) return -1;
+            if (_members[slot - 1].first == name) return static_cast<long>(slot - 1);
+        }
     }
     for (size_t i = 0; i < _members.size(); ++i) {
         if (_members[i].first == name) return static_cast<long>(i);
@@ -334,13 +338,28 @@ long JObject::Find(std::string_view name) const {
 }
 
 void JObject::Reindex() {
-    if (_members.size() <= 8) {
-        _index.reset();
+    _slots.clear();
+    if (_members.size() <= 8) return;
+    size_t size = 32;
+    while (size < _members.size() * 2) size *= 2;
+    _slots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < _members.size(); ++i) {
+        size_t h = std::hash<std::string_view>()(_members[i].first) & mask;
+        while (_slots[h] != 0) h = (h + 1) & mask;
+        _slots[h] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+void JObject::IndexLast() {
+    if (_slots.empty() || _members.size() * 2 > _slots.size()) {
+        Reindex();
         return;
     }
-    if (!_index) _index = std::make_unique<std::unordered_map<std::string, size_t>>();
-    _index->clear();
-    for (size_t i = 0; i < _members.size(); ++i) _index->emplace(_members[i].first, i);
+    const size_t mask = _slots.size() - 1;
+    size_t h = std::hash<std::string_view>()(_members.back().first) & mask;
+    while (_slots[h] != 0) h = (h + 1) & mask;
+    _slots[h] = static_cast<std::uint32_t>(_members.size());
 }
 
 JTokenPtr JObject::operator[](std::string_view name) const {
@@ -363,11 +382,7 @@ void JObject::SetToken(std::string_view name, JTokenPtr value) {
     }
     if (_members.capacity() == 0) _members.reserve(4);
     _members.emplace_back(std::string(name), std::move(value));
-    if (_index) {
-        _index->emplace(_members.back().first, _members.size() - 1);
-    } else if (_members.size() > 8) {
-        Reindex();
-    }
+    if (_members.size() > 8) IndexLast();
 }
 
 void JObject::SetToken(int index, JTokenPtr value) {
@@ -411,13 +426,13 @@ bool JObject::Remove(std::string_view name) {
     long i = Find(name);
     if (i < 0) return false;
     _members.erase(_members.begin() + i);
-    if (_index) Reindex();
+    if (!_slots.empty()) Reindex();
     return true;
 }
 
 void JObject::Clear() {
     _members.clear();
-    _index.reset();
+    _slots.clear();
 }
 
 std::vector<std::string> JObject::Keys() const {

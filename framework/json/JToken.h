@@ -449,9 +449,12 @@ protected:
 private:
     long Find(std::string_view name) const;
     void Reindex();
+    void IndexLast();
 
     std::vector<Member> _members;
-    std::unique_ptr<std::unordered_map<std::string, size_t>> _index;  // built for larger objects
+    // Open-addressing table of member positions + 1 (0 is a free slot), hashed by name; a power of
+    // two at most half full, built once an object has more than eight members, else empty.
+    std::vector<std::uint32_t> _slots;
 };
 
 // An ordered list of tokens.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/text/NumberFormat.h"
@@ -73,7 +74,8 @@ private:
     }
 
     void SkipBlanks();
-    std::string ReadString();
+    // Appends the decoded text of the string at _i (either quote) to `out`.
+    void ReadString(std::string& out);
     JTokenPtr ReadNumber();
     void ReadLiteral(std::string_view word);
     JTokenPtr ReadScalar();
@@ -107,23 +109,36 @@ void Parser::SkipBlanks() {
     }
 }
 
-std::string Parser::ReadString() {
+// Bytes that end a plain run inside a string: both quotes, the backslash and every non-ASCII byte.
+struct StopTable {
+    bool stop[256];
+    constexpr StopTable() : stop() {
+        for (int c = 0x80; c < 0x100; ++c) stop[c] = true;
+        stop[static_cast<unsigned char>('"')] = stop[static_cast<unsigned char>('\'')] = true;
+        stop[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr StopTable kStop;
+
+void Parser::ReadString(std::string& out) {
     const char quote = _s[_i++];
-    std::string out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(_s.data());
+    const size_t n = _s.size();
     for (;;) {
         size_t run = _i;
-        while (run < _s.size()) {
-            unsigned char c = static_cast<unsigned char>(_s[run]);
-            if (c == static_cast<unsigned char>(quote) || c == '\\' || c >= 0x80) break;
-            ++run;
-        }
+        while (run < n && !kStop.stop[p[run]]) ++run;
         out.append(_s.data() + _i, run - _i);
         _i = run;
         if (AtEnd()) Incomplete();
         unsigned char c = static_cast<unsigned char>(_s[_i]);
         if (c == static_cast<unsigned char>(quote)) {
             ++_i;
-            return out;
+            return;
+        }
+        if (c == '"' || c == '\'') {  // the other quote is a plain character here
+            out.push_back(static_cast<char>(c));
+            ++_i;
+            continue;
         }
         if (c >= 0x80) {
             size_t len = Utf8Length(_s, _i);
@@ -250,13 +265,28 @@ JTokenPtr Parser::ReadNumber() {
         double d = 0;
         auto r = std::from_chars(text.data(), text.data() + text.size(), d);
         if (r.ec == std::errc::result_out_of_range) {
-            if (!engine::NumberFormat::TryParseDouble(text, d)) InvalidToken(text);  // beyond double range
+            // Underflow reads as zero. Overflow with a fraction part reads as the largest finite
+            // double of its sign, so the writer's 15-digit text of a value near it
+            // ("1.79769313486232E+308") reads back; without one ("1e400") it stays an error.
+            if (!engine::NumberFormat::TryParseDouble(text, d)) {
+                if (text.find('.') == std::string_view::npos) InvalidToken(text);
+                d = text[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+            }
         } else if (r.ec != std::errc()) {
             InvalidToken(text);
         }
         float f = static_cast<float>(d);
         if (std::isinf(f) || _fractions == JsonReader::Fractions::Double) return std::make_shared<JDouble>(d);
         return std::make_shared<JFloat>(f);
+    }
+    // Up to 18 digits cannot overflow 64 bits: accumulate them directly.
+    size_t digitsStart = start + (text[0] == '-' ? 1 : 0);
+    if (_i - digitsStart <= 18) {
+        std::int64_t v = 0;
+        for (size_t k = digitsStart; k < _i; ++k) v = v * 10 + (_s[k] - '0');
+        if (text[0] == '-') v = -v;
+        if (v >= INT32_MIN && v <= INT32_MAX) return std::make_shared<JInt>(static_cast<std::int32_t>(v));
+        return std::make_shared<JLong>(v);
     }
     std::int64_t v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -275,7 +305,11 @@ void Parser::ReadLiteral(std::string_view word) {
 
 JTokenPtr Parser::ReadScalar() {
     char c = Peek();
-    if (c == '"' || c == '\'') return std::make_shared<JString>(ReadString());
+    if (c == '"' || c == '\'') {
+        std::string text;
+        ReadString(text);
+        return std::make_shared<JString>(std::move(text));
+    }
     if (c == '-' || (c >= '0' && c <= '9')) return ReadNumber();
     if (c == 't') {
         ReadLiteral("true");
@@ -343,7 +377,8 @@ JTokenPtr Parser::Run() {
                         continue;
                     }
                     if (c != '"' && c != '\'') Unexpected();
-                    key = ReadString();
+                    key.clear();
+                    ReadString(key);
                     f.state = NeedColon;
                     continue;
                 case NeedColon:
