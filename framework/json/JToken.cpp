@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/text/NumberFormat.h"
 #include "framework/json/JsonReader.h"
@@ -374,14 +375,15 @@ JTokenPtr JObject::operator[](int index) const {
 
 void JObject::SetToken(std::string_view name, JTokenPtr value) {
     if (!value) value = std::make_shared<JNull>();
-    value->SetName(std::string(name));
+    value->_name.assign(name);
     long i = Find(name);
     if (i >= 0) {
         _members[i].second = std::move(value);
         return;
     }
     if (_members.capacity() == 0) _members.reserve(4);
-    _members.emplace_back(std::string(name), std::move(value));
+    _members.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                          std::forward_as_tuple(std::move(value)));
     if (_members.size() > 8) IndexLast();
 }
 

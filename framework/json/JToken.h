@@ -171,6 +171,7 @@ protected:
     [[noreturn]] void Fail(std::string_view label) const;
 
 private:
+    friend class JObject;  // names its members' values without a temporary string
     static JTokenPtr CreateFromText(std::string value);
     [[noreturn]] static void FailCreate(const char* typeName);
 
@@ -423,6 +424,8 @@ public:
     void Add(std::string_view name, T&& value) {
         SetToken(name, Create(std::forward<T>(value)));
     }
+    // Room for `count` members without regrowth.
+    void Reserve(std::size_t count) { _members.reserve(count); }
     // True when a member was removed.
     bool Remove(std::string_view name);
     void Clear();
@@ -488,6 +491,8 @@ public:
         AddToken(Create(std::forward<T>(item)));
     }
     void AddToken(JTokenPtr item);
+    // Room for `count` elements without regrowth.
+    void Reserve(std::size_t count) { _items.reserve(count); }
     template <std::ranges::range R>
     void AddRange(const R& items) {
         for (const auto& item : items) AddToken(Create(item));

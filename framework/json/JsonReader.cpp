@@ -1,5 +1,6 @@
 #include "framework/json/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "engine/text/NumberFormat.h"
 #include "engine/text/Utf16.h"
+#include "framework/json/TokenArena.h"
 
 namespace framework {
 namespace {
@@ -43,6 +45,9 @@ size_t Utf8Length(std::string_view s, size_t i) {
     return 0;
 }
 
+// Largest reservation taken from a sibling's size; longer collections grow as usual.
+constexpr int kMaxHint = 32;
+
 class Parser {
 public:
     Parser(std::string_view text, JsonReader::Fractions fractions) : _s(text), _fractions(fractions) {
@@ -56,6 +61,8 @@ private:
         JCollection* container;
         bool isObject;
         int state;  // see the State enum
+        // Sizes of the last object and array closed directly inside this one.
+        std::uint32_t objectHint = 0, arrayHint = 0;
     };
     enum State { Open, NeedKey, NeedColon, NeedValue, AfterValue };
 
@@ -73,9 +80,15 @@ private:
         throw JsonException("Invalid character '" + shown + "' in input string");
     }
 
-    void SkipBlanks();
-    // Appends the decoded text of the string at _i (either quote) to `out`.
-    void ReadString(std::string& out);
+    // Most calls meet a token at once: only blanks and comments take the loop.
+    void SkipBlanks() {
+        if (_i < _s.size() && static_cast<unsigned char>(_s[_i]) > ' ' && _s[_i] != '/') return;
+        SkipBlanksAndComments();
+    }
+    void SkipBlanksAndComments();
+    // The decoded text of the string at _i (either quote): a slice of the input, or `scratch`
+    // holding it when it has escapes.
+    std::string_view ReadString(std::string& scratch);
     JTokenPtr ReadNumber();
     void ReadLiteral(std::string_view word);
     JTokenPtr ReadScalar();
@@ -84,9 +97,10 @@ private:
     std::string_view _s;
     JsonReader::Fractions _fractions;
     size_t _i = 0;
+    std::string _scratch;  // decoded text of strings with escapes
 };
 
-void Parser::SkipBlanks() {
+void Parser::SkipBlanksAndComments() {
     while (_i < _s.size()) {
         char c = _s[_i];
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
@@ -120,23 +134,26 @@ struct StopTable {
 };
 constexpr StopTable kStop;
 
-void Parser::ReadString(std::string& out) {
+std::string_view Parser::ReadString(std::string& scratch) {
     const char quote = _s[_i++];
     const unsigned char* p = reinterpret_cast<const unsigned char*>(_s.data());
     const size_t n = _s.size();
+    // Characters that stand for themselves are taken as whole slices of the input; a string
+    // without escapes is returned as its slice, uncopied.
+    size_t run = _i;
+    bool escaped = false;
     for (;;) {
-        size_t run = _i;
-        while (run < n && !kStop.stop[p[run]]) ++run;
-        out.append(_s.data() + _i, run - _i);
-        _i = run;
+        while (_i < n && !kStop.stop[p[_i]]) ++_i;
         if (AtEnd()) Incomplete();
-        unsigned char c = static_cast<unsigned char>(_s[_i]);
+        unsigned char c = p[_i];
         if (c == static_cast<unsigned char>(quote)) {
+            std::string_view slice = _s.substr(run, _i - run);
             ++_i;
-            return;
+            if (!escaped) return slice;
+            scratch.append(slice);
+            return scratch;
         }
         if (c == '"' || c == '\'') {  // the other quote is a plain character here
-            out.push_back(static_cast<char>(c));
             ++_i;
             continue;
         }
@@ -153,10 +170,13 @@ void Parser::ReadString(std::string& out) {
                 }
                 InvalidCharacter(_i);
             }
-            out.append(_s.data() + _i, len);
             _i += len;
             continue;
         }
+        if (!escaped) scratch.clear();
+        escaped = true;
+        scratch.append(_s.data() + run, _i - run);
+        std::string& out = scratch;
         // Escape.
         ++_i;
         if (AtEnd()) Incomplete();
@@ -229,6 +249,7 @@ void Parser::ReadString(std::string& out) {
             default:
                 InvalidCharacter(_i - 1);
         }
+        run = _i;
     }
 }
 
@@ -276,8 +297,8 @@ JTokenPtr Parser::ReadNumber() {
             InvalidToken(text);
         }
         float f = static_cast<float>(d);
-        if (std::isinf(f) || _fractions == JsonReader::Fractions::Double) return std::make_shared<JDouble>(d);
-        return std::make_shared<JFloat>(f);
+        if (std::isinf(f) || _fractions == JsonReader::Fractions::Double) return jdetail::MakeParsed<JDouble>(d);
+        return jdetail::MakeParsed<JFloat>(f);
     }
     // Up to 18 digits cannot overflow 64 bits: accumulate them directly.
     size_t digitsStart = start + (text[0] == '-' ? 1 : 0);
@@ -285,14 +306,14 @@ JTokenPtr Parser::ReadNumber() {
         std::int64_t v = 0;
         for (size_t k = digitsStart; k < _i; ++k) v = v * 10 + (_s[k] - '0');
         if (text[0] == '-') v = -v;
-        if (v >= INT32_MIN && v <= INT32_MAX) return std::make_shared<JInt>(static_cast<std::int32_t>(v));
-        return std::make_shared<JLong>(v);
+        if (v >= INT32_MIN && v <= INT32_MAX) return jdetail::MakeParsed<JInt>(static_cast<std::int32_t>(v));
+        return jdetail::MakeParsed<JLong>(v);
     }
     std::int64_t v = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), v);
     if (r.ec != std::errc()) InvalidToken(text);  // beyond 64 bits
-    if (v >= INT32_MIN && v <= INT32_MAX) return std::make_shared<JInt>(static_cast<std::int32_t>(v));
-    return std::make_shared<JLong>(v);
+    if (v >= INT32_MIN && v <= INT32_MAX) return jdetail::MakeParsed<JInt>(static_cast<std::int32_t>(v));
+    return jdetail::MakeParsed<JLong>(v);
 }
 
 void Parser::ReadLiteral(std::string_view word) {
@@ -305,23 +326,19 @@ void Parser::ReadLiteral(std::string_view word) {
 
 JTokenPtr Parser::ReadScalar() {
     char c = Peek();
-    if (c == '"' || c == '\'') {
-        std::string text;
-        ReadString(text);
-        return std::make_shared<JString>(std::move(text));
-    }
+    if (c == '"' || c == '\'') return jdetail::MakeParsed<JString>(std::string(ReadString(_scratch)));
     if (c == '-' || (c >= '0' && c <= '9')) return ReadNumber();
     if (c == 't') {
         ReadLiteral("true");
-        return std::make_shared<JBool>(true);
+        return jdetail::MakeParsed<JBool>(true);
     }
     if (c == 'f') {
         ReadLiteral("false");
-        return std::make_shared<JBool>(false);
+        return jdetail::MakeParsed<JBool>(false);
     }
     if (c == 'n') {
         ReadLiteral("null");
-        return std::make_shared<JNull>();
+        return jdetail::MakeParsed<JNull>();
     }
     return nullptr;
 }
@@ -340,28 +357,43 @@ JTokenPtr Parser::Run() {
     if (AtEnd()) Incomplete();
     JTokenPtr root;
     std::vector<Frame> stack;
+    stack.reserve(16);
     auto open = [&](char c) -> JTokenPtr {
         if (static_cast<int>(stack.size()) >= JsonReader::MaxDepth)
             InvalidToken(std::string_view(&_s[_i], 1));
         ++_i;
         JTokenPtr t;
         JCollection* raw;
+        // Siblings usually share a shape: a new collection reserves what the last one held.
         if (c == '{') {
-            auto o = std::make_shared<JObject>();
+            auto o = jdetail::MakeParsed<JObject>();
+            if (!stack.empty()) o->Reserve(stack.back().objectHint);
             raw = o.get();
             t = std::move(o);
         } else {
-            auto a = std::make_shared<JArray>();
+            auto a = jdetail::MakeParsed<JArray>();
+            if (!stack.empty()) a->Reserve(stack.back().arrayHint);
             raw = a.get();
             t = std::move(a);
         }
         stack.push_back({raw, c == '{', Open});
         return t;
     };
+    auto close = [&]() {
+        ++_i;
+        const Frame& f = stack.back();
+        if (stack.size() > 1) {
+            Frame& parent = stack[stack.size() - 2];
+            const auto held = static_cast<std::uint32_t>(std::min(f.container->Count(), kMaxHint));
+            (f.isObject ? parent.objectHint : parent.arrayHint) = held;
+        }
+        stack.pop_back();
+    };
     char first = Peek();
     if (first != '{' && first != '[') Unexpected();
     root = open(first);
-    std::string key;
+    std::string keyText;
+    std::string_view key;  // the member name being read: a slice of the input or keyText
     while (!stack.empty()) {
         SkipBlanks();
         if (AtEnd()) Incomplete();
@@ -372,13 +404,11 @@ JTokenPtr Parser::Run() {
                 case Open:
                 case NeedKey:
                     if (c == '}' && f.state == Open) {
-                        ++_i;
-                        stack.pop_back();
+                        close();
                         continue;
                     }
                     if (c != '"' && c != '\'') Unexpected();
-                    key.clear();
-                    ReadString(key);
+                    key = ReadString(keyText);
                     f.state = NeedColon;
                     continue;
                 case NeedColon:
@@ -391,8 +421,7 @@ JTokenPtr Parser::Run() {
                         ++_i;
                         f.state = NeedKey;
                     } else if (c == '}') {
-                        ++_i;
-                        stack.pop_back();
+                        close();
                     } else {
                         Unexpected();
                     }
@@ -406,16 +435,14 @@ JTokenPtr Parser::Run() {
                     ++_i;
                     f.state = NeedValue;
                 } else if (c == ']') {
-                    ++_i;
-                    stack.pop_back();
+                    close();
                 } else {
                     Unexpected();
                 }
                 continue;
             }
             if (f.state == Open && c == ']') {
-                ++_i;
-                stack.pop_back();
+                close();
                 continue;
             }
         }

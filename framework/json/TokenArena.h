@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+namespace framework::jdetail {
+
+// Bump allocation for the tokens the reader builds: each thread carves them from 16 KiB blocks,
+// and a block goes back to the heap when the last token carved from it is released, on whichever
+// thread that happens. A token kept alive keeps its block (at most 16 KiB) with it.
+void* ArenaAllocate(std::size_t bytes);
+void ArenaRelease(void* p) noexcept;
+
+template <typename T>
+struct ArenaAllocator {
+    using value_type = T;
+    ArenaAllocator() = default;
+    template <typename U>
+    ArenaAllocator(const ArenaAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(ArenaAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { ArenaRelease(p); }
+    template <typename U>
+    bool operator==(const ArenaAllocator<U>&) const {
+        return true;
+    }
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HM_JSON_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HM_JSON_PLAIN_HEAP 1
+#endif
+#endif
+
+// A new token of the reader's; plain heap allocation under AddressSanitizer so it still sees
+// every token's lifetime.
+template <typename T, typename... Args>
+std::shared_ptr<T> MakeParsed(Args&&... args) {
+#ifdef HM_JSON_PLAIN_HEAP
+    return std::make_shared<T>(std::forward<Args>(args)...);
+#else
+    return std::allocate_shared<T>(ArenaAllocator<T>(), std::forward<Args>(args)...);
+#endif
+}
+
+}  // namespace framework::jdetail
