@@ -1,6 +1,7 @@
 #include "framework/json/JsonWriter.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/text/NumberFormat.h"
 
@@ -208,20 +209,105 @@ void JsonWriter::Write(std::int64_t value) {
 }
 
 namespace {
+
 void AppendNumberText(std::string& out, const std::string& text) {
     out.append(text);
     if (text.find_first_of(".E") == std::string::npos) out.append(".0");
 }
+
+// 10^k for the exponents a float's digit grid can take, computed as the general format does.
+struct GridTable {
+    static constexpr int kLow = -52, kHigh = 40;
+    double value[kHigh - kLow + 1];
+    GridTable() {
+        for (int k = kLow; k <= kHigh; ++k) value[k - kLow] = std::pow(10.0, k);
+    }
+};
+
+// The general-format text (NumberFormat::General) of a finite non-zero value when its shortest
+// round-trip digits already are the correctly rounded `precision` digits, with ".0" after a whole
+// number; false when the general format has to round (the caller then uses it).
+bool AppendShortGeneral(std::string& out, double v, bool single) {
+    const int precision = single ? 7 : 15;
+    const double whole = single ? 1e7 : 1e15;
+    const double a = std::fabs(v);
+    char buf[48];
+    char* p = buf;
+    if (v < 0) *p++ = '-';
+    if (v == std::trunc(v) && a < whole) {
+        p = std::to_chars(p, buf + sizeof buf, static_cast<long long>(a)).ptr;
+        out.append(buf, p - buf);
+        out.append(".0");
+        return true;
+    }
+    char sci[32];
+    std::to_chars_result r;
+    if (single) {
+        r = std::to_chars(sci, sci + sizeof sci, static_cast<float>(a), std::chars_format::scientific);
+    } else {
+        if (std::fpclassify(v) != FP_NORMAL) return false;
+        r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific);
+    }
+    // sci is "d[.ddd]e±XX": gather the digits and the exponent.
+    char digits[24];
+    int count = 0;
+    const char* q = sci;
+    for (; *q != 'e'; ++q) {
+        if (*q != '.') digits[count++] = *q;
+    }
+    if (count > precision) return false;
+    const bool negativeExp = q[1] == '-';
+    int exp = 0;
+    for (q += 2; q < r.ptr; ++q) exp = exp * 10 + (*q - '0');
+    if (negativeExp) exp = -exp;
+    if (single) {
+        // Seven digits are the shortest ones only where a float's spacing is finer than the grid.
+        static const GridTable grid;
+        const float f = static_cast<float>(a);
+        const double ulp =
+            std::fpclassify(f) == FP_SUBNORMAL ? std::ldexp(1.0, -149) : std::ldexp(1.0, std::ilogb(f) - 23);
+        const int k = exp - (precision - 1);
+        if (k < GridTable::kLow || k > GridTable::kHigh) return false;
+        if (!(ulp < grid.value[k - GridTable::kLow] * 0.999)) return false;
+    }
+    if (exp + 1 > precision || exp + 1 < -3) {
+        *p++ = digits[0];
+        if (count > 1) {
+            *p++ = '.';
+            for (int i = 1; i < count; ++i) *p++ = digits[i];
+        }
+        *p++ = 'E';
+        *p++ = exp < 0 ? '-' : '+';
+        const int e = exp < 0 ? -exp : exp;
+        if (e < 10) *p++ = '0';
+        p = std::to_chars(p, buf + sizeof buf, e).ptr;
+    } else if (exp >= 0) {
+        if (count <= exp + 1) return false;  // whole, handled above
+        for (int i = 0; i <= exp; ++i) *p++ = digits[i];
+        *p++ = '.';
+        for (int i = exp + 1; i < count; ++i) *p++ = digits[i];
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = 0; i < -exp - 1; ++i) *p++ = '0';
+        for (int i = 0; i < count; ++i) *p++ = digits[i];
+    }
+    out.append(buf, p - buf);
+    return true;
+}
+
 }  // namespace
 
 void JsonWriter::Write(float value) {
     BeforeValue();
-    AppendNumberText(_out, engine::NumberFormat::General(value));
+    if (!std::isfinite(value) || value == 0 || !AppendShortGeneral(_out, value, true))
+        AppendNumberText(_out, engine::NumberFormat::General(value));
 }
 
 void JsonWriter::Write(double value) {
     BeforeValue();
-    AppendNumberText(_out, engine::NumberFormat::General(value));
+    if (!std::isfinite(value) || value == 0 || !AppendShortGeneral(_out, value, false))
+        AppendNumberText(_out, engine::NumberFormat::General(value));
 }
 
 void JsonWriter::Write(std::string_view value) {
