@@ -240,6 +240,27 @@ bool AppendShortGeneral(std::string& out, double v, bool single) {
         out.append(".0");
         return true;
     }
+    if (single) {
+        // A float times 10, 100 or 1000 is exact in a double, so a whole product means the float
+        // is exactly that short decimal (0.5, 170.25): those are its digits, no search needed.
+        static constexpr double kScale[] = {10.0, 100.0, 1000.0};
+        for (int d = 1; d <= 3; ++d) {
+            const double m = a * kScale[d - 1];
+            if (m != std::trunc(m)) continue;
+            if (m >= 1e7) break;
+            const auto digits = static_cast<long long>(m);
+            const long long scale = static_cast<long long>(kScale[d - 1]);
+            p = std::to_chars(p, buf + sizeof buf, digits / scale).ptr;
+            *p++ = '.';
+            long long frac = digits % scale;
+            for (long long unit = scale / 10; unit > 0; unit /= 10) {
+                *p++ = static_cast<char>('0' + frac / unit);
+                frac %= unit;
+            }
+            out.append(buf, p - buf);
+            return true;
+        }
+    }
     char sci[32];
     std::to_chars_result r;
     if (single) {

@@ -58,10 +58,16 @@ TEST(JsonNumberText, FloatsMatchTheGeneralFormat) {
         const float v = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
         ASSERT_EQ(Written(v), Expected(engine::NumberFormat::General(v))) << std::bit_cast<std::uint32_t>(v);
     }
-    // Short decimals, the usual content of stored documents.
+    // Short decimals, the usual content of stored documents, and exact eighths up to the 7-digit edge.
     for (int i = -20000; i < 20000; ++i) {
         const float v = static_cast<float>(i) / 100.0f;
         ASSERT_EQ(Written(v), Expected(engine::NumberFormat::General(v))) << i;
+    }
+    for (int i = 0; i < 40000; ++i) {
+        for (float v : {static_cast<float>(i) / 8.0f, (static_cast<float>(i) + 9999000.0f) / 8.0f}) {
+            ASSERT_EQ(Written(v), Expected(engine::NumberFormat::General(v))) << i;
+            ASSERT_EQ(Written(-v), Expected(engine::NumberFormat::General(-v))) << i;
+        }
     }
 }
 
