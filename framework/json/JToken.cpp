@@ -127,17 +127,18 @@ JObjectPtr JToken::OptObject() const {
 }
 
 namespace {
-// Writes into a scratch buffer that keeps its capacity between calls, so a large text is built
-// without repeated regrowth, then copied out once.
+// Writes straight into the returned text, reserved at the size of the last text written on this
+// thread (documents of one kind come in runs); a reservation far too large is given back.
 std::string WriteText(const JToken& token, bool indented) {
-    thread_local std::string scratch;
-    scratch.clear();
+    thread_local size_t lastSize = 0;
+    std::string out;
+    out.reserve(lastSize);
     {
-        JsonWriter w(scratch, indented);
+        JsonWriter w(out, indented);
         token.Write(w);
     }
-    std::string out(scratch);
-    if (scratch.capacity() > (8u << 20)) std::string().swap(scratch);
+    lastSize = out.size();
+    if (out.capacity() > 2 * out.size() + 256) out.shrink_to_fit();
     return out;
 }
 }  // namespace

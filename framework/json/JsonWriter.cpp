@@ -135,19 +135,17 @@ void JsonWriter::BeforeValue() {
         _afterName = false;
         return;
     }
-    if (_levels.empty()) return;
-    Level& l = _levels.back();
-    if (l.any) _out.push_back(',');
-    l.any = true;
-    if (_indented) NewLine(_levels.size());
+    if (_open.empty()) return;
+    if (_open.back()) _out.push_back(',');
+    _open.back() = 1;
+    if (_indented) NewLine(_open.size());
 }
 
 void JsonWriter::WritePropertyName(std::string_view name) {
-    if (!_levels.empty()) {
-        Level& l = _levels.back();
-        if (l.any) _out.push_back(',');
-        l.any = true;
-        if (_indented) NewLine(_levels.size());
+    if (!_open.empty()) {
+        if (_open.back()) _out.push_back(',');
+        _open.back() = 1;
+        if (_indented) NewLine(_open.size());
     }
     AppendQuoted(_out, name);
     if (_indented) {
@@ -161,26 +159,26 @@ void JsonWriter::WritePropertyName(std::string_view name) {
 void JsonWriter::WriteObjectStart() {
     BeforeValue();
     _out.push_back('{');
-    _levels.push_back({true, false});
+    _open.push_back(0);
 }
 
 void JsonWriter::WriteArrayStart() {
     BeforeValue();
     _out.push_back('[');
-    _levels.push_back({false, false});
+    _open.push_back(0);
 }
 
 void JsonWriter::WriteObjectEnd() {
-    bool any = !_levels.empty() && _levels.back().any;
-    if (!_levels.empty()) _levels.pop_back();
-    if (_indented && any) NewLine(_levels.size());
+    bool any = !_open.empty() && _open.back();
+    if (!_open.empty()) _open.pop_back();
+    if (_indented && any) NewLine(_open.size());
     _out.push_back('}');
 }
 
 void JsonWriter::WriteArrayEnd() {
-    bool any = !_levels.empty() && _levels.back().any;
-    if (!_levels.empty()) _levels.pop_back();
-    if (_indented && any) NewLine(_levels.size());
+    bool any = !_open.empty() && _open.back();
+    if (!_open.empty()) _open.pop_back();
+    if (_indented && any) NewLine(_open.size());
     _out.push_back(']');
 }
 

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace framework {
 
@@ -51,13 +50,11 @@ private:
     void BeforeValue();
     void NewLine(size_t depth);
 
-    struct Level {
-        bool isObject;
-        bool any;
-    };
     std::string _own;
     std::string& _out;
-    std::vector<Level> _levels;
+    // One byte per open collection, 1 once it holds a member or element: a byte string, so the
+    // usual shallow nesting lives in its inline buffer without an allocation.
+    std::string _open;
     bool _indented;
     bool _afterName = false;
 };
