@@ -324,44 +324,46 @@ void JObject::MoveChildrenTo(std::vector<JTokenPtr>& out) {
     _slots.clear();
 }
 
+namespace {
+size_t NameHash(std::string_view name) {
+    return std::hash<std::string_view>()(name);
+}
+}  // namespace
+
 long JObject::Find(std::string_view name) const {
-    if (!_slots.empty()) {
-        const size_t mask = _slots.size() - 1;
-        for (size_t h = std::hash<std::string_view>()(name) & mask;; h = (h + 1) & mask) {
-            const std::uint32_t slot = _slots[h];
-            if (slot == 0) return -1;
-            if (_members[slot - 1].first == name) return static_cast<long>(slot - 1);
-        }
-    }
+    return _slots.empty() ? FindLinear(name) : FindHashed(name, NameHash(name));
+}
+
+long JObject::FindLinear(std::string_view name) const {
     for (size_t i = 0; i < _members.size(); ++i) {
         if (_members[i].first == name) return static_cast<long>(i);
     }
     return -1;
 }
 
-void JObject::Reindex() {
-    _slots.clear();
-    if (_members.size() <= 8) return;
-    size_t size = 32;
-    while (size < _members.size() * 2) size *= 2;
-    _slots.assign(size, 0);
-    const size_t mask = size - 1;
-    for (size_t i = 0; i < _members.size(); ++i) {
-        size_t h = std::hash<std::string_view>()(_members[i].first) & mask;
-        while (_slots[h] != 0) h = (h + 1) & mask;
-        _slots[h] = static_cast<std::uint32_t>(i + 1);
+long JObject::FindHashed(std::string_view name, size_t hash) const {
+    const size_t mask = _slots.size() - 1;
+    for (size_t h = hash & mask;; h = (h + 1) & mask) {
+        const std::uint32_t slot = _slots[h];
+        if (slot == 0) return -1;
+        if (_members[slot - 1].first == name) return static_cast<long>(slot - 1);
     }
 }
 
-void JObject::IndexLast() {
-    if (_slots.empty() || _members.size() * 2 > _slots.size()) {
-        Reindex();
-        return;
-    }
+void JObject::Reindex() {
+    _slots.clear();
+    if (_members.size() <= kLinearMembers) return;
+    size_t size = 32;
+    while (size < _members.size() * 2) size *= 2;
+    _slots.assign(size, 0);
+    for (size_t i = 0; i < _members.size(); ++i) Slot(NameHash(_members[i].first), i);
+}
+
+void JObject::Slot(size_t hash, size_t position) {
     const size_t mask = _slots.size() - 1;
-    size_t h = std::hash<std::string_view>()(_members.back().first) & mask;
+    size_t h = hash & mask;
     while (_slots[h] != 0) h = (h + 1) & mask;
-    _slots[h] = static_cast<std::uint32_t>(_members.size());
+    _slots[h] = static_cast<std::uint32_t>(position + 1);
 }
 
 JTokenPtr JObject::operator[](std::string_view name) const {
@@ -377,7 +379,9 @@ JTokenPtr JObject::operator[](int index) const {
 void JObject::SetToken(std::string_view name, JTokenPtr value) {
     if (!value) value = std::make_shared<JNull>();
     value->_name.assign(name);
-    long i = Find(name);
+    const bool hashed = !_slots.empty() || _members.size() >= kLinearMembers;
+    const size_t hash = hashed ? NameHash(name) : 0;
+    long i = _slots.empty() ? FindLinear(name) : FindHashed(name, hash);
     if (i >= 0) {
         _members[i].second = std::move(value);
         return;
@@ -385,7 +389,12 @@ void JObject::SetToken(std::string_view name, JTokenPtr value) {
     if (_members.capacity() == 0) _members.reserve(4);
     _members.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
                           std::forward_as_tuple(std::move(value)));
-    if (_members.size() > 8) IndexLast();
+    if (!hashed) return;
+    if (_slots.empty() || _members.size() * 2 > _slots.size()) {
+        Reindex();
+    } else {
+        Slot(hash, _members.size() - 1);
+    }
 }
 
 void JObject::SetToken(int index, JTokenPtr value) {

@@ -450,13 +450,18 @@ protected:
     void MoveChildrenTo(std::vector<JTokenPtr>& out) override;
 
 private:
+    // Objects up to this size are searched member by member; larger ones keep _slots.
+    static constexpr size_t kLinearMembers = 8;
     long Find(std::string_view name) const;
+    long FindLinear(std::string_view name) const;
+    long FindHashed(std::string_view name, size_t hash) const;
     void Reindex();
-    void IndexLast();
+    // Enters the member at `position` into _slots.
+    void Slot(size_t hash, size_t position);
 
     std::vector<Member> _members;
     // Open-addressing table of member positions + 1 (0 is a free slot), hashed by name; a power of
-    // two at most half full, built once an object has more than eight members, else empty.
+    // two at most half full, built once an object has more than kLinearMembers, else empty.
     std::vector<std::uint32_t> _slots;
 };
 
