@@ -25,6 +25,9 @@ struct ArenaAllocator {
     }
 };
 
+// Under AddressSanitizer the reader's tokens come from the plain heap, so it sees each one's
+// lifetime; -DHM_JSON_PLAIN_HEAP=0 keeps the arena there to sanitize the arena itself.
+#ifndef HM_JSON_PLAIN_HEAP
 #if defined(__SANITIZE_ADDRESS__)
 #define HM_JSON_PLAIN_HEAP 1
 #elif defined(__has_feature)
@@ -32,12 +35,15 @@ struct ArenaAllocator {
 #define HM_JSON_PLAIN_HEAP 1
 #endif
 #endif
+#endif
+#ifndef HM_JSON_PLAIN_HEAP
+#define HM_JSON_PLAIN_HEAP 0
+#endif
 
-// A new token of the reader's; plain heap allocation under AddressSanitizer so it still sees
-// every token's lifetime.
+// A new token of the reader's.
 template <typename T, typename... Args>
 std::shared_ptr<T> MakeParsed(Args&&... args) {
-#ifdef HM_JSON_PLAIN_HEAP
+#if HM_JSON_PLAIN_HEAP
     return std::make_shared<T>(std::forward<Args>(args)...);
 #else
     return std::allocate_shared<T>(ArenaAllocator<T>(), std::forward<Args>(args)...);
