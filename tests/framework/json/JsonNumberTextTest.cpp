@@ -60,8 +60,9 @@ TEST(JsonNumberText, FloatsMatchTheGeneralFormat) {
     }
     // Short decimals, the usual content of stored documents, and exact eighths up to the 7-digit edge.
     for (int i = -20000; i < 20000; ++i) {
-        const float v = static_cast<float>(i) / 100.0f;
-        ASSERT_EQ(Written(v), Expected(engine::NumberFormat::General(v))) << i;
+        for (float v : {static_cast<float>(i) / 100.0f, static_cast<float>(i) / 1000.0f,
+                        static_cast<float>(i) * 0.7f + 0.03f, static_cast<float>(i) * 61.3f + 0.001f})
+            ASSERT_EQ(Written(v), Expected(engine::NumberFormat::General(v))) << v;
     }
     for (int i = 0; i < 40000; ++i) {
         for (float v : {static_cast<float>(i) / 8.0f, (static_cast<float>(i) + 9999000.0f) / 8.0f}) {
