@@ -297,7 +297,8 @@ JTokenPtr Parser::ReadNumber() {
             InvalidToken(text);
         }
         float f = static_cast<float>(d);
-        if (std::isinf(f) || _fractions == JsonReader::Fractions::Double) return jdetail::MakeParsed<JDouble>(d);
+        if (std::isinf(f) || _fractions == JsonReader::Fractions::Double)
+            return jdetail::MakeParsed<JDouble>(d);
         return jdetail::MakeParsed<JFloat>(f);
     }
     // Up to 18 digits cannot overflow 64 bits: accumulate them directly.
