@@ -163,9 +163,17 @@ Failure Scan(sqlite3* db, const Map<Entry>& written, bool skip, Map<Entry>& out)
         if (written.find(key) != written.end()) continue;
         Value v;
         switch (sqlite3_column_int(q, 1)) {
-            case KindInt:
-                v = static_cast<std::int32_t>(sqlite3_column_int(q, 2));
+            case KindInt: {
+                // A wider integer (written by something else) reads as the nearest 32-bit one.
+                sqlite3_int64 wide = sqlite3_column_int64(q, 2);
+                sqlite3_int64 clamped = std::clamp<sqlite3_int64>(
+                    wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+                if (clamped != wide)
+                    Log::Error("PlayerPrefs: stored integer of \"" + key + "\" is outside 32 bits: " +
+                               std::to_string(wide) + "; using " + std::to_string(clamped));
+                v = static_cast<std::int32_t>(clamped);
                 break;
+            }
             case KindFloat:
                 // SQLite keeps a NaN as NULL.
                 v = sqlite3_column_type(q, 2) == SQLITE_NULL

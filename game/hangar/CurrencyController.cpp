@@ -67,11 +67,21 @@ void CurrencyController::RemoveRubyChanged(int id) {
 decimal CurrencyController::GetTotalCoin() {
     CurrencyState& s = State();
     if (!s.totalCoin) s.totalCoin = CPlayerPrefs::GetString(TotalCoin, DEFAULT_COIN);
-    if (auto value = decimal::Parse(*s.totalCoin)) return *value;
-    engine::Log::Error("stored coin balance is not a number: \"" + *s.totalCoin + "\"; using " +
-                       DEFAULT_COIN);
-    s.totalCoin = DEFAULT_COIN;
-    return *decimal::Parse(DEFAULT_COIN);
+    std::optional<decimal> value = decimal::Parse(*s.totalCoin);
+    if (!value) {
+        engine::Log::Error("stored coin balance is not a number: \"" + *s.totalCoin + "\"; using " +
+                           DEFAULT_COIN);
+        s.totalCoin = DEFAULT_COIN;
+        return *decimal::Parse(DEFAULT_COIN);
+    }
+    // The balance is a whole number of coins, never below zero.
+    decimal whole = *value < decimal(0) ? decimal(0) : decimal::Truncate(*value);
+    if (whole != *value) {
+        std::string text = whole.ToString();
+        engine::Log::Error("stored coin balance is out of range: \"" + *s.totalCoin + "\"; using " + text);
+        s.totalCoin = text;
+    }
+    return whole;
 }
 
 void CurrencyController::SetTotalCoin(const decimal& value) {
@@ -97,6 +107,8 @@ void CurrencyController::AddCoin(const decimal& value) {
 
 bool CurrencyController::DecreaseCoin(const decimal& value) {
     decimal a = decimal::Truncate(value);
+    // Taking a negative amount would add coins.
+    if (a < decimal(0)) return false;
     decimal c = GetTotalCoin();
     if (c < a) return false;
     decimal rest;
@@ -107,7 +119,11 @@ bool CurrencyController::DecreaseCoin(const decimal& value) {
 
 int32_t CurrencyController::GetRuby() {
     CurrencyState& s = State();
-    if (s.totalRuby == -1) s.totalRuby = std::max(0, CPlayerPrefs::GetInt(TotalRuby, 0));
+    if (s.totalRuby != -1) return s.totalRuby;
+    int32_t stored = CPlayerPrefs::GetInt(TotalRuby, 0);
+    if (stored < 0)
+        engine::Log::Error("stored ruby balance is out of range: " + std::to_string(stored) + "; using 0");
+    s.totalRuby = std::max(0, stored);
     return s.totalRuby;
 }
 

@@ -31,16 +31,19 @@ public:
     static void RemoveRubyChanged(int id);
 
     // The coin balance: the cached stored text ("10000" in a new game) parsed on every call; a
-    // text that does not parse gives the default and one error line.
+    // text that does not parse gives the default, a negative one 0 and one with a fraction its
+    // whole part, each with one error line.
     static engine::decimal GetTotalCoin();
     // Stores the invariant text of value and raises CoinChanged.
     static void SetTotalCoin(const engine::decimal& value);
     // Adds truncate(value); saturates at the largest decimal; no change (no event) once there.
     static void AddCoin(const engine::decimal& value);
-    // Takes truncate(value) when the balance holds it; false and no change otherwise.
+    // Takes truncate(value) when the balance holds it; false and no change otherwise (also for a
+    // negative amount).
     static bool DecreaseCoin(const engine::decimal& value);
 
-    // The ruby balance ("TotalRuby", 0 in a new game).
+    // The ruby balance ("TotalRuby", 0 in a new game); a negative stored value reads as 0 with one
+    // error line.
     static int32_t GetRuby();
     // Stores value (never below 0) and raises RubyChanged.
     static void SetRuby(int32_t value);

@@ -182,7 +182,28 @@ void HomeController::LoadGame() {
     if (CheckOffline) engine::Timer::Schedule(this, t, [this] { CheckAndShowOfflineEarning(); }).Detach();
 }
 
+void HomeController::MarkHangarChanged() {
+    if (Ins) Ins->_hangarChanged = true;
+}
+
+// Every per-frame step has run by now (input, updates, routines, timers, tweens), so the record
+// written here is in the store commit at the end of this frame.
+void HomeController::LateUpdate() {
+    if (_hangarChanged) WriteHangarRecord();
+}
+
+// A screen switched off before its end of frame still leaves its last change in the store.
+void HomeController::OnDisable() {
+    if (_hangarChanged) WriteHangarRecord();
+}
+
 void HomeController::SaveGame() {
+    WriteHangarRecord();
+    seams().Daily().SaveTasks();
+}
+
+void HomeController::WriteHangarRecord() {
+    _hangarChanged = false;
     SaveObject save;
     ParkingManager* pm = ParkingManager::Ins;
     std::vector<std::pair<Plane*, int>> planes;
@@ -197,11 +218,11 @@ void HomeController::SaveGame() {
                 boxes.emplace_back(box, i);
         }
     }
-    for (auto& [plane, i] : planes) save.listPlanes.push_back({plane->level, plane->flying, i});
+    for (auto& [plane, i] : planes)
+        save.listPlanes.push_back({plane->level, plane->flying || plane->takeOffPending(), i});
     for (auto& [box, i] : boxes)
         save.listBoxes.push_back({PlaneLevel::FromIndex(box->planeIndex), i, box->IsHigher});
     CPlayerPrefs::SetString(SaveObject::KEY, save.ToJson());
-    seams().Daily().SaveTasks();
 }
 
 void HomeController::OnApplicationPause(bool paused) {
@@ -355,6 +376,7 @@ GiftBox* HomeController::SpawnABox(ParkingPlace* parkPlace, int planeIndex, bool
     n->SetPosition({at.x, at.y + 1.2f, at.z});
     engine::Tween::Move(n, at, 0.2f);
     box->SetBox(planeIndex, parkPlace, higherBox);
+    MarkHangarChanged();
     return box;
 }
 

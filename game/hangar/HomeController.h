@@ -74,8 +74,17 @@ public:
     void InitGame();
     // Restores the saved hangar, staggering take-offs 0.3 s apart; schedules the offline check.
     void LoadGame();
-    // Writes the hangar record under "saved_list_planes".
+    // Writes the hangar record under "saved_list_planes", then lets the daily tasks save theirs.
     void SaveGame();
+    // Writes the hangar record under "saved_list_planes" (planes waiting for their staggered
+    // take-off count as flying) and clears the changed mark.
+    void WriteHangarRecord();
+    // Marks the hangar's layout as changed (a plane or box came, went, moved, took off, landed or
+    // changed level; a place was added): the screen writes the record once at the end of the frame,
+    // so the frame's store commit holds it. Nothing without a screen.
+    static void MarkHangarChanged();
+    // True while a change waits for the end-of-frame write.
+    bool hangarChanged() const { return _hangarChanged; }
     // Picks and shows the offered plane and its price.
     void UpdatePrice();
     // The buy button.
@@ -129,6 +138,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
@@ -152,6 +163,7 @@ private:
     engine::Ref<GameData> _data;
     int _redPointListener = 0;
     int _freeTipListener = 0;
+    bool _hangarChanged = false;
 };
 
 }  // namespace game

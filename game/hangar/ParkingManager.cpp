@@ -7,6 +7,7 @@
 #include "engine/template/FieldBinder.h"
 #include "engine/template/Templates.h"
 #include "game/hangar/GiftBox.h"
+#include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
 #include "game/hangar/PlaneSprite.h"
@@ -35,6 +36,7 @@ void ParkingManager::SpawnNewPlace() {
     ParkingPlace* place = n->GetComponent<ParkingPlace>();
     if (!place) place = n->AddComponent<ParkingPlace>();
     places.emplace_back(place);
+    HomeController::MarkHangarChanged();
 }
 
 engine::Vector3 ParkingManager::LayoutPosition(int index, int count) {

@@ -32,7 +32,7 @@ public:
     int PlaceCount() const { return static_cast<int>(places.size()); }
     // Creates "num_of_places" places once, then lays them out.
     void SpawnPlaces();
-    // Appends one place (at the origin, scale 1).
+    // Appends one place (at the origin, scale 1); marks the hangar changed.
     void SpawnNewPlace();
     // Lays the places out: 2 columns (3 from 7 places on), rows from the top, a short last row centred.
     void UpdatePlacePosition();

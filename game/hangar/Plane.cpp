@@ -54,6 +54,7 @@ void Plane::DeclareFields(engine::FieldBinder& b) {
 
 void Plane::SetPlane(int index) {
     level = PlaneLevel::FromIndex(index);
+    HomeController::MarkHangarChanged();
     earnings = Utils::GetEarning(index);
     speed = 6.0f - 0.125f * static_cast<float>(index);
     engine::SpritePtr sprite =
@@ -118,6 +119,7 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
         FlyPlane* copy = _flyPlane.Get();
         if (copy && !copy->returning) {
             copy->Return();
+            HomeController::MarkHangarChanged();
             if (rs) rs->StopAPlane(earnings);
         }
     } else {
@@ -151,6 +153,7 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
                     ParkingPlace* old = parkingPlace.Get();
                     parkingPlace = target;
                     node()->SetParent(target->node());
+                    HomeController::MarkHangarChanged();
                     if (old) other->MoveToPlace(old);
                 }
             }
@@ -158,6 +161,7 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
             node()->SetPosition(target->node()->position());
             parkingPlace = target;
             node()->SetParent(target->node());
+            HomeController::MarkHangarChanged();
         }
     }
     SetSortingOrder(REST_ORDER);
@@ -167,6 +171,7 @@ void Plane::OnPointerUp(const engine::PointerEvent&) {
 void Plane::StopFlyingNow() {
     if (!flying) return;
     flying = false;
+    HomeController::MarkHangarChanged();
     // A copy on its way back left the runway rate and its lane when it was called back.
     bool returning = _flyPlane && _flyPlane->returning;
     if (!returning && RunSlotManager::Ins) RunSlotManager::Ins->StopAPlane(earnings);
@@ -216,6 +221,7 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
                 if (!autoMerge && self && created) self->PromoteLevel(created);
                 if (self) engine::Destroy(self->node());
                 if (other) engine::Destroy(other->node());
+                HomeController::MarkHangarChanged();
                 if (PlayerLevel::GetPlayerLevel() > 3) seams.Ads().ShowInter("merge");
                 seams.Daily().AddTask(TaskType::Merge, 1);
             })
@@ -252,6 +258,7 @@ void Plane::DismantlePlane() {
                                 engine::decimal::FromFloat(0.5f));
     if (HomeController::Ins) HomeController::Ins->ShowCoinEffect(node()->position(), true);
     engine::Destroy(node());
+    HomeController::MarkHangarChanged();
     HangarSeams::Of(*this).Analytics().Event("飞机出售",
                                              {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
 }
@@ -260,6 +267,7 @@ void Plane::MoveToPlace(ParkingPlace* newPlace) {
     if (!newPlace) return;
     parkingPlace = newPlace;
     node()->SetParent(newPlace->node(), false);
+    HomeController::MarkHangarChanged();
     engine::Tween::Move(node(), newPlace->node()->position(), 3.0f * speed)
         .SpeedBased()
         .SetEase(engine::Ease::Linear);
@@ -274,6 +282,8 @@ void Plane::StartFly() {
         HangarSeams::Of(*this).Guide().Advance(3.0f);
     }
     flying = true;
+    _takeOffPending = false;
+    HomeController::MarkHangarChanged();
     FlyPlane* copy = SpawnAPlane();
     _flyPlane = copy;
     RunSlotManager* rs = RunSlotManager::Ins;
@@ -289,7 +299,9 @@ void Plane::StartFly() {
 
 void Plane::StartFlyInSecond(float time) {
     // By then the player may have sent it off already, or merged it.
+    _takeOffPending = true;
     engine::Timer::Schedule(this, time, [this] {
+        _takeOffPending = false;
         if (!flying && !_isMerging) StartFly();
     }).Detach();
 }
@@ -317,6 +329,7 @@ FlyPlane* Plane::SpawnAPlane() {
 void Plane::OnCompleteReturn() {
     SetAlpha(1.0f);
     flying = false;
+    HomeController::MarkHangarChanged();
     _flyPlane = nullptr;
 }
 

@@ -37,7 +37,8 @@ public:
     engine::Ref<ParkingPlace> parkingPlace;
     engine::TemplatePtr flyPlanePrefab;
 
-    // Configures the plane for a 0-based index (level, earnings, lap time, side sprites).
+    // Configures the plane for a 0-based index (level, earnings, lap time, side sprites); marks the
+    // hangar changed.
     void SetPlane(int index);
     // Raises the level by add after a 0.3 s shake.
     void UpgradeLevel(int add);
@@ -53,6 +54,8 @@ public:
     void StartFly();
     // Takes off `time` seconds later, unless it is flying or merging by then.
     void StartFlyInSecond(float time);
+    // A staggered take-off is scheduled and has not come yet (the saved hangar counts it as flying).
+    bool takeOffPending() const { return _takeOffPending; }
     // Creates the flying copy (top view).
     FlyPlane* SpawnAPlane();
     // The copy has landed: opaque and on the ground.
@@ -81,6 +84,7 @@ private:
 
     engine::Ref<FlyPlane> _flyPlane;
     bool _isMerging = false;
+    bool _takeOffPending = false;
 };
 
 }  // namespace game

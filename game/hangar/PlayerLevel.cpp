@@ -1,6 +1,7 @@
 #include "game/hangar/PlayerLevel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -15,6 +16,13 @@ namespace game {
 
 namespace {
 
+constexpr int MAX_INT = std::numeric_limits<int>::max();
+
+// The next level, staying at the largest one.
+int NextLevel(int level) {
+    return level < MAX_INT ? level + 1 : level;
+}
+
 // need * 2 computed in float and truncated toward zero; a product beyond the int range keeps the
 // nearest end of the range instead of converting out of range.
 int DoubledRequirement(int need) {
@@ -28,19 +36,19 @@ int DoubledRequirement(int need) {
 }  // namespace
 
 int PlayerLevel::GetPlayerLevel() {
-    return Utils::GetInt("player_level", 1);
+    return Utils::GetIntInRange("player_level", 1, 1, MAX_INT);
 }
 void PlayerLevel::SetPlayerLevel(int level) {
     Utils::SetInt("player_level", level);
 }
 int PlayerLevel::GetXPPoint() {
-    return Utils::GetInt("e_point", 0);
+    return Utils::GetIntInRange("e_point", 0, 0, MAX_INT);
 }
 void PlayerLevel::SetXPPoint(int point) {
     Utils::SetInt("e_point", point);
 }
 int PlayerLevel::GetPassLevelPoint() {
-    return Utils::GetInt("pass_level_point", 10);
+    return Utils::GetIntInRange("pass_level_point", 10, 1, MAX_INT);
 }
 void PlayerLevel::SetPassLevelPoint(int point) {
     Utils::SetInt("pass_level_point", point);
@@ -57,10 +65,11 @@ void PlayerLevel::Start() {
 }
 
 void PlayerLevel::AddExperience(int point) {
-    int xp = GetXPPoint() + point;
+    // Sums and the doubled requirement stay at the largest integer instead of wrapping.
+    int xp = static_cast<int>(std::clamp<int64_t>(int64_t{GetXPPoint()} + point, 0, MAX_INT));
     int need = GetPassLevelPoint();
     if (xp >= need) {
-        int newLevel = GetPlayerLevel() + 1;
+        int newLevel = NextLevel(GetPlayerLevel());
         if (HomeController::Ins) HomeController::Ins->ShowLevelBonus(newLevel);
         SetPlayerLevel(newLevel);
         CPlayerPrefs::Save();
@@ -76,7 +85,7 @@ void PlayerLevel::UpdateProgress(int point) {
 }
 
 void PlayerLevel::LevelUp() {
-    int newLevel = GetPlayerLevel() + 1;
+    int newLevel = NextLevel(GetPlayerLevel());
     if (HomeController::Ins) HomeController::Ins->ShowLevelBonus(newLevel);
     SetPlayerLevel(newLevel);
     CPlayerPrefs::Save();

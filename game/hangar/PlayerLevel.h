@@ -21,7 +21,9 @@ public:
     engine::Ref<engine::Text> levelTxt;
     engine::Ref<engine::RectTransform> levelProgress;
 
-    // Stored level ("player_level", 1), experience ("e_point", 0) and requirement ("pass_level_point", 10).
+    // Stored level ("player_level", 1), experience ("e_point", 0) and requirement ("pass_level_point", 10),
+    // read as at least 1, 0 and 1 (an error line for a value below); level-ups and sums stop at the
+    // largest integer.
     static int GetPlayerLevel();
     static void SetPlayerLevel(int level);
     static int GetXPPoint();

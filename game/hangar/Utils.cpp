@@ -11,6 +11,7 @@
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/Const.h"
 #include "game/hangar/GameData.h"
+#include "game/hangar/PlaneSprite.h"
 #include "game/hangar/TimeUtil.h"
 
 #include <algorithm>
@@ -138,6 +139,18 @@ int32_t Utils::GetInt(const std::string& key, int32_t def) {
     return value;
 }
 
+int32_t Utils::GetIntInRange(const std::string& key, int32_t def, int32_t lo, int32_t hi,
+                             OutOfRange outside) {
+    int32_t value = GetInt(key, def);
+    if (value >= lo && value <= hi) return value;
+    int32_t sound = outside == OutOfRange::Nearest ? std::clamp(value, lo, hi) : def;
+    engine::Log::Error("stored value of " + key + " is out of range (" + std::to_string(lo) + " to " +
+                       std::to_string(hi) + "): " + std::to_string(value) + "; using " +
+                       std::to_string(sound));
+    Cache()[key] = sound;
+    return sound;
+}
+
 void Utils::SetInt(const std::string& key, int32_t value) {
     Cache()[key] = value;
     CPlayerPrefs::SetInt(key, value);
@@ -157,14 +170,21 @@ void Utils::SetLong(const std::string& key, int64_t value) {
 
 namespace {
 
-// The cached decimal of key; none (after one error line) when the stored text does not parse.
-std::optional<decimal> ReadDecimal(const std::string& key, int32_t def) {
+bool AnyDecimal(const decimal&) {
+    return true;
+}
+
+// The cached decimal of key; none (after one error line) when the stored text does not parse or
+// its value fails inRange.
+std::optional<decimal> ReadDecimal(const std::string& key, int32_t def,
+                                   bool (*inRange)(const decimal&) = AnyDecimal) {
     if (const decimal* v = Cached<decimal>(key)) return *v;
     if (Cached<Unreadable>(key)) return std::nullopt;
     std::string text = CPlayerPrefs::GetString(key, decimal(def).ToString());
     std::optional<decimal> value = decimal::Parse(text);
-    if (!value) {
-        engine::Log::Error("stored value of " + key + " is not a number: \"" + text + "\"");
+    if (!value || !inRange(*value)) {
+        engine::Log::Error("stored value of " + key + " is " + (value ? "out of range" : "not a number") +
+                           ": \"" + text + "\"");
         Cache()[key] = Unreadable{};
         return std::nullopt;
     }
@@ -183,15 +203,28 @@ void Utils::SetDecimal(const std::string& key, const decimal& value) {
     CPlayerPrefs::SetString(key, value.ToString());
 }
 
+static_assert(Utils::MAX_PLACES == Utils::MIN_PLACES + static_cast<int32_t>(Const::AddParkLevel.size()),
+              "every place-adding level adds one place to a new game's");
+
 int32_t Utils::GetNumOfPlaces() {
-    return GetInt("num_of_places", 4);
+    return GetIntInRange("num_of_places", MIN_PLACES, MIN_PLACES, MAX_PLACES);
 }
 void Utils::SetNumOfPlaces(int32_t n) {
     SetInt("num_of_places", n);
 }
 
+namespace {
+
+// The catalogue's top level; unbounded before the plane atlases are loaded.
+int32_t TopLevel() {
+    int32_t top = PlaneSprite::PlaneCount();
+    return top > 0 ? top : std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
 int32_t Utils::GetUnlockedPlaneLevel() {
-    return GetInt("unlocked_plane", 1);
+    return GetIntInRange("unlocked_plane", 1, 1, TopLevel());
 }
 void Utils::SetUnlockedPlaneLevel(int32_t level) {
     SetInt("unlocked_plane", level);
@@ -199,7 +232,7 @@ void Utils::SetUnlockedPlaneLevel(int32_t level) {
 }
 
 int32_t Utils::GetCurrentPlaneIndex() {
-    return GetInt("curr_plane_index", 0);
+    return GetIntInRange("curr_plane_index", 0, 0, TopLevel() - 1, OutOfRange::Default);
 }
 void Utils::SetCurrentPlaneIndex(int32_t index) {
     SetInt("curr_plane_index", index);
@@ -265,7 +298,8 @@ decimal Utils::GetPrice(int32_t index) {
     decimal d = decimal::FromFloat(1.0f - Const::DisPercent[static_cast<size_t>(level)]);
     // An unreadable stored base counts as never bought: the catalogue price, never a free plane.
     std::optional<decimal> stored;
-    if (GetInt(Key("plane_buy_num_", index), 0) >= 1) stored = ReadDecimal(Key("plane_price_", index), 0);
+    if (GetInt(Key("plane_buy_num_", index), 0) >= 1)
+        stored = ReadDecimal(Key("plane_price_", index), 0, [](const decimal& v) { return v > decimal(0); });
     decimal base = stored ? *stored : (GameData::Ins ? GameData::Ins->GetPrice(index) : decimal::MaxValue());
     decimal result;
     return decimal::TryMultiply(base, d, result) ? result : base;

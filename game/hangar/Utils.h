@@ -19,14 +19,21 @@ namespace game {
 // lives for the whole run (Reset() empties it for tests). Main thread only.
 class Utils {
 public:
-    // Hangar places ("num_of_places", default 4).
+    // Hangar places a game starts with and reaches after the last place-adding level-up.
+    static constexpr int32_t MIN_PLACES = 4;
+    static constexpr int32_t MAX_PLACES = 12;
+
+    // Hangar places ("num_of_places", default 4); a stored count outside MIN_PLACES..MAX_PLACES
+    // reads as the nearest of them.
     static int32_t GetNumOfPlaces();
     static void SetNumOfPlaces(int32_t n);
-    // Highest plane level reached ("unlocked_plane", default 1); setting it also unlocks the
-    // level below it in the shop (GameData::RefreshPlaneInfo).
+    // Highest plane level reached ("unlocked_plane", default 1), read within 1..the catalogue's top
+    // level (the nearest of them); setting it also unlocks the level below it in the shop
+    // (GameData::RefreshPlaneInfo).
     static int32_t GetUnlockedPlaneLevel();
     static void SetUnlockedPlaneLevel(int32_t level);
-    // Index offered by the buy button ("curr_plane_index", default 0).
+    // Index offered by the buy button ("curr_plane_index", default 0); an index outside the
+    // catalogue reads as 0.
     static int32_t GetCurrentPlaneIndex();
     static void SetCurrentPlaneIndex(int32_t index);
     // Runway level ("unlocked_airline", default 0), an index into Const::AirlineIncreasePercent.
@@ -61,7 +68,8 @@ public:
     static void RemoveSpeedX2Changed(int id);
 
     // Current coin price of the index: the stored base after a purchase (else, or when the stored
-    // text does not parse, the catalogue price) times 1 - DisPercent[discount level], not rounded.
+    // text does not parse or is not positive, the catalogue price, with one error line) times
+    // 1 - DisPercent[discount level], not rounded.
     static engine::decimal GetPrice(int32_t index);
     // After a coin purchase: stores truncate(GetPrice(index) * GetBuyRate(index)) as the base.
     static void SetPrice(int32_t index);
@@ -76,6 +84,12 @@ public:
 
     // Cached reads; a miss reads the store with the default and caches the result.
     static int32_t GetInt(const std::string& key, int32_t def);
+    // What an out-of-range stored integer reads as.
+    enum class OutOfRange { Nearest, Default };
+    // GetInt within lo..hi: a value outside reads as the nearest bound or def, with one error line
+    // (the cache then holds the value read, until the key is written again).
+    static int32_t GetIntInRange(const std::string& key, int32_t def, int32_t lo, int32_t hi,
+                                 OutOfRange outside = OutOfRange::Nearest);
     static void SetInt(const std::string& key, int32_t value);
     static int64_t GetLong(const std::string& key, int64_t def);
     static void SetLong(const std::string& key, int64_t value);
