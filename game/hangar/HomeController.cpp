@@ -307,7 +307,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
             seams().Dialogs().ShowNoMoney();
             return;
         }
-        CurrencyController::DecreaseCoin(price);
+        // Nothing is handed out unless the price was taken.
+        if (!CurrencyController::DecreaseCoin(price)) return;
         Plane* plane = nullptr;
         if (hasBox) {
             SpawnABox(place, index, false);

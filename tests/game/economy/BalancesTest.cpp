@@ -103,10 +103,8 @@ TEST_F(BalancesTest, DecreaseRefusesWhenShortAndTruncates) {
         const char* after;
     };
     const Case cases[] = {
-        {"5", "5.9", true, "0"},
-        {"5", "6", false, "5"},
-        {"1000", "999.99", true, "1"},
-        {"0", "0.7", true, "0"},
+        {"5", "5.9", true, "0"}, {"5", "6", false, "5"},  {"1000", "999.99", true, "1"},
+        {"0", "0.7", true, "0"}, {"5", "-3", false, "5"}, {"5", "-79228162514264337593543950335", false, "5"},
     };
     for (const Case& c : cases) {
         CurrencyController::SetTotalCoin(D(c.balance));
