@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/SystemClock.h"
 
@@ -49,6 +50,7 @@ struct Store {
     std::string path;      // the database file, once Open was called
     std::string problem;   // why writes do not reach the file; empty while they do
     int openWaitMs = 2000;
+    bool syncAtFrameEnd = false;  // a Save came while a frame ran
 };
 
 // How long a frame's commit waits for a lock: a stalled frame is worse than a commit retried at
@@ -449,6 +451,7 @@ void PlayerPrefs::Close() {
     s.failing = false;
     s.path.clear();
     s.problem.clear();
+    s.syncAtFrameEnd = false;
 }
 
 bool PlayerPrefs::Saving() {
@@ -522,20 +525,34 @@ void PlayerPrefs::DeleteAll() {
     s.clearAll = true;
 }
 
-bool PlayerPrefs::Save() {
-    Store& s = S();
-    if (!s.db) return true;
-    if (!Commit(s, FrameWaitMs(s))) return false;
-    // Copy the log into the database file and sync it, so saved values survive a power loss. The
-    // committed log already survives a crash, so a failed checkpoint is a warning only.
+namespace {
+
+// Copies the log into the database file and syncs it, so saved values survive a power loss. The
+// committed log already survives a crash, so a failed checkpoint is a warning only.
+bool Sync(Store& s) {
+    s.syncAtFrameEnd = false;
     Failure f = Run(s.db, "PRAGMA wal_checkpoint(TRUNCATE)");
     if (f) Log::Warning("PlayerPrefs: checkpoint of " + s.path + " failed: " + f.message);
     return !f;
 }
 
+}  // namespace
+
+bool PlayerPrefs::Save() {
+    Store& s = S();
+    if (!s.db) return true;
+    // A commit in the middle of a frame would hold only part of its writes (a level without its
+    // experience, coins without the hangar record): the frame's end commits and syncs instead.
+    if (Engine* e = Engine::Current(); e && e->inFrame()) {
+        s.syncAtFrameEnd = true;
+        return true;
+    }
+    return Commit(s, FrameWaitMs(s)) && Sync(s);
+}
+
 void PlayerPrefs::EndFrame() {
     Store& s = S();
-    Commit(s, FrameWaitMs(s));
+    if (Commit(s, FrameWaitMs(s)) && s.syncAtFrameEnd && s.db) Sync(s);
 }
 
 std::size_t PlayerPrefs::PendingCount() {

@@ -56,11 +56,13 @@ public:
     static void DeleteAll();
 
     // Commits pending writes and syncs them into the database file. False when a commit failed
-    // (the writes stay pending and are retried at the next frame end).
+    // (the writes stay pending and are retried at the next frame end). Called while an engine
+    // frame runs, it only asks that frame's end to commit and sync, so every commit holds whole
+    // frames.
     static bool Save();
-    // End-of-frame hook: commits this frame's writes in one transaction; nothing when none. A failing
-    // commit keeps the writes for the next frame; one error line when commits start failing and
-    // one warning line when they work again.
+    // End-of-frame hook: commits this frame's writes in one transaction (nothing when none), and
+    // syncs when a Save came during the frame. A failing commit keeps the writes for the next
+    // frame; one error line when commits start failing and one warning line when they work again.
     static void EndFrame();
     // Number of writes not yet committed.
     static std::size_t PendingCount();

@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
 
@@ -157,6 +159,36 @@ TEST_F(PlayerPrefsTest, WritesReachTheFileWhenTheFrameEnds) {
     PlayerPrefs::SetInt("level", 2);
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(RawValue(dir.Path(), "level"), "2");
+}
+
+// A Save made by a behaviour while a frame runs leaves the file alone until that frame's end, which
+// then holds every write of the frame, the ones after the Save too.
+TEST_F(PlayerPrefsTest, SaveInsideAFrameCommitsTheWholeFrameAtItsEnd) {
+    struct Writer : engine::Component {
+        void Update() override {
+            PlayerPrefs::SetInt("level", 2);
+            saved = PlayerPrefs::Save();
+            inFrame = RawValue(path, "level");
+            PlayerPrefs::SetInt("experience", 0);
+        }
+        std::filesystem::path path;
+        bool saved = false;
+        std::optional<std::string> inFrame;
+    };
+    engine::Engine eng;
+    eng.AddFrameHook(engine::FramePhase::EndOfFrame, [] { PlayerPrefs::EndFrame(); });
+    Writer* w = engine::Node::Create("writer")->AddComponent<Writer>();
+    w->path = dir.Path();
+    eng.RunFrames(1, 60.0f);
+    EXPECT_TRUE(w->saved);
+    EXPECT_FALSE(w->inFrame.has_value()) << "committed half way through the frame";
+    EXPECT_EQ(RawValue(dir.Path(), "level"), "2");
+    EXPECT_EQ(RawValue(dir.Path(), "experience"), "0");
+    EXPECT_EQ(PlayerPrefs::PendingCount(), 0u);
+    // Outside a frame a Save commits at once.
+    PlayerPrefs::SetInt("level", 3);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(RawValue(dir.Path(), "level"), "3");
 }
 
 TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllPersistInOrder) {
