@@ -4,7 +4,10 @@
 // DIR with the software renderer.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +28,9 @@
 #include "game/hangar/GameData.h"
 #include "game/hangar/HangarBehaviours.h"
 #include "game/hangar/HomeController.h"
+#include "game/hangar/ParkingManager.h"
+#include "game/hangar/ParkingPlace.h"
+#include "game/hangar/Plane.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
@@ -77,6 +83,46 @@ void HangarSim(benchmark::State& state) {
     eng.reset();
 }
 BENCHMARK(HangarSim)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// One frame of the busy hangar in which the layout changes (a grounded plane moves between the last
+// two places), with the store on disk and committed at the frame's end as the program does: the
+// price of keeping the hangar record current.
+void HangarLayoutChangeFrame(benchmark::State& state) {
+    FreshProcess();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hm-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const std::filesystem::path dir(tmpl);
+    engine::PlayerPrefs::Open(dir);
+    StoreBusyHangar(12);
+    game::SaveObject save = *game::SaveObject::FromJson(game::CPlayerPrefs::GetString(game::SaveObject::KEY));
+    save.listPlanes[10].flying = false;
+    save.listPlanes.pop_back();
+    game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
+    auto eng = std::make_unique<engine::Engine>();
+    eng->AddFrameHook(engine::FramePhase::EndOfFrame, [] { engine::PlayerPrefs::EndFrame(); });
+    engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    eng->RunFrames(240, 60.0f);
+    game::ParkingManager* pm = game::ParkingManager::Ins;
+    game::Plane* plane = pm ? pm->GetPlace(10)->GetPlane() : nullptr;
+    if (!plane || plane->flying || !pm->GetPlace(11)->IsEmpty()) {
+        state.SkipWithError("the hangar is not as stored");
+        return;
+    }
+    int to = 11;
+    for (auto _ : state) {
+        plane->MoveToPlace(pm->GetPlace(to));
+        to = 21 - to;
+        eng->RunFrames(1, 60.0f);
+    }
+    eng.reset();
+    engine::PlayerPrefs::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(HangarLayoutChangeFrame)->Unit(benchmark::kMicrosecond);
 
 int Screenshots(const std::string& dir) {
     engine::FontLibrary fonts;

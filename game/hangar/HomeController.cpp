@@ -222,7 +222,10 @@ void HomeController::WriteHangarRecord() {
         save.listPlanes.push_back({plane->level, plane->flying || plane->takeOffPending(), i});
     for (auto& [box, i] : boxes)
         save.listBoxes.push_back({PlaneLevel::FromIndex(box->planeIndex), i, box->IsHigher});
-    CPlayerPrefs::SetString(SaveObject::KEY, save.ToJson());
+    // An unchanged record (a plane called back, a hangar reloaded as saved) costs no store write.
+    std::string text = save.ToJson();
+    if (CPlayerPrefs::HasKey(SaveObject::KEY) && CPlayerPrefs::GetString(SaveObject::KEY) == text) return;
+    CPlayerPrefs::SetString(SaveObject::KEY, text);
 }
 
 void HomeController::OnApplicationPause(bool paused) {
