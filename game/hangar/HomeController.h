@@ -138,6 +138,9 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    engine::FrameHook frameHooks() const override {
+        return BaseController<HomeController>::frameHooks() | engine::FrameHook::LateUpdate;
+    }
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -165,6 +165,7 @@ TEST_F(PlayerPrefsTest, WritesReachTheFileWhenTheFrameEnds) {
 // then holds every write of the frame, the ones after the Save too.
 TEST_F(PlayerPrefsTest, SaveInsideAFrameCommitsTheWholeFrameAtItsEnd) {
     struct Writer : engine::Component {
+        engine::FrameHook frameHooks() const override { return engine::FrameHook::Update; }
         void Update() override {
             PlayerPrefs::SetInt("level", 2);
             saved = PlayerPrefs::Save();
