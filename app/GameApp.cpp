@@ -75,6 +75,7 @@ void GameApp::ResetProcessState() {
 GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio)
     : _settings(std::move(settings)), _audio(std::move(audio)) {
     ResetProcessState();
+    client::ServiceBases::Install(_settings.services);
     if (!_audio) _audio = std::make_unique<engine::NullAudioBackend>();
     engine::Random::InitState(_settings.seed);
 

@@ -7,6 +7,7 @@
 
 #include "app/GameRecorder.h"
 #include "app/RecordingHost.h"
+#include "client/ServiceBases.h"
 #include "engine/audio/IAudioBackend.h"
 #include "engine/core/Random.h"
 #include "framework/audio/AudioPrefs.h"
@@ -40,6 +41,8 @@ struct GameSettings {
     // Keeps what the automation driver's dump reports (toasts, analytics, host calls, sounds),
     // bounded until taken; without it (the window program) nothing of that is recorded.
     bool recordForDump = false;
+    // The web services' base addresses (none: a build without a back end); installed at start.
+    client::ServiceBases services;
 };
 
 // One run of the game in this process: the process state reset, the preference store opened on the

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "client/ServiceBases.h"
 #include "framework/localization/LanguageEnum.h"
 
 #ifndef HM_VERSION
@@ -74,6 +75,14 @@ Options Options::Parse(const std::vector<std::string>& args) {
                 if (v->empty()) fail("option --script needs a file or -");
                 o.script = *v;
             }
+        } else if (name == "--backend") {
+            if (auto v = value()) {
+                std::string reason;
+                if (auto base = client::ServiceBases::ParseBaseUrl(*v, reason))
+                    o.backend = *base;
+                else
+                    fail("option --backend: \"" + *v + "\" is not a usable base address (" + reason + ")");
+            }
         } else {
             fail("unknown option " + args[i] + " (see --help)");
         }
@@ -92,6 +101,8 @@ std::string Options::Usage() {
            "                      (default: $XDG_DATA_HOME/hangar-merge, else ~/.local/share/hangar-merge)\n"
            "  --lang LANG         start in LANG (zh, zht, en, fr, vi) and keep it as the language choice\n"
            "  --seed N            seed the random generator with N (0..4294967295)\n"
+           "  --backend URL       use URL (http or https) as the base address of every web service\n"
+           "                      (default: settings.json in the data directory; none: no back end)\n"
            "  --headless          run without a window as the automation driver\n"
            "  --script FILE|-     read driver commands from FILE, or standard input for -\n"
            "                      (one JSON object per line; see docs/automation.md)\n"

@@ -19,6 +19,9 @@ struct Options {
     std::optional<uint32_t> seed;
     // --script FILE|-: the automation script read by --headless ("-" = standard input).
     std::optional<std::string> script;
+    // --backend URL: the http/https base address of every web service (normalised), replacing the
+    // addresses of the settings file.
+    std::optional<std::string> backend;
     // Empty when the command line is valid; otherwise one line saying what is wrong.
     std::string error;
 

@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "app/GameApp.h"
+#include "client/ServiceBases.h"
 #include "engine/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
@@ -131,6 +132,18 @@ JObjectPtr StateDump::Network() {
     o->Add("reachable", engine::Reachability::IsReachable());
     framework::HttpManager* http = framework::HttpManager::Current();
     o->Add("requests", http ? static_cast<int>(http->Count()) : 0);
+    const client::ServiceBases& bases = client::ServiceBases::Current();
+    auto services = Obj();
+    for (auto [name, base] : {std::pair<const char*, const std::string*>{"center", &bases.center},
+                              {"account", &bases.account},
+                              {"houseAds", &bases.houseAds},
+                              {"patch", &bases.patch}}) {
+        if (base->empty())
+            services->SetToken(name, std::make_shared<framework::JNull>());
+        else
+            services->Add(name, *base);
+    }
+    o->Add("services", services);
     return o;
 }
 

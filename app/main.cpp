@@ -12,6 +12,7 @@
 #include "app/FileLog.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/ServiceSettings.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -136,5 +137,6 @@ int main(int argc, char** argv) {
     engine::Log::Info("hangar-merge " HM_VERSION " starting; data in " + settings.dataDir.string());
     if (locked == app::DataDirLock::Result::Unavailable)
         engine::Log::Warning(lockProblem + "; running unguarded");
+    settings.services = app::ServiceSettings(settings.dataDir, options.backend);
     return options.headless ? RunHeadless(options, std::move(settings)) : RunWindow(std::move(settings));
 }

@@ -74,12 +74,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsErrors,
                                            ErrorCase{{"--seed="}, "--seed"},
                                            ErrorCase{{"--help=yes"}, "--help takes no value"},
                                            ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
-                                           ErrorCase{{"--headless", "--script"}, "--script needs a value"}));
+                                           ErrorCase{{"--headless", "--script"}, "--script needs a value"},
+                                           ErrorCase{{"--backend"}, "--backend needs a value"},
+                                           ErrorCase{{"--backend", "ftp://h"}, "http or https"},
+                                           ErrorCase{{"--backend=http://h?x=1"}, "query"}));
+
+TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
+    EXPECT_FALSE(Options::Parse(std::vector<std::string>{}).backend.has_value());
+    EXPECT_EQ(Options::Parse({"--backend", "HTTP://Host:8080/"}).backend.value_or(""), "http://host:8080");
+    EXPECT_EQ(Options::Parse({"--backend=http://a", "--backend", "https://b/x"}).backend.value_or(""),
+              "https://b/x");
+}
 
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
     for (const char* opt :
-         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script"})
+         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);
