@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "framework/json/JToken.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
 namespace e2e {
@@ -81,7 +82,12 @@ bool Bought(const std::string& dump) {
 // A headless program that keeps running: commands go to its standard input one line at a time.
 class Running {
 public:
-    Running(const fs::path& dataDir, const fs::path& err) {
+    Running(const fs::path& dataDir, const fs::path& err, const std::vector<std::string>& extraArgs = {}) {
+        std::vector<std::string> args = {"hangar-merge", "--headless", "--data-dir", dataDir.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         _pid = fork();
@@ -94,7 +100,7 @@ public:
             close(out[0]);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             unsetenv("HM_TEST");  // the program logs to standard error as it does for a player
-            execl(Program().c_str(), "hangar-merge", "--headless", "--data-dir", dataDir.c_str(), nullptr);
+            execv(Program().c_str(), argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -213,6 +219,83 @@ TEST_F(ProgramTest, AFailedCommandOrAMissingScriptIsExitCodeOne) {
                             (tmp.Path() / "none.jsonl").string());
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos);
+}
+
+// The network member of a dump line.
+framework::JObjectPtr Network(const std::string& dumpLine) {
+    auto answer = framework::JObject::OptParse(dumpLine);
+    return (*answer)["network"]->OptObject(std::make_shared<framework::JObject>());
+}
+
+// Steps a running program until its dump reports the origin reachable or two seconds have passed.
+framework::JObjectPtr NetworkOnceReachable(Running& game) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    framework::JObjectPtr net = Network(game.Do("{\"cmd\":\"dump\"}"));
+    while (!(*net)["reachable"]->OptBool(false) && std::chrono::steady_clock::now() < end) {
+        game.Do("{\"cmd\":\"advance\",\"frames\":1}");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        net = Network(game.Do("{\"cmd\":\"dump\"}"));
+    }
+    return net;
+}
+
+// The services' base addresses come from settings.json in the data directory, --backend replaces
+// them, and the reachability check probes the centre: a loopback server there reads as reachable.
+// A malformed file is one error line and the game starts; a non-http --backend is a usage error;
+// no settings at all is a quiet build without a back end.
+TEST_F(ProgramTest, TheSettingsFileAndBackendOptionPointTheGameAtItsServices) {
+    testsupport::LoopbackServer server;
+    server.server().Get(
+        "/", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
+    const std::string base = server.Start();
+
+    const fs::path fromFile = tmp.Path() / "file";
+    testsupport::WriteFile(fromFile / "settings.json",
+                           "{\"backend\": \"" + base + "/\", \"patch\": \"https://patches.invalid\"}\n");
+    {
+        Running game(fromFile, tmp.Path() / "file.err");
+        ASSERT_NE(game.Line().find("\"ok\":true"), std::string::npos);
+        framework::JObjectPtr net = NetworkOnceReachable(game);
+        EXPECT_EQ((*net)["origin"]->OptString(), base) << net->ToString();
+        EXPECT_TRUE((*net)["reachable"]->OptBool(false)) << net->ToString();
+        auto services = (*net)["services"];
+        EXPECT_EQ((*services)["account"]->OptString(), base) << net->ToString();
+        EXPECT_EQ((*services)["patch"]->OptString(), "https://patches.invalid") << net->ToString();
+        EXPECT_EQ(game.Quit(), 0);
+        EXPECT_EQ(Read(tmp.Path() / "file.err"), "");
+    }
+
+    const fs::path malformed = tmp.Path() / "malformed";
+    testsupport::WriteFile(malformed / "settings.json", "{\"backend\": \"http://127.0.0.1:1\",");
+    {
+        Running game(malformed, tmp.Path() / "malformed.err", {"--backend", base});
+        ASSERT_NE(game.Line().find("\"ok\":true"), std::string::npos);
+        framework::JObjectPtr net = NetworkOnceReachable(game);
+        EXPECT_EQ((*net)["origin"]->OptString(), base) << net->ToString();
+        EXPECT_TRUE((*net)["reachable"]->OptBool(false)) << net->ToString();
+        EXPECT_EQ(game.Quit(), 0);
+        const std::string err = Read(tmp.Path() / "malformed.err");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find((malformed / "settings.json").string() + ": not valid JSON"), std::string::npos)
+            << err;
+    }
+
+    Outcome ftp = Start("--headless --backend ftp://127.0.0.1 --data-dir " + (tmp.Path() / "ftp").string());
+    EXPECT_EQ(ftp.code, 2);
+    EXPECT_EQ(std::count(ftp.err.begin(), ftp.err.end(), '\n'), 1) << ftp.err;
+    EXPECT_NE(ftp.err.find("--backend"), std::string::npos) << ftp.err;
+    EXPECT_EQ(ftp.out, "");
+
+    // Nothing configured: no origin, nothing probed, nothing on standard error.
+    Outcome none = Start("--headless --data-dir " + (tmp.Path() / "none").string(), "",
+                         "{\"cmd\":\"advance\",\"seconds\":40}\n{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n");
+    ASSERT_EQ(none.code, 0) << none.err;
+    EXPECT_EQ(none.err, "");
+    EXPECT_NE(none.out.find("\"origin\":null"), std::string::npos) << none.out;
+    EXPECT_NE(
+        none.out.find("\"services\":{\"center\":null,\"account\":null,\"houseAds\":null,\"patch\":null}"),
+        std::string::npos)
+        << none.out;
 }
 
 // A second program on a data directory in use refuses to start: exit 1 and one line, headless
