@@ -55,9 +55,10 @@ std::optional<std::string> ServiceBases::ParseBaseUrl(std::string_view text, std
         return std::nullopt;
     }
     std::string_view rest = text.substr(out.size());
-    const std::size_t slash = rest.find('/');
-    std::string_view authority = rest.substr(0, slash);
-    std::string_view path = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    // The authority ends where the path, a query or a fragment begins.
+    const std::size_t end = rest.find_first_of("/?#");
+    std::string_view authority = rest.substr(0, end);
+    std::string_view path = end == std::string_view::npos ? std::string_view() : rest.substr(end);
 
     std::string_view host = authority, port;
     if (host.starts_with('[')) {

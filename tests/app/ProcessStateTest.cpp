@@ -12,6 +12,7 @@
 #include "client/ClientEvent.h"
 #include "client/EventManager.h"
 #include "client/FirstSceneController.h"
+#include "client/ServiceBases.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/NativeModule.h"
 #include "client/update/ModMenu.h"
@@ -139,6 +140,9 @@ std::vector<HolderProbe> Probes() {
              client::ClientConfig::SetDESKey(client::ClientConfig::DESKey{"probe-des", "iv"});
          },
          [] { return client::ClientConfig::CurrentDESKey().key == "probe-des"; }},
+        {"client::ServiceBases", false,
+         [] { client::ServiceBases::Install(client::ServiceBases::All("http://127.0.0.1:9")); },
+         [] { return client::ServiceBases::Current().Any(); }},
         {"client::ClientEvent ids", false, [] { client::ClientEvent e; },
          [] { return client::ClientEvent::EvtID() != 0; }},
         {"client::EventManager", false, [] { (void)client::EventManager::playScoreChanged(); },

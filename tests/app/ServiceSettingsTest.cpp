@@ -28,8 +28,9 @@ TEST_P(ServiceSettingsRun, FileThenCommandLine) {
     ServiceBases bases = app::ServiceSettings(dir.Path(), c.backend);
     EXPECT_EQ(bases, c.expect) << c.what << ": centre " << bases.center << ", account " << bases.account;
     EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errorLines) << c.what;
-    if (c.errorLines > 0)
+    if (c.errorLines > 0) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, ServiceBases::FILE_NAME)) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"http://h:8o", "", "port"}, UrlCase{"http://[::1", "", "unclosed"},
                       UrlCase{"http://[::1]x", "", "after the host"}, UrlCase{"http://user:pw@h", "", "port"},
                       UrlCase{"http://user@h", "", "user names"}, UrlCase{"http://h_x", "", "bad character"},
-                      UrlCase{"http://h/a?b=1", "", "query"}, UrlCase{"http://h/#top", "", "fragment"},
+                      UrlCase{"http://h/a?b=1", "", "query"}, UrlCase{"http://h?b=1", "", "query"},
+                      UrlCase{"http://h:80#x", "", "fragment"}, UrlCase{"http://h/#top", "", "fragment"},
                       UrlCase{"http://h/a b", "", "spaces"}, UrlCase{"http://h/a\nb", "", "control"},
                       UrlCase{"http://h/\xc3\xa9", "", "non-ASCII"},
                       UrlCase{"http://h/" + std::string(ServiceBases::MAX_URL, 'a'), "", "longer"}));
