@@ -171,12 +171,18 @@ ServiceBases ServiceBases::FromText(std::string_view text, std::vector<std::stri
 
 ServiceBases ServiceBases::FromFile(const std::filesystem::path& file, std::vector<std::string>& errors) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) && !ec) return {};
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
     const std::string prefix = file.string() + ": ";
+    // Only a regular file is opened: a FIFO or device there would block or stream forever.
+    if (ec || status.type() != std::filesystem::file_type::regular) {
+        errors.push_back(prefix + "cannot be read (not a regular file); no service addresses");
+        return {};
+    }
     // A settings file is a few lines; anything far larger is not one.
     constexpr std::uintmax_t MAX_BYTES = 1 << 20;
-    std::ifstream in(file, std::ios::binary);
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    std::ifstream in(file, std::ios::binary);
     if (ec || !in) {
         errors.push_back(prefix + "cannot be read; no service addresses");
         return {};

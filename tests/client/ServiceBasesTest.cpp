@@ -1,6 +1,7 @@
 #include "client/ServiceBases.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -122,6 +123,19 @@ TEST(SettingsFile, MissingIsSilentAndUnreadableIsOneLine) {
     EXPECT_FALSE(ServiceBases::FromFile(tmp.Path() / "dir.json", errors).Any());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind((tmp.Path() / "dir.json").string() + ": cannot be read", 0), 0u) << errors[0];
+
+    // A FIFO would block a reader until someone writes: refused without opening it.
+    errors.clear();
+    ASSERT_EQ(mkfifo((tmp.Path() / "fifo.json").c_str(), 0600), 0);
+    EXPECT_FALSE(ServiceBases::FromFile(tmp.Path() / "fifo.json", errors).Any());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+
+    errors.clear();
+    testsupport::WriteFile(tmp.Path() / "big.json", "{\"backend\":\"http://h\"}" + std::string(1 << 20, ' '));
+    EXPECT_FALSE(ServiceBases::FromFile(tmp.Path() / "big.json", errors).Any());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("larger than 1 MiB"), std::string::npos) << errors[0];
 
     errors.clear();
     testsupport::WriteFile(tmp.Path() / "bad.json", "{\"center\": \"gopher://c\"}");
