@@ -32,6 +32,14 @@ bool IsPathChar(char c) {
     return c > ' ' && c < 0x7f && c != '?' && c != '#' && c != '\\';
 }
 
+// A character for a one-line reason: itself in quotes when printable, else its code.
+std::string Shown(char c) {
+    if (c > ' ' && c < 0x7f) return std::string("'") + c + "'";
+    static const char* digits = "0123456789abcdef";
+    const auto u = static_cast<unsigned char>(c);
+    return std::string("0x") + digits[u >> 4] + digits[u & 15];
+}
+
 }  // namespace
 
 ServiceBases ServiceBases::All(const std::string& base) {
@@ -103,7 +111,7 @@ std::optional<std::string> ServiceBases::ParseBaseUrl(std::string_view text, std
         for (char c : host) {
             if (!IsHostChar(Lower(c))) {
                 reason = c == '@' ? "user names and passwords are not accepted"
-                                  : std::string("bad character '") + c + "' in the host";
+                                  : "bad character " + Shown(c) + " in the host";
                 return std::nullopt;
             }
         }

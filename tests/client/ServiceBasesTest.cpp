@@ -30,6 +30,8 @@ TEST_P(BaseUrl, AcceptsOnlyHttpAndHttpsBases) {
     if (c.out.empty()) {
         EXPECT_FALSE(base.has_value()) << c.in << " -> " << base.value_or("");
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.in << ": " << reason;
+        for (char ch : reason)
+            EXPECT_TRUE(ch >= ' ' && ch < 0x7f) << c.in << ": the reason is not one plain line";
     } else {
         EXPECT_EQ(base.value_or("<refused: " + reason + ">"), c.out) << c.in;
     }
@@ -37,25 +39,25 @@ TEST_P(BaseUrl, AcceptsOnlyHttpAndHttpsBases) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BaseUrl,
-    ::testing::Values(UrlCase{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
-                      UrlCase{"https://api.example.org", "https://api.example.org"},
-                      UrlCase{"HTTPS://Api.Example.ORG:443/", "https://api.example.org:443"},
-                      UrlCase{"http://h/v1/hangar//", "http://h/v1/hangar"},
-                      UrlCase{"http://h:08080/P", "http://h:8080/P"},
-                      UrlCase{"http://[::1]:9", "http://[::1]:9"}, UrlCase{"ftp://h", "", "http or https"},
-                      UrlCase{"file:///etc/passwd", "", "http or https"},
-                      UrlCase{"h:8080", "", "http or https"}, UrlCase{"", "", "http or https"},
-                      UrlCase{"http://", "", "no host"}, UrlCase{"http:///path", "", "no host"},
-                      UrlCase{"http://:80", "", "no host"}, UrlCase{"http://h:", "", "port"},
-                      UrlCase{"http://h:0", "", "port"}, UrlCase{"http://h:65536", "", "port"},
-                      UrlCase{"http://h:8o", "", "port"}, UrlCase{"http://[::1", "", "unclosed"},
-                      UrlCase{"http://[::1]x", "", "after the host"}, UrlCase{"http://user:pw@h", "", "port"},
-                      UrlCase{"http://user@h", "", "user names"}, UrlCase{"http://h_x", "", "bad character"},
-                      UrlCase{"http://h/a?b=1", "", "query"}, UrlCase{"http://h?b=1", "", "query"},
-                      UrlCase{"http://h:80#x", "", "fragment"}, UrlCase{"http://h/#top", "", "fragment"},
-                      UrlCase{"http://h/a b", "", "spaces"}, UrlCase{"http://h/a\nb", "", "control"},
-                      UrlCase{"http://h/\xc3\xa9", "", "non-ASCII"},
-                      UrlCase{"http://h/" + std::string(ServiceBases::MAX_URL, 'a'), "", "longer"}));
+    ::testing::Values(
+        UrlCase{"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        UrlCase{"https://api.example.org", "https://api.example.org"},
+        UrlCase{"HTTPS://Api.Example.ORG:443/", "https://api.example.org:443"},
+        UrlCase{"http://h/v1/hangar//", "http://h/v1/hangar"}, UrlCase{"http://h:08080/P", "http://h:8080/P"},
+        UrlCase{"http://[::1]:9", "http://[::1]:9"}, UrlCase{"ftp://h", "", "http or https"},
+        UrlCase{"file:///etc/passwd", "", "http or https"}, UrlCase{"h:8080", "", "http or https"},
+        UrlCase{"", "", "http or https"}, UrlCase{"http://", "", "no host"},
+        UrlCase{"http:///path", "", "no host"}, UrlCase{"http://:80", "", "no host"},
+        UrlCase{"http://h:", "", "port"}, UrlCase{"http://h:0", "", "port"},
+        UrlCase{"http://h:65536", "", "port"}, UrlCase{"http://h:8o", "", "port"},
+        UrlCase{"http://[::1", "", "unclosed"}, UrlCase{"http://[::1]x", "", "after the host"},
+        UrlCase{"http://user:pw@h", "", "port"}, UrlCase{"http://user@h", "", "user names"},
+        UrlCase{"http://h_x", "", "bad character '_'"}, UrlCase{"http://a\nb/", "", "bad character 0x0a"},
+        UrlCase{"http://\xc3\xa9", "", "0xc3"}, UrlCase{"http://h/a?b=1", "", "query"},
+        UrlCase{"http://h?b=1", "", "query"}, UrlCase{"http://h:80#x", "", "fragment"},
+        UrlCase{"http://h/#top", "", "fragment"}, UrlCase{"http://h/a b", "", "spaces"},
+        UrlCase{"http://h/a\nb", "", "control"}, UrlCase{"http://h/\xc3\xa9", "", "non-ASCII"},
+        UrlCase{"http://h/" + std::string(ServiceBases::MAX_URL, 'a'), "", "longer"}));
 
 struct FileCase {
     const char* what;

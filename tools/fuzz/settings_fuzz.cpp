@@ -1,7 +1,8 @@
 // libFuzzer target for the web services' settings: the input is read as settings.json text and,
 // whole, as one base address. Aborts when an accepted base is not a normalised http/https base:
 // another scheme, a query, fragment, space, control or non-ASCII byte, a trailing slash, over the
-// length cap, or a base that does not parse back to itself.
+// length cap, or a base that does not parse back to itself; and when a reason or an error line
+// holds a line break.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Fail();
     std::vector<std::string> errors;
     client::ServiceBases bases = client::ServiceBases::FromText(text, errors);
+    for (const std::string& line : errors)
+        for (char c : line)
+            if (c == '\n' || c == '\r') fuzz::Fail();
     for (const std::string* b : {&bases.center, &bases.account, &bases.houseAds, &bases.patch}) CheckBase(*b);
     return 0;
 }
