@@ -40,6 +40,19 @@ std::string Shown(char c) {
     return std::string("0x") + digits[u >> 4] + digits[u & 15];
 }
 
+// text with every control character written as its code, so it stays one log line.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f)
+            out += Shown(c);
+        else
+            out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 ServiceBases ServiceBases::All(const std::string& base) {
@@ -148,7 +161,7 @@ ServiceBases ServiceBases::FromText(std::string_view text, std::vector<std::stri
     try {
         root = framework::JObject::Parse(text);
     } catch (const framework::JsonException& e) {
-        errors.push_back(std::string("not valid JSON (") + e.what() + "); no service addresses");
+        errors.push_back("not valid JSON (" + OneLine(e.what()) + "); no service addresses");
         return bases;
     }
     if (!root) {

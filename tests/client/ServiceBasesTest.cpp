@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\"backend\" is ignored: not a string"}},
         FileCase{"malformed", R"({"backend":"http://b",)", {}, {"not valid JSON"}},
         FileCase{"empty text", "", {}, {"not valid JSON"}},
+        FileCase{"a line break in the broken text", "{\"backend\":nul\n\x01x}", {}, {"not valid JSON"}},
+        FileCase{
+            "a raw line break in an address", "{\"backend\":\"http://h\n\"}", {}, {"bad character 0x0a"}},
         FileCase{"an array on top", R"(["http://b"])", {}, {"not a JSON object"}}));
 
 TEST(SettingsFile, MissingIsSilentAndUnreadableIsOneLine) {
