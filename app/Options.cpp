@@ -11,6 +11,17 @@
 
 namespace app {
 
+namespace {
+
+// An argument as it may appear in the one-line error: control characters become '?'.
+std::string Printable(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+}
+
+}  // namespace
+
 Options Options::Parse(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -81,7 +92,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
                 if (auto base = client::ServiceBases::ParseBaseUrl(*v, reason))
                     o.backend = *base;
                 else
-                    fail("option --backend: \"" + *v + "\" is not a usable base address (" + reason + ")");
+                    fail("option --backend: \"" + Printable(*v) + "\" is not a usable base address (" +
+                         reason + ")");
             }
         } else {
             fail("unknown option " + args[i] + " (see --help)");

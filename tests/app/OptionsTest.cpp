@@ -61,23 +61,23 @@ TEST_P(OptionsErrors, NameWhatIsWrong) {
     EXPECT_NE(o.error.find(GetParam().mentions), std::string::npos) << o.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OptionsErrors,
-                         ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
-                                           ErrorCase{{"game.sav"}, "unknown option game.sav"},
-                                           ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
-                                           ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
-                                           ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
-                                           ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
-                                           ErrorCase{{"--seed", "-1"}, "--seed"},
-                                           ErrorCase{{"--seed", "4294967296"}, "--seed"},
-                                           ErrorCase{{"--seed", "12abc"}, "--seed"},
-                                           ErrorCase{{"--seed="}, "--seed"},
-                                           ErrorCase{{"--help=yes"}, "--help takes no value"},
-                                           ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
-                                           ErrorCase{{"--headless", "--script"}, "--script needs a value"},
-                                           ErrorCase{{"--backend"}, "--backend needs a value"},
-                                           ErrorCase{{"--backend", "ftp://h"}, "http or https"},
-                                           ErrorCase{{"--backend=http://h?x=1"}, "query"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsErrors,
+    ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
+                      ErrorCase{{"game.sav"}, "unknown option game.sav"},
+                      ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
+                      ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
+                      ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
+                      ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
+                      ErrorCase{{"--seed", "-1"}, "--seed"}, ErrorCase{{"--seed", "4294967296"}, "--seed"},
+                      ErrorCase{{"--seed", "12abc"}, "--seed"}, ErrorCase{{"--seed="}, "--seed"},
+                      ErrorCase{{"--help=yes"}, "--help takes no value"},
+                      ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
+                      ErrorCase{{"--headless", "--script"}, "--script needs a value"},
+                      ErrorCase{{"--backend"}, "--backend needs a value"},
+                      ErrorCase{{"--backend", "ftp://h"}, "http or https"},
+                      ErrorCase{{"--backend=http://h?x=1"}, "query"},
+                      ErrorCase{{"--backend", "http://h/\nx"}, "\"http://h/?x\" is not"}));
 
 TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
     EXPECT_FALSE(Options::Parse(std::vector<std::string>{}).backend.has_value());
