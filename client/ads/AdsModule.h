@@ -26,8 +26,11 @@ public:
     virtual framework::JObjectPtr Info() { return nullptr; }
     // The hiding schedule allows a house ad now.
     virtual bool IsShow();
-    // Shows the held ad, or fetches one first; onReward(false) when none can be shown.
-    virtual void Show(std::function<void(bool)> onReward) { (void)onReward; }
+    // Shows the held ad, or fetches one first; onReward(false) when none can be shown (the
+    // default has none).
+    virtual void Show(std::function<void(bool)> onReward) {
+        if (onReward) onReward(false);
+    }
     // Fetches the next ad with no completion.
     virtual void FetchNext() {}
 };

@@ -216,8 +216,12 @@ TEST_F(AdsModuleTest, HouseAdsServeOnlyInTVMode) {
     EXPECT_EQ(rewarded, 1);
     EXPECT_EQ(ads->ZunoAdInfo(), nullptr);
 
-    // The default service answers readiness from the configured hiding schedule.
+    // The default service has no ad to show and says so; it answers readiness from the
+    // configured hiding schedule.
     ads->SetHouseAds(nullptr);
+    std::vector<bool> answers;
+    ads->ShowZunoAd([&](bool ok) { answers.push_back(ok); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
     engine::DateTime utc;
     utc.year = 2027, utc.month = 1, utc.day = 6, utc.hour = 10;  // a Wednesday
     engine::SystemClock::SetManual(engine::SystemClock::FromUtc(utc), 0);
