@@ -123,42 +123,32 @@ std::string AdsModule::RectText(const engine::RectTransform& rect, const engine:
     return RectText(ToViewport(root, corners[1], mainCamera), ToViewport(root, corners[3], mainCamera));
 }
 
-void AdsModule::ShowPlaced(const char* kind, const engine::RectTransform* rect,
+void AdsModule::ShowPlaced(const char* kind, PlacedShow show, const engine::RectTransform* rect,
                            const engine::Camera* mainCamera, const std::string& placement) {
     if (!rect) {
         engine::Log::Error(std::string("[AdModule]:") + kind + " Rect is NULL");
         return;
     }
-    NativeModule* n = Native();
-    if (!n) return;
-    const std::string info = RectText(*rect, mainCamera);
-    const std::string which = kind;
-    if (which == "ShowNative") {
-        n->ShowNativeAds(placement, info);
-    } else if (which == "ShowFloat") {
-        n->ShowFloatAds(placement, info);
-    } else {
-        n->ShowBoxAds(placement, info);
-    }
+    if (NativeModule* n = Native()) (n->*show)(placement, RectText(*rect, mainCamera));
 }
 
 void AdsModule::ShowNative(const engine::RectTransform* rect, const engine::Camera* mainCamera,
                            const std::string& placement) {
-    ShowPlaced("ShowNative", rect, mainCamera, placement);
+    ShowPlaced("ShowNative", &NativeModule::ShowNativeAds, rect, mainCamera, placement);
 }
 void AdsModule::HideNative() {
     if (NativeModule* n = Native()) n->HideNativeAds();
 }
 void AdsModule::ShowFloat(const engine::RectTransform* rect, const engine::Camera* mainCamera,
                           const std::string& placement) {
-    ShowPlaced("ShowFloat", rect, mainCamera, placement);
+    ShowPlaced("ShowFloat", &NativeModule::ShowFloatAds, rect, mainCamera, placement);
 }
 void AdsModule::HideFloat() {
     if (NativeModule* n = Native()) n->HideFloatAds();
 }
 void AdsModule::ShowBox(const engine::RectTransform* rect, const engine::Camera* mainCamera,
                         const std::string& placement) {
-    ShowPlaced("ShowBox", rect, mainCamera, placement);
+    ShowPlaced("ShowBox", &NativeModule::ShowBoxAds, rect, mainCamera, placement);
 }
 void AdsModule::HideBox() {
     if (NativeModule* n = Native()) n->HideBoxAds();

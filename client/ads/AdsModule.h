@@ -15,6 +15,8 @@ class RectTransform;
 
 namespace client {
 
+class NativeModule;
+
 // The house-advertising service the advertising module owns in TV mode. Default: no ads; the
 // schedule check answers from the configuration's "AdHideTime".
 class HouseAds {
@@ -101,8 +103,9 @@ public:
 private:
     HouseAds& House() { return _house ? *_house : _defaultHouse; }
     static bool TVMode();
-    void ShowPlaced(const char* kind, const engine::RectTransform* rect, const engine::Camera* mainCamera,
-                    const std::string& placement);
+    using PlacedShow = void (NativeModule::*)(const std::string&, const std::string&);
+    void ShowPlaced(const char* kind, PlacedShow show, const engine::RectTransform* rect,
+                    const engine::Camera* mainCamera, const std::string& placement);
 
     std::unique_ptr<HouseAds> _house;
     HouseAds _defaultHouse;
