@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "engine/text/NumberFormat.h"
 
@@ -56,11 +57,30 @@ struct PlainTable {
     }
 };
 constexpr PlainTable kPlain;
+
+size_t PlainPrefix(std::string_view text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t i = 0;
+    while (i < text.size() && kPlain.plain[p[i]]) ++i;
+    return i;
+}
+
 }  // namespace
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
+    size_t i = PlainPrefix(text), n = text.size();
+    if (i == n) {
+        // Nothing to escape (the usual case): the quoted text goes in as one piece.
+        const size_t at = out.size();
+        out.resize(at + n + 2);
+        char* d = out.data() + at;
+        d[0] = '"';
+        std::memcpy(d + 1, text.data(), n);
+        d[n + 1] = '"';
+        return;
+    }
     out.push_back('"');
-    size_t i = 0, n = text.size();
+    out.append(text.data(), i);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     while (i < n) {
         size_t run = i;
@@ -142,6 +162,24 @@ void JsonWriter::BeforeValue() {
 }
 
 void JsonWriter::WritePropertyName(std::string_view name) {
+    const size_t n = name.size();
+    if (!_indented && n <= kShortName && PlainPrefix(name) == n) {
+        // A short name without escapes: separator, quoted name and colon in one append.
+        char buf[kShortName + 4];
+        char* p = buf;
+        if (!_open.empty()) {
+            if (_open.back()) *p++ = ',';
+            _open.back() = 1;
+        }
+        *p++ = '"';
+        std::memcpy(p, name.data(), n);
+        p += n;
+        *p++ = '"';
+        *p++ = ':';
+        _out.append(buf, p - buf);
+        _afterName = true;
+        return;
+    }
     if (!_open.empty()) {
         if (_open.back()) _out.push_back(',');
         _open.back() = 1;

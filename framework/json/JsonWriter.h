@@ -47,6 +47,8 @@ public:
     static void AppendQuoted(std::string& out, std::string_view text);
 
 private:
+    // Longest member name written through the one-append path.
+    static constexpr size_t kShortName = 60;
     void BeforeValue();
     void NewLine(size_t depth);
 
