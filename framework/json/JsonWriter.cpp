@@ -68,17 +68,23 @@ size_t PlainPrefix(std::string_view text) {
 }  // namespace
 
 void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
+    AppendQuoted(out, text, 0);
+}
+
+void JsonWriter::AppendQuoted(std::string& out, std::string_view text, char lead) {
     size_t i = PlainPrefix(text), n = text.size();
     if (i == n) {
-        // Nothing to escape (the usual case): the quoted text goes in as one piece.
+        // Nothing to escape (the usual case): separator and quoted text go in as one piece.
         const size_t at = out.size();
-        out.resize(at + n + 2);
+        out.resize(at + n + 2 + (lead ? 1 : 0));
         char* d = out.data() + at;
+        if (lead) *d++ = lead;
         d[0] = '"';
         std::memcpy(d + 1, text.data(), n);
         d[n + 1] = '"';
         return;
     }
+    if (lead) out.push_back(lead);
     out.push_back('"');
     out.append(text.data(), i);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -150,15 +156,18 @@ void JsonWriter::NewLine(size_t depth) {
     _out.append(depth, '\t');
 }
 
-void JsonWriter::BeforeValue() {
+char JsonWriter::Lead() {
     if (_afterName) {
         _afterName = false;
-        return;
+        return 0;
     }
-    if (_open.empty()) return;
-    if (_open.back()) _out.push_back(',');
+    if (_open.empty()) return 0;
+    const bool comma = _open.back();
     _open.back() = 1;
-    if (_indented) NewLine(_open.size());
+    if (!_indented) return comma ? ',' : 0;
+    if (comma) _out.push_back(',');
+    NewLine(_open.size());
+    return 0;
 }
 
 void JsonWriter::WritePropertyName(std::string_view name) {
@@ -195,13 +204,15 @@ void JsonWriter::WritePropertyName(std::string_view name) {
 }
 
 void JsonWriter::WriteObjectStart() {
-    BeforeValue();
+    const char lead = Lead();
+    if (lead) _out.push_back(lead);
     _out.push_back('{');
     _open.push_back(0);
 }
 
 void JsonWriter::WriteArrayStart() {
-    BeforeValue();
+    const char lead = Lead();
+    if (lead) _out.push_back(lead);
     _out.push_back('[');
     _open.push_back(0);
 }
@@ -221,27 +232,33 @@ void JsonWriter::WriteArrayEnd() {
 }
 
 void JsonWriter::WriteNull() {
-    BeforeValue();
-    _out.append("null");
+    AppendWithLead("null");
 }
 
 void JsonWriter::Write(bool value) {
-    BeforeValue();
-    _out.append(value ? "true" : "false");
+    AppendWithLead(value ? "true" : "false");
+}
+
+void JsonWriter::AppendWithLead(std::string_view text) {
+    const char lead = Lead();
+    if (lead) _out.push_back(lead);
+    _out.append(text);
 }
 
 void JsonWriter::Write(std::int32_t value) {
-    BeforeValue();
     char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    _out.append(buf, r.ptr - buf);
+    char* p = buf;
+    if (const char lead = Lead()) *p++ = lead;
+    p = std::to_chars(p, buf + sizeof buf, value).ptr;
+    _out.append(buf, p - buf);
 }
 
 void JsonWriter::Write(std::int64_t value) {
-    BeforeValue();
     char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    _out.append(buf, r.ptr - buf);
+    char* p = buf;
+    if (const char lead = Lead()) *p++ = lead;
+    p = std::to_chars(p, buf + sizeof buf, value).ptr;
+    _out.append(buf, p - buf);
 }
 
 namespace {
@@ -263,12 +280,13 @@ struct GridTable {
 // The general-format text (NumberFormat::General) of a finite non-zero value when its shortest
 // round-trip digits already are the correctly rounded `precision` digits, with ".0" after a whole
 // number; false when the general format has to round (the caller then uses it).
-bool AppendShortGeneral(std::string& out, double v, bool single) {
+bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
     const int precision = single ? 7 : 15;
     const double whole = single ? 1e7 : 1e15;
     const double a = std::fabs(v);
     char buf[48];
     char* p = buf;
+    if (lead) *p++ = lead;
     if (v < 0) *p++ = '-';
     if (v == std::trunc(v) && a < whole) {
         p = std::to_chars(p, buf + sizeof buf, static_cast<long long>(a)).ptr;
@@ -356,20 +374,21 @@ bool AppendShortGeneral(std::string& out, double v, bool single) {
 }  // namespace
 
 void JsonWriter::Write(float value) {
-    BeforeValue();
-    if (!std::isfinite(value) || value == 0 || !AppendShortGeneral(_out, value, true))
-        AppendNumberText(_out, engine::NumberFormat::General(value));
+    const char lead = Lead();
+    if (std::isfinite(value) && value != 0 && AppendShortGeneral(_out, value, true, lead)) return;
+    if (lead) _out.push_back(lead);
+    AppendNumberText(_out, engine::NumberFormat::General(value));
 }
 
 void JsonWriter::Write(double value) {
-    BeforeValue();
-    if (!std::isfinite(value) || value == 0 || !AppendShortGeneral(_out, value, false))
-        AppendNumberText(_out, engine::NumberFormat::General(value));
+    const char lead = Lead();
+    if (std::isfinite(value) && value != 0 && AppendShortGeneral(_out, value, false, lead)) return;
+    if (lead) _out.push_back(lead);
+    AppendNumberText(_out, engine::NumberFormat::General(value));
 }
 
 void JsonWriter::Write(std::string_view value) {
-    BeforeValue();
-    AppendQuoted(_out, value);
+    AppendQuoted(_out, value, Lead());
 }
 
 }  // namespace framework

@@ -49,7 +49,11 @@ public:
 private:
     // Longest member name written through the one-append path.
     static constexpr size_t kShortName = 60;
-    void BeforeValue();
+    // Marks the open collection as holding a value and gives the separator to put before it: ','
+    // or nothing (0). Indented text gets its separator and line break here and 0 back.
+    char Lead();
+    void AppendWithLead(std::string_view text);
+    static void AppendQuoted(std::string& out, std::string_view text, char lead);
     void NewLine(size_t depth);
 
     std::string _own;
