@@ -1,5 +1,6 @@
 #include "framework/json/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -65,26 +66,36 @@ size_t PlainPrefix(std::string_view text) {
     return i;
 }
 
-}  // namespace
-
-void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
-    AppendQuoted(out, text, 0);
+// Copies n bytes with fixed-size moves the compiler inlines (short pieces are the common case,
+// where a library call costs more than the copy); overlapping moves cover the odd lengths.
+inline char* Put(char* d, const char* s, size_t n) {
+    if (n >= 16) {
+        if (n > 64) {
+            std::memcpy(d, s, n);
+            return d + n;
+        }
+        for (size_t k = 0; k + 16 < n; k += 16) std::memcpy(d + k, s + k, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (size_t k = 0; k < n; ++k) d[k] = s[k];
+    }
+    return d + n;
 }
 
-void JsonWriter::AppendQuoted(std::string& out, std::string_view text, char lead) {
+}  // namespace
+
+void JsonWriter::Grow(size_t n) {
+    _out.resize(std::max({_len + n + 64, 2 * _out.size(), _out.capacity()}));
+}
+
+void JsonWriter::AppendQuoted(std::string& out, std::string_view text) {
     size_t i = PlainPrefix(text), n = text.size();
-    if (i == n) {
-        // Nothing to escape (the usual case): separator and quoted text go in as one piece.
-        const size_t at = out.size();
-        out.resize(at + n + 2 + (lead ? 1 : 0));
-        char* d = out.data() + at;
-        if (lead) *d++ = lead;
-        d[0] = '"';
-        std::memcpy(d + 1, text.data(), n);
-        d[n + 1] = '"';
-        return;
-    }
-    if (lead) out.push_back(lead);
     out.push_back('"');
     out.append(text.data(), i);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -152,8 +163,21 @@ void JsonWriter::AppendQuoted(std::string& out, std::string_view text, char lead
 }
 
 void JsonWriter::NewLine(size_t depth) {
-    _out.push_back('\n');
-    _out.append(depth, '\t');
+    char* p = Room(depth + 1);
+    *p++ = '\n';
+    std::memset(p, '\t', depth);
+    Commit(p + depth);
+}
+
+void JsonWriter::Append(std::string_view text) {
+    Commit(Put(Room(text.size()), text.data(), text.size()));
+}
+
+void JsonWriter::AppendEscaped(char lead, std::string_view text) {
+    _scratch.clear();
+    if (lead) _scratch.push_back(lead);
+    AppendQuoted(_scratch, text);
+    Append(_scratch);
 }
 
 char JsonWriter::Lead() {
@@ -165,55 +189,58 @@ char JsonWriter::Lead() {
     const bool comma = _open.back();
     _open.back() = 1;
     if (!_indented) return comma ? ',' : 0;
-    if (comma) _out.push_back(',');
+    if (comma) Append(",");
     NewLine(_open.size());
     return 0;
 }
 
 void JsonWriter::WritePropertyName(std::string_view name) {
     const size_t n = name.size();
-    if (!_indented && n <= kShortName && PlainPrefix(name) == n) {
-        // A short name without escapes: separator, quoted name and colon in one append.
-        char buf[kShortName + 4];
-        char* p = buf;
+    if (!_indented && PlainPrefix(name) == n) {
+        // A name without escapes: separator, quoted name and colon in one piece.
+        char* p = Room(n + 4);
         if (!_open.empty()) {
             if (_open.back()) *p++ = ',';
             _open.back() = 1;
         }
         *p++ = '"';
-        std::memcpy(p, name.data(), n);
-        p += n;
+        p = Put(p, name.data(), n);
         *p++ = '"';
         *p++ = ':';
-        _out.append(buf, p - buf);
+        Commit(p);
         _afterName = true;
         return;
     }
+    char lead = 0;
     if (!_open.empty()) {
-        if (_open.back()) _out.push_back(',');
+        if (_open.back()) lead = ',';
         _open.back() = 1;
-        if (_indented) NewLine(_open.size());
+        if (_indented) {
+            if (lead) Append(",");
+            lead = 0;
+            NewLine(_open.size());
+        }
     }
-    AppendQuoted(_out, name);
-    if (_indented) {
-        _out.append(": ");
-    } else {
-        _out.push_back(':');
-    }
+    AppendEscaped(lead, name);
+    Append(_indented ? ": " : ":");
     _afterName = true;
 }
 
 void JsonWriter::WriteObjectStart() {
     const char lead = Lead();
-    if (lead) _out.push_back(lead);
-    _out.push_back('{');
+    char* p = Room(2);
+    if (lead) *p++ = lead;
+    *p++ = '{';
+    Commit(p);
     _open.push_back(0);
 }
 
 void JsonWriter::WriteArrayStart() {
     const char lead = Lead();
-    if (lead) _out.push_back(lead);
-    _out.push_back('[');
+    char* p = Room(2);
+    if (lead) *p++ = lead;
+    *p++ = '[';
+    Commit(p);
     _open.push_back(0);
 }
 
@@ -221,14 +248,16 @@ void JsonWriter::WriteObjectEnd() {
     bool any = !_open.empty() && _open.back();
     if (!_open.empty()) _open.pop_back();
     if (_indented && any) NewLine(_open.size());
-    _out.push_back('}');
+    *Room(1) = '}';
+    ++_len;
 }
 
 void JsonWriter::WriteArrayEnd() {
     bool any = !_open.empty() && _open.back();
     if (!_open.empty()) _open.pop_back();
     if (_indented && any) NewLine(_open.size());
-    _out.push_back(']');
+    *Room(1) = ']';
+    ++_len;
 }
 
 void JsonWriter::WriteNull() {
@@ -241,32 +270,26 @@ void JsonWriter::Write(bool value) {
 
 void JsonWriter::AppendWithLead(std::string_view text) {
     const char lead = Lead();
-    if (lead) _out.push_back(lead);
-    _out.append(text);
+    char* p = Room(text.size() + 1);
+    if (lead) *p++ = lead;
+    Commit(Put(p, text.data(), text.size()));
 }
 
 void JsonWriter::Write(std::int32_t value) {
-    char buf[16];
-    char* p = buf;
-    if (const char lead = Lead()) *p++ = lead;
-    p = std::to_chars(p, buf + sizeof buf, value).ptr;
-    _out.append(buf, p - buf);
+    const char lead = Lead();
+    char* p = Room(16);
+    if (lead) *p++ = lead;
+    Commit(std::to_chars(p, p + 15, value).ptr);
 }
 
 void JsonWriter::Write(std::int64_t value) {
-    char buf[24];
-    char* p = buf;
-    if (const char lead = Lead()) *p++ = lead;
-    p = std::to_chars(p, buf + sizeof buf, value).ptr;
-    _out.append(buf, p - buf);
+    const char lead = Lead();
+    char* p = Room(24);
+    if (lead) *p++ = lead;
+    Commit(std::to_chars(p, p + 23, value).ptr);
 }
 
 namespace {
-
-void AppendNumberText(std::string& out, const std::string& text) {
-    out.append(text);
-    if (text.find_first_of(".E") == std::string::npos) out.append(".0");
-}
 
 // 10^k for the exponents a float's digit grid can take, computed as the general format does.
 struct GridTable {
@@ -277,22 +300,26 @@ struct GridTable {
     }
 };
 
+// Room a number's text takes at most, with its separator.
+constexpr size_t kNumberRoom = 48;
+
 // The general-format text (NumberFormat::General) of a finite non-zero value when its shortest
 // round-trip digits already are the correctly rounded `precision` digits, with ".0" after a whole
-// number; false when the general format has to round (the caller then uses it).
-bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
+// number, written at `buf` (kNumberRoom bytes) after `lead` when that is not 0; gives the end, or
+// null when the general format has to round (the caller then uses it).
+char* WriteShortGeneral(char* const buf, double v, bool single, char lead) {
     const int precision = single ? 7 : 15;
     const double whole = single ? 1e7 : 1e15;
     const double a = std::fabs(v);
-    char buf[48];
+    char* const bufEnd = buf + kNumberRoom;
     char* p = buf;
     if (lead) *p++ = lead;
     if (v < 0) *p++ = '-';
     if (v == std::trunc(v) && a < whole) {
-        p = std::to_chars(p, buf + sizeof buf, static_cast<long long>(a)).ptr;
-        out.append(buf, p - buf);
-        out.append(".0");
-        return true;
+        p = std::to_chars(p, bufEnd, static_cast<long long>(a)).ptr;
+        *p++ = '.';
+        *p++ = '0';
+        return p;
     }
     if (single) {
         // A float times 10, 100 or 1000 is exact in a double, so a whole product means the float
@@ -304,15 +331,14 @@ bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
             if (m >= 1e7) break;
             const auto digits = static_cast<long long>(m);
             const long long scale = static_cast<long long>(kScale[d - 1]);
-            p = std::to_chars(p, buf + sizeof buf, digits / scale).ptr;
+            p = std::to_chars(p, bufEnd, digits / scale).ptr;
             *p++ = '.';
             long long frac = digits % scale;
             for (long long unit = scale / 10; unit > 0; unit /= 10) {
                 *p++ = static_cast<char>('0' + frac / unit);
                 frac %= unit;
             }
-            out.append(buf, p - buf);
-            return true;
+            return p;
         }
     }
     char sci[32];
@@ -320,7 +346,7 @@ bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
     if (single) {
         r = std::to_chars(sci, sci + sizeof sci, static_cast<float>(a), std::chars_format::scientific);
     } else {
-        if (std::fpclassify(v) != FP_NORMAL) return false;
+        if (std::fpclassify(v) != FP_NORMAL) return nullptr;
         r = std::to_chars(sci, sci + sizeof sci, a, std::chars_format::scientific);
     }
     // sci is "d[.ddd]e±XX": gather the digits and the exponent.
@@ -330,7 +356,7 @@ bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
     for (; *q != 'e'; ++q) {
         if (*q != '.') digits[count++] = *q;
     }
-    if (count > precision) return false;
+    if (count > precision) return nullptr;
     const bool negativeExp = q[1] == '-';
     int exp = 0;
     for (q += 2; q < r.ptr; ++q) exp = exp * 10 + (*q - '0');
@@ -342,8 +368,8 @@ bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
         const double ulp =
             std::fpclassify(f) == FP_SUBNORMAL ? std::ldexp(1.0, -149) : std::ldexp(1.0, std::ilogb(f) - 23);
         const int k = exp - (precision - 1);
-        if (k < GridTable::kLow || k > GridTable::kHigh) return false;
-        if (!(ulp < grid.value[k - GridTable::kLow] * 0.999)) return false;
+        if (k < GridTable::kLow || k > GridTable::kHigh) return nullptr;
+        if (!(ulp < grid.value[k - GridTable::kLow] * 0.999)) return nullptr;
     }
     if (exp + 1 > precision || exp + 1 < -3) {
         *p++ = digits[0];
@@ -355,9 +381,9 @@ bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
         *p++ = exp < 0 ? '-' : '+';
         const int e = exp < 0 ? -exp : exp;
         if (e < 10) *p++ = '0';
-        p = std::to_chars(p, buf + sizeof buf, e).ptr;
+        p = std::to_chars(p, bufEnd, e).ptr;
     } else if (exp >= 0) {
-        if (count <= exp + 1) return false;  // whole, handled above
+        if (count <= exp + 1) return nullptr;  // whole, handled above
         for (int i = 0; i <= exp; ++i) *p++ = digits[i];
         *p++ = '.';
         for (int i = exp + 1; i < count; ++i) *p++ = digits[i];
@@ -367,28 +393,50 @@ bool AppendShortGeneral(std::string& out, double v, bool single, char lead) {
         for (int i = 0; i < -exp - 1; ++i) *p++ = '0';
         for (int i = 0; i < count; ++i) *p++ = digits[i];
     }
-    out.append(buf, p - buf);
-    return true;
+    return p;
 }
 
 }  // namespace
 
+void JsonWriter::AppendNumberText(const std::string& text) {
+    Append(text);
+    if (text.find_first_of(".E") == std::string::npos) Append(".0");
+}
+
 void JsonWriter::Write(float value) {
     const char lead = Lead();
-    if (std::isfinite(value) && value != 0 && AppendShortGeneral(_out, value, true, lead)) return;
-    if (lead) _out.push_back(lead);
-    AppendNumberText(_out, engine::NumberFormat::General(value));
+    if (std::isfinite(value) && value != 0) {
+        char* p = Room(kNumberRoom);
+        if (char* end = WriteShortGeneral(p, value, true, lead)) return Commit(end);
+    }
+    if (lead) Append(std::string_view(&lead, 1));
+    AppendNumberText(engine::NumberFormat::General(value));
 }
 
 void JsonWriter::Write(double value) {
     const char lead = Lead();
-    if (std::isfinite(value) && value != 0 && AppendShortGeneral(_out, value, false, lead)) return;
-    if (lead) _out.push_back(lead);
-    AppendNumberText(_out, engine::NumberFormat::General(value));
+    if (std::isfinite(value) && value != 0) {
+        char* p = Room(kNumberRoom);
+        if (char* end = WriteShortGeneral(p, value, false, lead)) return Commit(end);
+    }
+    if (lead) Append(std::string_view(&lead, 1));
+    AppendNumberText(engine::NumberFormat::General(value));
 }
 
 void JsonWriter::Write(std::string_view value) {
-    AppendQuoted(_out, value, Lead());
+    const char lead = Lead();
+    const size_t n = value.size();
+    if (PlainPrefix(value) == n) {
+        // Nothing to escape (the usual case): separator and quoted text in one piece.
+        char* p = Room(n + 3);
+        if (lead) *p++ = lead;
+        *p++ = '"';
+        p = Put(p, value.data(), n);
+        *p++ = '"';
+        Commit(p);
+        return;
+    }
+    AppendEscaped(lead, value);
 }
 
 }  // namespace framework

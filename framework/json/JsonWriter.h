@@ -11,9 +11,11 @@ namespace framework {
 // for every other character below 0x20 and every character from 0x7F up.
 class JsonWriter {
 public:
-    explicit JsonWriter(bool indented = false) : _out(_own), _indented(indented) {}
-    // Appends to `target` instead of a text of its own.
-    JsonWriter(std::string& target, bool indented) : _out(target), _indented(indented) {}
+    explicit JsonWriter(bool indented = false) : _out(_own), _len(0), _indented(indented) {}
+    // Appends to `target` instead of a text of its own; `target` holds exactly the text once the
+    // writer is gone (or after Text()).
+    JsonWriter(std::string& target, bool indented) : _out(target), _len(target.size()), _indented(indented) {}
+    ~JsonWriter() { _out.resize(_len); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -40,8 +42,8 @@ public:
         }
     }
 
-    const std::string& Text() const { return _out; }
-    std::string TakeText() { return std::move(_out); }
+    const std::string& Text() const { return Exact(); }
+    std::string TakeText() { return std::move(Exact()); }
 
     // The escaped, double-quoted form of a text.
     static void AppendQuoted(std::string& out, std::string_view text);
@@ -53,11 +55,30 @@ private:
     // or nothing (0). Indented text gets its separator and line break here and 0 back.
     char Lead();
     void AppendWithLead(std::string_view text);
-    static void AppendQuoted(std::string& out, std::string_view text, char lead);
     void NewLine(size_t depth);
+    // Room for `n` more bytes at the end of the text; Commit(end) takes the bytes up to `end`.
+    char* Room(size_t n) {
+        if (_len + n > _out.size()) Grow(n);
+        return _out.data() + _len;
+    }
+    void Commit(const char* end) { _len = static_cast<size_t>(end - _out.data()); }
+    void Grow(size_t n);
+    void Append(std::string_view text);
+    // A text that needs escapes, after `lead` when that is not 0, quoted through _scratch.
+    void AppendEscaped(char lead, std::string_view text);
+    void AppendNumberText(const std::string& text);
+    // The text without its spare room.
+    std::string& Exact() const {
+        _out.resize(_len);
+        return _out;
+    }
 
     std::string _own;
+    // The text is its first _len bytes; the rest is spare room written through Room/Commit, so the
+    // many short pieces go in with inline copies instead of string appends.
     std::string& _out;
+    size_t _len;
+    std::string _scratch;
     // One byte per open collection, 1 once it holds a member or element: a byte string, so the
     // usual shallow nesting lives in its inline buffer without an allocation.
     std::string _open;

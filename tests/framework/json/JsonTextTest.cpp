@@ -221,6 +221,29 @@ TEST(JsonWrite, MissingTextIsNull) {
     }
 }
 
+// The writer keeps spare room past its text: a text read midway, a target that already held text
+// and growth across many pieces must all come out exact.
+TEST(JsonWrite, AppendsToTargetAcrossGrowth) {
+    for (bool indented : {false, true}) {
+        std::string target = "x=";
+        std::string expected = "x=[";
+        {
+            JsonWriter w(target, indented);
+            w.WriteArrayStart();
+            w.Write("a\"b\u00e9");
+            expected += indented ? "\n\t\"a\\\"b\\u00E9\"" : "\"a\\\"b\\u00E9\"";
+            EXPECT_EQ(w.Text(), expected);
+            for (int i = 0; i < 300; ++i) {
+                w.Write(i * 7919);
+                expected += (indented ? ",\n\t" : ",") + std::to_string(i * 7919);
+            }
+            w.WriteArrayEnd();
+            expected += indented ? "\n]" : "]";
+        }
+        EXPECT_EQ(target, expected);
+    }
+}
+
 TEST(JsonWrite, IndentedForm) {
     auto t = JToken::Parse(R"({"a":1,"b":[true,{}],"c":{"d":"x"},"e":[]})");
     EXPECT_EQ(t->ToFormatString(),
