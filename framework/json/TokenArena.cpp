@@ -44,6 +44,23 @@ struct Carver {
 
 thread_local Carver t_carver;
 
+// Releases are counted here and handed to their block's count in one step once a release lands in
+// another block: a tree goes in about the order it was carved, so dropping one costs about one
+// atomic operation per block rather than per token. A thread holds back at most one block so.
+struct PendingRelease {
+    Block* block = nullptr;
+    std::uint32_t count = 0;
+
+    void Flush() {
+        if (block) Drop(block, count);
+        block = nullptr;
+        count = 0;
+    }
+    ~PendingRelease() { Flush(); }
+};
+
+thread_local PendingRelease t_pending;
+
 }  // namespace
 
 void* ArenaAllocate(std::size_t bytes) {
@@ -65,7 +82,13 @@ void* ArenaAllocate(std::size_t bytes) {
 }
 
 void ArenaRelease(void* p) noexcept {
-    Drop(BlockOf(p), 1);
+    Block* b = BlockOf(p);
+    PendingRelease& r = t_pending;
+    if (r.block != b) {
+        r.Flush();
+        r.block = b;
+    }
+    ++r.count;
 }
 
 }  // namespace framework::jdetail
