@@ -43,7 +43,13 @@ public:
     }
 
     const std::string& Text() const { return Exact(); }
-    std::string TakeText() { return std::move(Exact()); }
+    // The text, leaving the writer's text (or target) empty.
+    std::string TakeText() {
+        std::string text = std::move(Exact());
+        _out.clear();
+        _len = 0;
+        return text;
+    }
 
     // The escaped, double-quoted form of a text.
     static void AppendQuoted(std::string& out, std::string_view text);

@@ -244,6 +244,20 @@ TEST(JsonWrite, AppendsToTargetAcrossGrowth) {
     }
 }
 
+TEST(JsonWrite, TakeTextEmptiesTheTarget) {
+    std::string target = "x";
+    std::string taken;
+    {
+        JsonWriter w(target, false);
+        w.WriteArrayStart();
+        w.Write(1);
+        w.WriteArrayEnd();
+        taken = w.TakeText();
+    }
+    EXPECT_EQ(taken, "x[1]");
+    EXPECT_EQ(target, "");
+}
+
 TEST(JsonWrite, IndentedForm) {
     auto t = JToken::Parse(R"({"a":1,"b":[true,{}],"c":{"d":"x"},"e":[]})");
     EXPECT_EQ(t->ToFormatString(),
