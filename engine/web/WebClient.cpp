@@ -46,10 +46,9 @@ struct WebClient::Transfer {
     bool ended = false;
 };
 
-WebClient::WebClient() {
-    GlobalInit();
-    _multi = curl_multi_init();
-}
+// libcurl (and the TLS library under it) is set up by the first transfer: a game with no back end
+// configured never pays its start-up time or its memory.
+WebClient::WebClient() = default;
 
 WebClient::~WebClient() {
     for (auto& t : _active) {
@@ -60,7 +59,7 @@ WebClient::~WebClient() {
         t->request->Refuse("Aborted");
     }
     _active.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
 double WebClient::Now() const {
@@ -197,6 +196,14 @@ bool WebClient::Start(const WebRequestPtr& request) {
     if (!HasRoom()) {
         r.Finish("Too many requests");
         return false;
+    }
+    if (!_multi) {
+        GlobalInit();
+        _multi = curl_multi_init();
+        if (!_multi) {
+            r.Finish("Cannot start a transfer");
+            return false;
+        }
     }
     auto t = std::make_unique<Transfer>();
     t->request = request;
