@@ -15,6 +15,7 @@
 #include "framework/resources/AvatarManager.h"
 #include "framework/resources/HttpManager.h"
 #include "framework/resources/UResources.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TempDir.h"
 
@@ -61,14 +62,7 @@ protected:
         server.Stop();
         engine::ResourceLoader::Reset();
     }
-    bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!pred() && std::chrono::steady_clock::now() < end) {
-            eng->Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return pred();
-    }
+    bool PumpUntil(const std::function<bool()>& pred) { return testsupport::StepUntil(*eng, pred); }
 
     std::unique_ptr<engine::Engine> eng;
     LoopbackServer server;

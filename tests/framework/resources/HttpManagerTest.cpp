@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Node.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LoopbackServer.h"
 
 using framework::HttpManager;
@@ -46,22 +47,8 @@ protected:
                 {error, www.responseCode(), www.text(), std::this_thread::get_id(), www.url, www.error()});
         };
     }
-    // Steps frames until pred holds or two wall seconds passed; returns pred's last value.
-    bool PumpUntil(const std::function<bool()>& pred) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (!pred() && std::chrono::steady_clock::now() < end) {
-            eng->Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return pred();
-    }
-    void PumpFor(std::chrono::milliseconds wall) {
-        const auto end = std::chrono::steady_clock::now() + wall;
-        while (std::chrono::steady_clock::now() < end) {
-            eng->Step(1.0f / 60.0f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    bool PumpUntil(const std::function<bool()>& pred) { return testsupport::StepUntil(*eng, pred); }
+    void PumpFor(std::chrono::milliseconds wall) { testsupport::StepFor(*eng, wall); }
 
     std::unique_ptr<engine::Engine> eng;
     LoopbackServer server;
