@@ -24,10 +24,7 @@ using host::FakeHost;
 class AdsModuleTest : public ::testing::Test, public hosttest::ClientFixture {
 protected:
     void SetUp() override {
-        client = Client::Create();
-        client->Init();
-        host->Answer(InitId(), "{}");
-        Frames(1);
+        client = StartClient();
         ASSERT_TRUE(Client::IsInited());
         ads = client->Ads;
         ASSERT_NE(ads, nullptr);

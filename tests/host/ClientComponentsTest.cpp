@@ -20,10 +20,7 @@ class ClientComponentsTest : public ::testing::Test, public hosttest::ClientFixt
 protected:
     void SetUp() override {
         client::NativeBackPress::Reset();
-        client = Client::Create();
-        client->Init();
-        host->Answer(InitId(), "{}");
-        Frames(1);
+        client = StartClient();
         ASSERT_TRUE(Client::IsInited());
         host->ClearCalls();
     }

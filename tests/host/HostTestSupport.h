@@ -68,6 +68,14 @@ public:
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
     }
+    // Creates the client and answers the host's "init"; after this frame the client is started.
+    client::Client* StartClient() {
+        client::Client* c = client::Client::Create();
+        c->Init();
+        host->Answer(InitId(), "{}");
+        Frames(1);
+        return c;
+    }
     // The id the bridge passed with "init".
     int InitId() const {
         auto call = host->LastCall("init");

@@ -26,10 +26,7 @@ using host::FakeHost;
 class NativeBridgeTest : public ::testing::Test, public hosttest::ClientFixture {
 protected:
     void SetUp() override {
-        client = Client::Create();
-        client->Init();
-        host->Answer(InitId(), "{}");
-        Frames(1);
+        client = StartClient();
         ASSERT_TRUE(Client::IsInited());
         native = client->Native;
         host->ClearCalls();
