@@ -8,6 +8,7 @@
 #include "client/EventManager.h"
 #include "client/native/NativeModule.h"
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/template/Template.h"
@@ -41,22 +42,13 @@ public:
         engine::PlayerPrefs::Close();
         ResetAll();
     }
+    // Every registered process holder back to its start state, then the readers and behaviours
+    // the client's templates need.
     static void ResetAll() {
-        engine::Engine::ResetStatics();
-        engine::ResourceLoader::Reset();
-        engine::Template::ClearCache();
-        engine::Templates::Reset();
-        engine::Canvas::Reset();
-        engine::UIAssets::Reset();
-        framework::CommonTip::Reset();
-        framework::UIModBase::ResetMain();
+        engine::ProcessState::ResetAll();
         framework::JsonTemplateReader::Install();
         framework::UIComponents::Register();
         client::ClientBehaviours::Register();
-        client::NativeModule::ResetStatics();
-        client::ClientConfig::ResetStatics();
-        client::EventManager::Reset();
-        client::ClientEvent::ResetIds();
     }
     // A "Canvas" root holding the menu module stack.
     TestMenu* MakeMenu() {
