@@ -11,6 +11,7 @@
 
 #include "client/EventManager.h"
 #include "engine/Engine.h"
+#include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/input/Camera.h"
@@ -57,20 +58,11 @@ protected:
     static constexpr int64_t NOW = 1767225600;  // 2026-01-01 00:00 UTC
 
     void SetUp() override {
-        engine::Engine::ResetStatics();
-        engine::ResourceLoader::Reset();
+        engine::ProcessState::ResetAll();
         engine::Template::ClearCache();
         engine::Templates::Reset();
-        framework::Localization::Reset();
-        framework::LocalizedDict::Reset();
         engine::PlayerPrefs::Close();
         engine::PlayerPrefs::DeleteAll();
-        game::CPlayerPrefs::Reset();
-        game::Utils::Reset();
-        game::CurrencyController::Reset();
-        game::GameData::Reset();
-        game::HomeController::ResetStatics();
-        client::EventManager::Reset();
         engine::UIEventSystem::Reset();
         engine::SystemClock::SetManual(NOW, 0);
         engine::ResourceLoader::SetPackagedRoot(std::string(HM_SOURCE_DIR) + "/assets");
