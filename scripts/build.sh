@@ -16,7 +16,7 @@ else
   cmake_args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 cmake "${cmake_args[@]}" "${args[@]}" >/dev/null
-jobs=$(nproc)
+jobs=${HM_JOBS:-$(nproc)}
 # Build output goes to standard error so callers that capture the directory still show compile errors.
 cmake --build "$dir" -j "$jobs" >&2
 echo "$dir"
