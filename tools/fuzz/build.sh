@@ -10,5 +10,5 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-s
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DHM_TESTS=OFF -DHM_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target fuzz_harnesses
+cmake --build "$dir" -j "${HM_JOBS:-$(nproc)}" --target fuzz_harnesses
 echo "$dir"
