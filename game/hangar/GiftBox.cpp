@@ -8,6 +8,7 @@
 #include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/PlayerLevel.h"
+#include "game/hangar/Utils.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void GiftBox::OnTap() {
         if (HomeController::Ins && parkPlace)
             HomeController::Ins->SpawnAPlane(planeIndex, parkPlace.Get(), false);
         HangarSeams::Of(*this).Guide().RestartHints();
-        if (PlayerLevel::GetPlayerLevel() > 3) HangarSeams::Of(*this).Ads().ShowInter("openBox");
+        if (PlayerLevel::GetPlayerLevel() > 3) Utils::ShowInter("openBox");
         engine::Destroy(node());
     }).Detach();
 }

@@ -2,6 +2,7 @@
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
+#include "client/ads/AdsModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "framework/audio/Music.h"
@@ -99,17 +100,77 @@ private:
     Unwired _unwired{"daily sign-in and tasks"};
 };
 
+framework::JTokenPtr ClientChannelAdTable() {
+    client::Client* c = client::Client::Ins();
+    return c && c->Config ? (*c->Config)["ChannelAd"] : nullptr;
+}
+
 class NoAds final : public HangarAds {
 public:
-    void ShowInter(const std::string&) override { _unwired.Note(); }
-    void ShowBanner(const std::string&) override { _unwired.Note(); }
-    framework::JTokenPtr ChannelAdTable() override {
-        client::Client* c = client::Client::Ins();
-        return c && c->Config ? (*c->Config)["ChannelAd"] : nullptr;
+    bool IsVideoReady(const std::string&) override {
+        _unwired.Note();
+        return false;
     }
+    void ShowVideo(const std::string&, Done, VideoDone) override { _unwired.Note(); }
+    void ShowInter(const std::string&, Done, Done finish) override {
+        _unwired.Note();
+        if (finish) finish();
+    }
+    void ShowBanner(const std::string&) override { _unwired.Note(); }
+    framework::JTokenPtr ChannelAdTable() override { return ClientChannelAdTable(); }
 
 private:
     Unwired _unwired{"advertising"};
+};
+
+// The client's advertising module; without a client (or before its ads module) no video is ready
+// and an interstitial closes at once.
+class ClientAds final : public HangarAds {
+public:
+    bool IsVideoReady(const std::string& placement) override {
+        client::AdsModule* ads = Module();
+        return ads && ads->IsVideoReady(placement);
+    }
+    void ShowVideo(const std::string& placement, Done start, VideoDone finish) override {
+        client::AdsModule* ads = Module();
+        if (!ads) {
+            if (finish) finish(nullptr);
+            return;
+        }
+        ads->ShowVideo(placement, Started(std::move(start)),
+                       [finish = std::move(finish)](client::NativeAnswer a) {
+                           if (framework::Sound::Ins) framework::Sound::Ins->ADFinish();
+                           if (finish) finish(a);
+                       });
+    }
+    void ShowInter(const std::string& placement, Done start, Done finish) override {
+        client::AdsModule* ads = Module();
+        if (!ads) {
+            if (finish) finish();
+            return;
+        }
+        ads->ShowInter(placement, Started(std::move(start)),
+                       [finish = std::move(finish)](client::NativeAnswer) {
+                           if (framework::Sound::Ins) framework::Sound::Ins->ADFinish();
+                           if (finish) finish();
+                       });
+    }
+    void ShowBanner(const std::string& placement) override {
+        if (client::AdsModule* ads = Module()) ads->ShowBanner(placement);
+    }
+    framework::JTokenPtr ChannelAdTable() override { return ClientChannelAdTable(); }
+
+private:
+    static client::AdsModule* Module() {
+        client::Client* c = client::Client::Ins();
+        return c ? c->Ads : nullptr;
+    }
+    static client::AdsModule::Callback Started(Done start) {
+        return [start = std::move(start)](client::NativeAnswer) {
+            if (framework::Sound::Ins) framework::Sound::Ins->ADStart();
+            if (start) start();
+        };
+    }
 };
 
 class NoAnalytics final : public HangarAnalytics {
@@ -187,9 +248,14 @@ std::unique_ptr<HangarDialogs> HangarSeams::MakeMenuDialogs() {
     return std::make_unique<MenuDialogs>();
 }
 
+std::unique_ptr<HangarAds> HangarSeams::MakeClientAds() {
+    return std::make_unique<ClientAds>();
+}
+
 void InstallHangarFeatures(HangarSeams& seams) {
     seams.SetPresentation(HangarSeams::MakeFrameworkPresentation());
     seams.SetDialogs(HangarSeams::MakeMenuDialogs());
+    seams.SetAds(HangarSeams::MakeClientAds());
 }
 
 }  // namespace game

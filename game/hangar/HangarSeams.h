@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,12 +78,19 @@ public:
     virtual void SaveTasks() = 0;
 };
 
-// Interstitials, the banner and the interstitial pacing table. Default: nothing shown; the pacing
-// table is "ChannelAd" of the live client's configuration.
+// Advertising: rewarded videos, interstitials, the banner and the interstitial pacing table.
+// Default: no video ready, nothing shown (an interstitial's finish still runs); the pacing table
+// is "ChannelAd" of the live client's configuration. Pacing, tips and rewards are Utils' work;
+// this seam only reaches the advertising service.
 class HangarAds {
 public:
+    using Done = std::function<void()>;
+    // finish gets the host's answer object (null when there is none).
+    using VideoDone = std::function<void(const framework::JObjectPtr&)>;
     virtual ~HangarAds() = default;
-    virtual void ShowInter(const std::string& placement) = 0;
+    virtual bool IsVideoReady(const std::string& placement) = 0;
+    virtual void ShowVideo(const std::string& placement, Done start, VideoDone finish) = 0;
+    virtual void ShowInter(const std::string& placement, Done start, Done finish) = 0;
     virtual void ShowBanner(const std::string& placement) = 0;
     // The pacing table ({"placement": count}); null when this source has none (no pacing).
     virtual framework::JTokenPtr ChannelAdTable() = 0;
@@ -155,9 +163,11 @@ public:
     static HangarSeams& Current();
 
     // The implementations the game is built with: the framework's players, toast and menu stack,
-    // and the menu stack's new-plane dialog (the other dialogs do nothing yet).
+    // the menu stack's new-plane dialog (the other dialogs do nothing yet), and the client's
+    // advertising module with the sound paused while an ad plays.
     static std::unique_ptr<HangarPresentation> MakeFrameworkPresentation();
     static std::unique_ptr<HangarDialogs> MakeMenuDialogs();
+    static std::unique_ptr<HangarAds> MakeClientAds();
 
 private:
     std::unique_ptr<HangarPresentation> _presentation, _defaultPresentation;

@@ -222,7 +222,7 @@ void Plane::Merge(Plane* plane2, bool autoMerge) {
                 if (self) engine::Destroy(self->node());
                 if (other) engine::Destroy(other->node());
                 HomeController::MarkHangarChanged();
-                if (PlayerLevel::GetPlayerLevel() > 3) seams.Ads().ShowInter("merge");
+                if (PlayerLevel::GetPlayerLevel() > 3) Utils::ShowInter("merge");
                 seams.Daily().AddTask(TaskType::Merge, 1);
             })
             .Detach();

@@ -8,9 +8,12 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAction.h"
+#include "framework/json/JToken.h"
+#include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/Const.h"
 #include "game/hangar/GameData.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/TimeUtil.h"
 
@@ -378,6 +381,40 @@ void Utils::MoveToTarget(engine::Component* owner, engine::Node* item, engine::V
 
 namespace {
 const engine::ProcessState::Registration g_processReset("game::Utils", &Utils::Reset);
+}
+
+void Utils::ShowVideoAt(const std::string& placement, std::function<void()> finishCb,
+                        std::function<void()> startCb) {
+    HangarSeams& seams = HangarSeams::Current();
+    // Readiness is asked of the shared placement, also for a placement of its own.
+    if (!seams.Ads().IsVideoReady("")) {
+        seams.Presentation().ShowToast(framework::LocalizedUtil::t("WatchAd_NoVideo"));
+        return;
+    }
+    auto answered = std::make_shared<bool>(false);
+    seams.Ads().ShowVideo(placement, std::move(startCb),
+                          [answered, finishCb = std::move(finishCb)](const framework::JObjectPtr& answer) {
+                              if (*answered) return;
+                              *answered = true;
+                              framework::JTokenPtr status = answer ? (*answer)["Status"] : nullptr;
+                              if (status && status->IsBool() && status->AsBool()) {
+                                  if (finishCb) finishCb();
+                              } else {
+                                  HangarSeams::Current().Presentation().ShowToast(
+                                      framework::LocalizedUtil::t("Watch_Ad_Not_Complete"));
+                              }
+                          });
+}
+
+void Utils::ShowVideo(std::function<void()> finishCb, std::function<void()> startCb) {
+    ShowVideoAt("", std::move(finishCb), std::move(startCb));
+}
+
+void Utils::ShowInter(const std::string& placement, std::function<void()> startCb,
+                      std::function<void()> finishCb) {
+    if (GameData::IsChannelAd && !GameData::SetChannelAdCount(placement)) return;
+    engine::Log::Info("[" + placement + "]=>ShowInter");
+    HangarSeams::Current().Ads().ShowInter(placement, std::move(startCb), std::move(finishCb));
 }
 
 }  // namespace game

@@ -117,6 +117,19 @@ public:
     static void MoveToTarget(engine::Component* owner, engine::Node* item, engine::Vector3 target,
                              float speed);
 
+    // The rewarded-video flow at placement ("" is the shared placement): with no video ready the
+    // toast "WatchAd_NoVideo" and nothing else; otherwise the video, startCb when it starts, and
+    // finishCb once, only when the answer's "Status" is the boolean true (else the toast
+    // "Watch_Ad_Not_Complete"). A second answer to the same request is ignored.
+    static void ShowVideoAt(const std::string& placement, std::function<void()> finishCb,
+                            std::function<void()> startCb = nullptr);
+    // ShowVideoAt the shared placement.
+    static void ShowVideo(std::function<void()> finishCb, std::function<void()> startCb = nullptr);
+    // An interstitial at placement unless the "ChannelAd" pacing refuses it (then silently nothing,
+    // no callback); logs "[placement]=>ShowInter". finishCb runs when it closes, whatever happened.
+    static void ShowInter(const std::string& placement, std::function<void()> startCb = nullptr,
+                          std::function<void()> finishCb = nullptr);
+
     // Empties the cache and the hooks: a fresh process.
     static void Reset();
 };

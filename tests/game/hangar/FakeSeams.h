@@ -44,6 +44,10 @@ struct SeamRecord {
     int taskSaves = 0;
     // Advertising.
     std::vector<std::string> inters;
+    bool videoReady = true;
+    std::vector<std::string> videoReadyAsked;
+    std::vector<std::string> videos;
+    game::HangarAds::VideoDone videoFinish;  // the last video's answer, for the test to give
     std::vector<std::string> banners;
     framework::JTokenPtr channelAdTable;
     // Analytics.
@@ -126,7 +130,21 @@ private:
 class RecordingAds final : public game::HangarAds {
 public:
     explicit RecordingAds(SeamRecord& r) : _r(r) {}
-    void ShowInter(const std::string& p) override { _r.inters.push_back(p); }
+    bool IsVideoReady(const std::string& p) override {
+        _r.videoReadyAsked.push_back(p);
+        return _r.videoReady;
+    }
+    // The video's finish is held in _r.videoFinish for the test to answer.
+    void ShowVideo(const std::string& p, Done start, VideoDone finish) override {
+        _r.videos.push_back(p);
+        if (start) start();
+        _r.videoFinish = std::move(finish);
+    }
+    void ShowInter(const std::string& p, Done start, Done finish) override {
+        _r.inters.push_back(p);
+        if (start) start();
+        if (finish) finish();
+    }
     void ShowBanner(const std::string& p) override { _r.banners.push_back(p); }
     framework::JTokenPtr ChannelAdTable() override { return _r.channelAdTable; }
 

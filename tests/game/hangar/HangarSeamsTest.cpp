@@ -48,7 +48,8 @@ TEST_F(HangarSeamsTest, DefaultsAnswerNothingAndADebugBuildLogsOncePerFeature) {
         seams.Guide().RestartHints();
         EXPECT_FALSE(seams.Daily().CanSign());
         EXPECT_FALSE(seams.Daily().TaskShowsRedPoint());
-        seams.Ads().ShowInter("merge");
+        seams.Ads().ShowInter("merge", nullptr, nullptr);
+        EXPECT_FALSE(seams.Ads().IsVideoReady(""));
         seams.Analytics().Event("e", {});
         seams.Notifications().Send("n", 1);
     }
