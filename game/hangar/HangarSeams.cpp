@@ -62,6 +62,15 @@ public:
     void ShowSpeedX2Help() override { _unwired.Note(); }
     void ShowLevelUpBonus(int) override { _unwired.Note(); }
     void ShowGiftBox(GiftBox*) override { _unwired.Note(); }
+    void ShowCareer() override { _unwired.Note(); }
+    void ShowShop() override { _unwired.Note(); }
+    void ShowRubyShop() override { _unwired.Note(); }
+    void ShowSpeedX2Dialog() override { _unwired.Note(); }
+    void ShowTasks() override { _unwired.Note(); }
+    void ShowSign() override { _unwired.Note(); }
+    void ShowLuckySpin() override { _unwired.Note(); }
+    void ShowAutoMergeDialog() override { _unwired.Note(); }
+    void ShowSettings() override { _unwired.Note(); }
 
 private:
     Unwired _unwired{"reward dialogs"};

@@ -50,6 +50,16 @@ public:
     virtual void ShowSpeedX2Help() = 0;
     virtual void ShowLevelUpBonus(int level) = 0;
     virtual void ShowGiftBox(GiftBox* box) = 0;
+    // The side dialogs behind the hangar's buttons.
+    virtual void ShowCareer() = 0;
+    virtual void ShowShop() = 0;
+    virtual void ShowRubyShop() = 0;
+    virtual void ShowSpeedX2Dialog() = 0;
+    virtual void ShowTasks() = 0;
+    virtual void ShowSign() = 0;
+    virtual void ShowLuckySpin() = 0;
+    virtual void ShowAutoMergeDialog() = 0;
+    virtual void ShowSettings() = 0;
 };
 
 // The tutorial and the hint fingers. Default: no step shown, nothing to hide or restart.

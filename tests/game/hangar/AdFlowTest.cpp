@@ -16,7 +16,8 @@ protected:
     // Runs ShowVideoAt and answers it with text (an answer object, or "" for no object).
     int Watch(const std::string& placement, const std::string& answer, int answers = 1) {
         int paid = 0, started = 0;
-        game::Utils::ShowVideoAt(placement, [&] { ++paid; }, [&] { ++started; });
+        game::Utils::ShowVideoAt(
+            placement, [&] { ++paid; }, [&] { ++started; });
         if (!rec.videoFinish) return -1;
         EXPECT_EQ(started, 1);
         framework::JObjectPtr obj = answer.empty() ? nullptr : framework::JObject::Parse(answer);
@@ -34,8 +35,12 @@ TEST_F(AdFlowTest, PaysOnlyForATrueStatusAndOnlyOnce) {
         int answers;
         int paid;
     } cases[] = {
-        {R"({"Status":true})", 1, 1},  {R"({"Status":true})", 2, 1}, {R"({"Status":false})", 1, 0},
-        {R"({"Status":"true"})", 1, 0}, {R"({"Status":1})", 1, 0},    {R"({})", 1, 0},
+        {R"({"Status":true})", 1, 1},
+        {R"({"Status":true})", 2, 1},
+        {R"({"Status":false})", 1, 0},
+        {R"({"Status":"true"})", 1, 0},
+        {R"({"Status":1})", 1, 0},
+        {R"({})", 1, 0},
         {"", 1, 0},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,7 @@ struct SeamRecord {
     int speedX2Help = 0;
     std::vector<int> levelBonus;
     std::vector<game::GiftBox*> giftBoxes;
+    std::vector<std::string> sideDialogs;  // "shop", "tasks", ... in the order opened
     // Tutorial and hints.
     int guideStep = 0;
     std::vector<float> guideAdvances;
@@ -95,6 +96,15 @@ public:
     void ShowSpeedX2Help() override { ++_r.speedX2Help; }
     void ShowLevelUpBonus(int level) override { _r.levelBonus.push_back(level); }
     void ShowGiftBox(game::GiftBox* box) override { _r.giftBoxes.push_back(box); }
+    void ShowCareer() override { _r.sideDialogs.push_back("career"); }
+    void ShowShop() override { _r.sideDialogs.push_back("shop"); }
+    void ShowRubyShop() override { _r.sideDialogs.push_back("rubyShop"); }
+    void ShowSpeedX2Dialog() override { _r.sideDialogs.push_back("speedX2"); }
+    void ShowTasks() override { _r.sideDialogs.push_back("tasks"); }
+    void ShowSign() override { _r.sideDialogs.push_back("sign"); }
+    void ShowLuckySpin() override { _r.sideDialogs.push_back("luckySpin"); }
+    void ShowAutoMergeDialog() override { _r.sideDialogs.push_back("autoMerge"); }
+    void ShowSettings() override { _r.sideDialogs.push_back("settings"); }
 
 private:
     SeamRecord& _r;
