@@ -154,9 +154,6 @@ void GameApp::ProtectedAudioStore::SetBool(std::string_view key, bool value) {
 
 void GameApp::RegisterScenes() {
     _engine->scenes().Register(FIRST_SCENE, [](engine::Scene&) {
-        engine::Node* first = engine::Node::Create("FirstScene");
-        first->AddComponent<GameFirstSceneSteps>();
-        first->AddComponent<client::FirstSceneController>();
         // The scene's own canvas above the menu stack: the toast shows here, outside the stack.
         engine::Node* top = engine::Node::Create("Canvas");
         top->AddComponent<engine::RectTransform>();
@@ -180,6 +177,12 @@ void GameApp::RegisterScenes() {
         for (const char* effect :
              {"Goal", "Merge", "Return", "Start", "Unswap", "Buy", "MergeNew", "LevelUp", "Run"})
             sound->otherClips.push_back(framework::AudioClips::Load(std::string("Sounds/") + effect));
+        // Made after the menu module, so the menu's start (which creates the client) runs before the
+        // first scene's start opens the hangar: the hangar then finds the client's configuration
+        // and modules when it wakes.
+        engine::Node* first = engine::Node::Create("FirstScene");
+        first->AddComponent<GameFirstSceneSteps>();
+        first->AddComponent<client::FirstSceneController>();
     });
 }
 

@@ -245,6 +245,16 @@ JObjectPtr StateDump::Take(GameApp& app) {
     } else {
         o->SetToken("checkout", std::make_shared<framework::JNull>());
     }
+    auto notes = Arr();
+    for (const auto& n : host.Notifications()) {
+        auto e = Obj();
+        e->Add("title", n.title);
+        e->Add("message", n.message);
+        e->Add("time", n.time);
+        e->Add("repeatDay", n.repeatDay);
+        notes->Add(e);
+    }
+    o->Add("notifications", notes);
     return o;
 }
 

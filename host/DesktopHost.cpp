@@ -1,5 +1,7 @@
 #include "host/DesktopHost.h"
 
+#include <algorithm>
+
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -241,6 +243,20 @@ HostResult DesktopHost::Call(std::string_view method, const HostArgs& args) {
             if (auto* t = std::get_if<int64_t>(&args[2])) n.time = *t;
         if (args.size() > 3)
             if (auto* r = std::get_if<bool>(&args[3])) n.repeatDay = *r;
+        // A daily reminder whose time of day has passed starts tomorrow: handed over on pause, it
+        // must not pop up at once.
+        if (n.repeatDay && _now) {
+            constexpr int64_t DAY_MS = 86400000;
+            int64_t now = _now();
+            if (n.time <= now) n.time += ((now - n.time) / DAY_MS + 1) * DAY_MS;
+        }
+        if (_notifications.size() >= MAX_NOTIFICATIONS) {
+            auto soonest = std::min_element(
+                _notifications.begin(), _notifications.end(),
+                [](const Notification& a, const Notification& b) { return a.time < b.time; });
+            engine::Log::Warning("[DesktopHost] too many notifications; dropped \"" + soonest->title + "\"");
+            _notifications.erase(soonest);
+        }
         _notifications.push_back(std::move(n));
         FireDueNotifications();
         return {};

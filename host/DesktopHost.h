@@ -100,8 +100,18 @@ public:
     void SetUrlOpener(UrlOpener o) { _opener = std::move(o); }
     void SetClock(NowMillis now) { _now = std::move(now); }
 
-    // Notifications scheduled and not yet shown, by their time.
+    // A scheduled local notification; time in Unix milliseconds.
+    struct Notification {
+        std::string title;
+        std::string message;
+        int64_t time;
+        bool repeatDay;
+    };
+    // At most this many are held; scheduling another drops the soonest due one with a log line.
+    static constexpr size_t MAX_NOTIFICATIONS = 256;
+    // Notifications scheduled and not yet shown (repeating ones stay, moved to their next day).
     size_t PendingNotifications() const { return _notifications.size(); }
+    const std::vector<Notification>& Notifications() const { return _notifications; }
 
     // The id a user and machine give: the same text on every run for them.
     static std::string StableDeviceId(std::string_view machineId, std::string_view user);
@@ -109,12 +119,6 @@ public:
     static bool IsOpenableUrl(std::string_view url);
 
 private:
-    struct Notification {
-        std::string title;
-        std::string message;
-        int64_t time;
-        bool repeatDay;
-    };
     void Answer(int id, const std::string& content);
     void Changed();
     void OpenUrl(const std::string& url);

@@ -86,14 +86,13 @@ void GameData::LoadData() {
     BuildCatalogue();
     OnConfigChange();
 
-    if (!PushRepeat()) {
-        SetPushRepeat(true);
-        // The text is looked up only for a build that registers reminders.
-        HangarSeams& seams = HangarSeams::Of(*this);
-        if (seams.HasNotifications())
-            seams.Notifications().AddRepeat(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8,
-                                            30);
-    }
+    // The daily reminder is kept in memory by the notification module and handed to the host at
+    // every pause, so it is registered at every start; "PushRepeat" records that it ever was.
+    if (!PushRepeat()) SetPushRepeat(true);
+    // The text is looked up only for a build that registers reminders.
+    HangarSeams& seams = HangarSeams::Of(*this);
+    if (seams.HasNotifications())
+        seams.Notifications().AddRepeat(framework::LocalizedUtil::t("Notification_Repeat" + OtherVer), 8, 30);
 }
 
 void GameData::BuildCatalogue() {

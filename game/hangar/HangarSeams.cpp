@@ -1,8 +1,12 @@
 #include "game/hangar/HangarSeams.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "client/ads/AdsModule.h"
+#include "client/notification/NotificationModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "framework/audio/Music.h"
@@ -199,6 +203,43 @@ private:
     Unwired _unwired{"notifications"};
 };
 
+// The client's notification module. The daily reminder of an hour and minute is one entry: a
+// second screen (or a language switch) updates its text instead of adding another.
+class ClientNotifications final : public HangarNotifications {
+public:
+    static constexpr const char* TITLE = "Hangar Merge";
+
+    void AddRepeat(const std::string& text, int hour, int minute) override {
+        client::NotificationModule* m = Module();
+        if (!m) return;
+        for (const auto& info : m->RepeatDayMessage()) {
+            if (info->Title == TITLE && info->Time.Hour == hour && info->Time.Minute == minute) {
+                info->Message = text;
+                return;
+            }
+        }
+        auto info = std::make_shared<client::NotificationInfo>();
+        info->Title = TITLE;
+        info->Message = text;
+        info->Time.Hour = hour;
+        info->Time.Minute = minute;
+        m->AddRepeat(std::move(info));
+    }
+    void Send(const std::string& text, int64_t delaySeconds) override {
+        client::NotificationModule* m = Module();
+        if (!m) return;
+        client::NotificationInfo info{TITLE, text, {}};
+        info.Time.AddSecond = static_cast<int>(std::clamp<int64_t>(delaySeconds, 1, INT32_MAX));
+        m->Send(info);
+    }
+
+private:
+    static client::NotificationModule* Module() {
+        client::Client* c = client::Client::Ins();
+        return c ? c->Notification : nullptr;
+    }
+};
+
 class FrameworkPresentation final : public HangarPresentation {
 public:
     void PlaySound(SoundOther s, float volume) override {
@@ -261,10 +302,17 @@ std::unique_ptr<HangarAds> HangarSeams::MakeClientAds() {
     return std::make_unique<ClientAds>();
 }
 
+std::unique_ptr<HangarNotifications> HangarSeams::MakeClientNotifications() {
+    return std::make_unique<ClientNotifications>();
+}
+
 void InstallHangarFeatures(HangarSeams& seams) {
     seams.SetPresentation(HangarSeams::MakeFrameworkPresentation());
     seams.SetDialogs(HangarSeams::MakeMenuDialogs());
     seams.SetAds(HangarSeams::MakeClientAds());
+    // Reminders only where a client shell runs: without one the texts are not even looked up.
+    if (client::Client* c = client::Client::Ins(); c && c->Notification)
+        seams.SetNotifications(HangarSeams::MakeClientNotifications());
 }
 
 }  // namespace game

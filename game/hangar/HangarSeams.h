@@ -178,6 +178,8 @@ public:
     static std::unique_ptr<HangarPresentation> MakeFrameworkPresentation();
     static std::unique_ptr<HangarDialogs> MakeMenuDialogs();
     static std::unique_ptr<HangarAds> MakeClientAds();
+    // The client's notification module (the daily reminder and the one-off ones).
+    static std::unique_ptr<HangarNotifications> MakeClientNotifications();
 
 private:
     std::unique_ptr<HangarPresentation> _presentation, _defaultPresentation;

@@ -140,17 +140,24 @@ TEST_F(DesktopHostTest, CheckoutPaysOrCancels) {
 
 TEST_F(DesktopHostTest, NotificationsFireWhenDueAndRepeatDaily) {
     Call("localNotification", {std::string("Once"), std::string("m1"), int64_t(now + 5000), false});
+    Call("localNotification", {std::string("Late"), std::string("m0"), int64_t(now - 1000), false});
     Call("localNotification", {std::string("Daily"), std::string("m2"), int64_t(now - 1000), true});
-    EXPECT_EQ(shown, (std::vector<std::string>{"Daily|m2"})) << "a time already passed fires at once";
+    EXPECT_EQ(shown, (std::vector<std::string>{"Late|m0"}))
+        << "a one-off already due fires at once; a daily one whose time passed starts tomorrow";
     EXPECT_EQ(desk.PendingNotifications(), 2u);
     now += 5000;
     desk.Tick(0.016f);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Daily|m2", "Once|m1"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Late|m0", "Once|m1"}));
+    now += 86'400'000 - 6000;
+    desk.Tick(0.016f);
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.back(), "Daily|m2");
     now += 86'400'000;
     notifierUp = false;  // no service: the line goes to the log instead, and the schedule goes on
     desk.Tick(0.016f);
-    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.size(), 4u);
     EXPECT_EQ(desk.PendingNotifications(), 1u);
+    EXPECT_EQ(desk.Notifications()[0].time, now + 86'400'000) << "moved on to its next day";
     Call("cleanNotification", {});
     EXPECT_EQ(desk.PendingNotifications(), 0u);
 }

@@ -252,7 +252,7 @@ TEST_F(CatalogueTest, FreePurchaseComesBackAfterFiveMinutesOfGameTime) {
     EXPECT_EQ(marker, (std::vector<bool>{false, true}));
 }
 
-TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
+TEST_F(CatalogueTest, EveryStartRegistersTheDailyReminder) {
     WriteAsset(
         "en/ClientScriptText.json",
         R"({"Notification_Repeat": "Come back!", "Notification_Repeat_Car": "Cars wait!", "Notification_Send": "Planes wait"})");
@@ -263,8 +263,9 @@ TEST_F(CatalogueTest, FirstRunRegistersTheDailyReminderOnce) {
     const std::vector<std::string>& sent = rec.sent;
     MakeGameData(FOUR_ROWS);
     MakeGameData(FOUR_ROWS);
-    // The configuration's variant suffix picks the key.
-    EXPECT_EQ(registered, (std::vector<std::string>{"Cars wait!@8:30"}));
+    // The configuration's variant suffix picks the key. The module keeps the reminder in memory
+    // only, so a later start must register it again for the next pause to hand it over.
+    EXPECT_EQ(registered, (std::vector<std::string>{"Cars wait!@8:30", "Cars wait!@8:30"}));
     EXPECT_TRUE(GameData::PushRepeat());
     eng->NotifyPause(true);
     eng->NotifyPause(false);
