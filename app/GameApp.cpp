@@ -19,6 +19,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/resources/SpriteAtlasManager.h"
+#include "engine/template/Template.h"
 #include "engine/template/Templates.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,11 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     : _settings(std::move(settings)), _audio(std::move(audio)) {
     ResetProcessState();
     client::ServiceBases::Install(_settings.services);
+    // Hot update downloads into the data directory's "Update" folder, which resources then read
+    // before the packaged ones; with it off no downloaded file is ever read.
+    client::ModMenu::hotUpdateEnabled = _settings.services.hotUpdate;
+    if (_settings.services.hotUpdate && !_settings.dataDir.empty())
+        engine::ResourceLoader::SetPatchDir((_settings.dataDir / "Update").string());
     if (!_audio) _audio = std::make_unique<engine::NullAudioBackend>();
     engine::Random::InitState(_settings.seed);
 
@@ -166,7 +172,10 @@ void GameApp::RegisterScenes() {
         auto* canvas = menu->AddComponent<engine::Canvas>();
         canvas->referenceResolution = {float(DESIGN_WIDTH), float(DESIGN_HEIGHT)};
         menu->AddComponent<MenuStack>();
-        menu->AddComponent<client::ModMenu>();
+        auto* modMenu = menu->AddComponent<client::ModMenu>();
+        // The version label, small in the top canvas's bottom-left corner above every screen.
+        if (engine::Node* label = engine::Instantiate(engine::Template::Load("UI/VersionLabel"), top))
+            modMenu->versionLabel = engine::Ref<engine::Text>(label->GetComponentInChildren<engine::Text>());
         // The players of music and effects, kept across loads with the menu.
         engine::Node* audio = engine::Node::Create("Audio", menu);
         auto* music = audio->AddComponent<framework::Music>();

@@ -2,6 +2,8 @@
 
 #include "app/GameApp.h"
 #include "client/ServiceBases.h"
+#include "client/update/ModMenu.h"
+#include "client/update/UpdateManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
@@ -121,6 +123,23 @@ JArrayPtr StateDump::Pages() {
     return pages;
 }
 
+namespace {
+
+// The hot-update state: on or off, the local patch version (-1 without an index), the last passed
+// check (Unix seconds, 0 for none this run), a check in flight, and the version label's text.
+framework::JObjectPtr Update() {
+    auto o = std::make_shared<framework::JObject>();
+    client::UpdateManager* m = client::UpdateManager::Current();
+    o->Add("enabled", m && m->isEnable());
+    o->Add("patchVersion", static_cast<int64_t>(m ? m->PatchVersionCode() : -1));
+    o->Add("lastCheck", client::ModMenu::passUpdateTime);
+    o->Add("checking", m && m->CheckInFlight());
+    o->Add("version", client::ModMenu::VersionText());
+    return o;
+}
+
+}  // namespace
+
 JObjectPtr StateDump::Network() {
     auto o = Obj();
     const std::string& origin = engine::Reachability::Origin();
@@ -184,6 +203,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     }
     o->Add("ui", ui);
     o->SetToken("network", Network());
+    o->SetToken("update", Update());
 
     // Read before taking: taking a list starts its dropped count again.
     GameRecorder* rec = app.Recorder();

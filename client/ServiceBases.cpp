@@ -187,6 +187,13 @@ ServiceBases ServiceBases::FromText(std::string_view text, std::vector<std::stri
     bases.account = pick("account");
     bases.houseAds = pick("houseAds");
     bases.patch = pick("patch");
+    if (framework::JTokenPtr hot = (*root)["hotUpdate"];
+        hot && hot->Type() != framework::JType::None && !hot->IsNull()) {
+        if (hot->IsBool())
+            bases.hotUpdate = hot->AsBool();
+        else
+            errors.push_back("\"hotUpdate\" is ignored: not true or false");
+    }
     return bases;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "client/update/UpdateManager.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/UIMod.h"
 
 namespace client {
@@ -16,7 +18,7 @@ public:
 // the client and starts it with the update check as the callback; it checks again on resume once
 // three hours have passed since the last passed check. Kept across scene loads; its destruction
 // empties the localized dictionary, so a restarted first scene loads the tables afresh.
-class ModMenu : public framework::UIMod<ModMenu> {
+class ModMenu : public framework::UIMod<ModMenu>, public IUpdateListener {
 public:
     // Seconds between passed update checks before a resume checks again.
     static constexpr int64_t UPDATE_INTERVAL = 10800;
@@ -25,11 +27,26 @@ public:
     // No passed check.
     static void Reset();
 
-    // Runs the UpdateCheck on this node unless the last passed check is at most UPDATE_INTERVAL
-    // seconds old.
+    // Unless the last passed check is at most UPDATE_INTERVAL seconds old: runs the UpdateCheck on
+    // this node when there is one, else asks the update manager (which sends nothing while
+    // disabled) at the centre's CheckUpdateURL.
     void CheckUpdateIfNeed();
-    // The update check passed now.
-    void OnPassUpdate();
+    // "ver:" + the configuration's Version + "." + the patch version (-1 without a local index).
+    static std::string VersionText();
+
+    // The update manager's reports: a passed check (then a restart when a patch was applied), a
+    // full package (opened), a patch (fetched), and errors logged as "热更新出错: ".
+    void OnPassUpdate() override;
+    void OnFindMainUpdate(const std::string& info) override;
+    void OnFindPatchUpdate(const std::string& info, float size) override;
+    void OnPatchDownloadProgress(const std::string& name, float progress, int current, int total) override;
+    void OnPatchDownloadFinish() override;
+    void OnError(const std::string& error) override;
+
+    // Shows VersionText when set (the program puts it in a corner of the screen).
+    engine::Ref<engine::Text> versionLabel;
+    // Turns the update manager on; set by the program from its settings before the menu starts.
+    static bool hotUpdateEnabled;
 
     // 0 nothing pending, 1 a patch is being fetched, 2 a patch was applied and a restart is due.
     int hasPatch = 0;
@@ -41,7 +58,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    [[maybe_unused]] bool _noCheckLogged = false;
+    bool _progressLogged = false;
 };
 
 }  // namespace client

@@ -217,6 +217,16 @@ std::optional<std::string> FindIn(const std::string& dir, std::string_view path,
     return std::nullopt;
 }
 
+// The patch directory holds a file either at its path or flat, every "/" of the path spelled
+// "_!_" (the form hot updates download into).
+std::optional<std::string> FindPatched(const std::string& dir, std::string_view path, ResourceKind kind) {
+    if (auto nested = FindIn(dir, path, kind)) return nested;
+    if (dir.empty() || path.find('/') == std::string_view::npos) return std::nullopt;
+    std::string flat;
+    for (char c : path) flat += c == '/' ? std::string("_!_") : std::string(1, c);
+    return FindIn(dir, flat, kind);
+}
+
 bool CheckPath(std::string_view path) {
     if (ResourceLoader::IsSafePath(path)) return true;
     Log::Warning("refused unsafe resource path \"" + std::string(path) + "\"");
@@ -295,13 +305,13 @@ const std::vector<std::string>& ResourceLoader::Extensions(ResourceKind kind) {
 
 std::optional<std::string> ResourceLoader::FindFile(std::string_view path, ResourceKind kind) {
     if (!CheckPath(path)) return std::nullopt;
-    if (auto patched = FindIn(State().patch, path, kind)) return patched;
+    if (auto patched = FindPatched(State().patch, path, kind)) return patched;
     return FindIn(State().root, path, kind);
 }
 
 std::optional<std::string> ResourceLoader::FindPatchedFile(std::string_view path, ResourceKind kind) {
     if (!CheckPath(path)) return std::nullopt;
-    return FindIn(State().patch, path, kind);
+    return FindPatched(State().patch, path, kind);
 }
 
 ResourcePtr ResourceLoader::Load(std::string_view path, ResourceKind kind) {

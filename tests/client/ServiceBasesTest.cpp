@@ -76,6 +76,7 @@ TEST_P(SettingsText, GiveEachServiceItsBaseAndOneLinePerProblem) {
     EXPECT_EQ(bases.account, c.expect.account) << c.what;
     EXPECT_EQ(bases.houseAds, c.expect.houseAds) << c.what;
     EXPECT_EQ(bases.patch, c.expect.patch) << c.what;
+    EXPECT_EQ(bases.hotUpdate, c.expect.hotUpdate) << c.what;
     ASSERT_EQ(errors.size(), c.errors.size()) << c.what;
     for (size_t i = 0; i < errors.size(); ++i) {
         EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << c.what << ": " << errors[i];
@@ -116,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"a line break in the broken text", "{\"backend\":nul\n\x01x}", {}, {"not valid JSON"}},
         FileCase{
             "a raw line break in an address", "{\"backend\":\"http://h\n\"}", {}, {"bad character 0x0a"}},
-        FileCase{"an array on top", R"(["http://b"])", {}, {"not a JSON object"}}));
+        FileCase{"an array on top", R"(["http://b"])", {}, {"not a JSON object"}},
+        FileCase{"hot update switched on", R"({"hotUpdate":true})", {"", "", "", "", true}, {}},
+        FileCase{"hot update not a switch", R"({"hotUpdate":"yes"})", {}, {"\"hotUpdate\" is ignored"}}));
 
 TEST(SettingsFile, MissingIsSilentAndUnreadableIsOneLine) {
     testsupport::TempDir tmp;

@@ -39,13 +39,17 @@ TEST(WordFilter, MasksSpreadLettersWithoutBacktracking) {
         {"a", "aa", 1, "ab", true, "abab"},
         {"a\r\nb", "ab", 1, "ab", true, "abab"},
         // Bytes that are not UTF-8 travel unchanged.
-        {"ab", "\xff" "ab\xc3", 1, "*", true, "\xff**\xc3"},
+        {"ab",
+         "\xff"
+         "ab\xc3",
+         1, "*", true, "\xff**\xc3"},
     };
     for (const Case& c : cases) {
         WordFilterModule f;
         f.SetList(c.list);
         std::string out;
-        EXPECT_EQ(f.Filter(c.text, out, c.deep, false, false, c.replace), c.found) << c.list << " / " << c.text;
+        EXPECT_EQ(f.Filter(c.text, out, c.deep, false, false, c.replace), c.found)
+            << c.list << " / " << c.text;
         EXPECT_EQ(out, c.result) << c.list << " / " << c.text;
     }
 }
