@@ -237,7 +237,8 @@ void UpdateManager::Init(int versionCode, bool enable, const fs::path& patchDir)
     if (packed) {
         std::optional<std::string> json = ClientConfig::Decode(*packed, ClientConfig::CurrentDESKey());
         if (json) stored = PatchIndex::FromLocalJson(*json, versionCode);
-        if (!stored) engine::Log::Error("热更新出错: the local patch index cannot be read; patches are dropped");
+        if (!stored)
+            engine::Log::Error("热更新出错: the local patch index cannot be read; patches are dropped");
     }
     // An interrupted update: a complete set (its commit record written) is finished, anything
     // less is dropped.
@@ -260,7 +261,8 @@ void UpdateManager::Init(int versionCode, bool enable, const fs::path& patchDir)
     }
 }
 
-void UpdateManager::CheckUpdate(const std::string& url, framework::JObjectPtr customData, IUpdateListener* listener) {
+void UpdateManager::CheckUpdate(const std::string& url, framework::JObjectPtr customData,
+                                IUpdateListener* listener) {
     if (!_enable || _checking) return;
     _url = url;
     _customData = std::move(customData);

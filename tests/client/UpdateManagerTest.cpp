@@ -57,15 +57,16 @@ protected:
             checks.push_back(req.has_param("P") ? req.get_param_value("P") : "");
             res.set_content(answer, "application/json");
         });
-        server.server().Get(R"(/files/(.+)/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            auto f = files.find(req.matches[1]);
-            if (f == files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(f->second, "application/octet-stream");
-        });
+        server.server().Get(R"(/files/(.+)/(\d+))",
+                            [this](const httplib::Request& req, httplib::Response& res) {
+                                std::lock_guard lock(mutex);
+                                auto f = files.find(req.matches[1]);
+                                if (f == files.end()) {
+                                    res.status = 404;
+                                    return;
+                                }
+                                res.set_content(f->second, "application/octet-stream");
+                            });
         base = server.Start();
     }
     void TearDown() override {
@@ -79,7 +80,8 @@ protected:
         answer = std::move(a);
     }
     // An answer of that type listing name -> (version, content or "" to delete).
-    std::string Answer(int type, int patchVersion, const std::map<std::string, std::pair<int, std::string>>& set) {
+    std::string Answer(int type, int patchVersion,
+                       const std::map<std::string, std::pair<int, std::string>>& set) {
         std::string patches;
         for (const auto& [name, p] : set) {
             if (!patches.empty()) patches += ",";
@@ -89,8 +91,9 @@ protected:
             std::lock_guard lock(mutex);
             if (!p.second.empty()) files[name] = p.second;
         }
-        return "{\"P\":{\"Type\":" + std::to_string(type) + ",\"PatchVersion\":" + std::to_string(patchVersion) +
-               ",\"URL\":\"" + base + "/files/{0}/{1}\",\"Info\":\"news\",\"Patches\":{" + patches + "}}}";
+        return "{\"P\":{\"Type\":" + std::to_string(type) +
+               ",\"PatchVersion\":" + std::to_string(patchVersion) + ",\"URL\":\"" + base +
+               "/files/{0}/{1}\",\"Info\":\"news\",\"Patches\":{" + patches + "}}}";
     }
     UpdateManager& Start(bool enable = true) {
         UpdateManager& m = UpdateManager::Ins();
@@ -102,8 +105,10 @@ protected:
         m.CheckUpdate(base + "/check", custom, &listener);
     }
     bool Settle(UpdateManager& m) {
-        return testsupport::StepUntil(*eng, [&] { return !m.CheckInFlight() && framework::HttpManager::Current() &&
-                                                         framework::HttpManager::Current()->Count() == 0; });
+        return testsupport::StepUntil(*eng, [&] {
+            return !m.CheckInFlight() && framework::HttpManager::Current() &&
+                   framework::HttpManager::Current()->Count() == 0;
+        });
     }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -134,10 +139,20 @@ TEST(UpdateNames, OnlyPlainFlatNamesAndSafeAddressesPass) {
         const char* flat;
         const char* path;  // nullptr: refused
     } names[] = {
-        {"UI_!_BaseUI.json", "UI/BaseUI.json"}, {"Config.json", "Config.json"},
-        {"", nullptr}, {"..", nullptr}, {"/etc/passwd", nullptr}, {"a/b", nullptr}, {"a\\b", nullptr},
-        {"C:x", nullptr}, {"a_!_.._!_b", nullptr}, {"_!_abs", nullptr}, {"a_!__!_b", nullptr},
-        {".patchIndex", nullptr}, {".staging", nullptr}, {"x.part", nullptr},
+        {"UI_!_BaseUI.json", "UI/BaseUI.json"},
+        {"Config.json", "Config.json"},
+        {"", nullptr},
+        {"..", nullptr},
+        {"/etc/passwd", nullptr},
+        {"a/b", nullptr},
+        {"a\\b", nullptr},
+        {"C:x", nullptr},
+        {"a_!_.._!_b", nullptr},
+        {"_!_abs", nullptr},
+        {"a_!__!_b", nullptr},
+        {".patchIndex", nullptr},
+        {".staging", nullptr},
+        {"x.part", nullptr},
     };
     for (const Name& n : names) {
         auto path = UpdateManager::ToPath(n.flat);
@@ -150,10 +165,14 @@ TEST(UpdateNames, OnlyPlainFlatNamesAndSafeAddressesPass) {
     struct Url {
         const char* url;
         bool ok;
-    } urls[] = {{"https://cdn.example.com/p/{0}", true}, {"http://127.0.0.1:8080/p", true},
-                {"http://localhost/p", true},             {"http://[::1]:9/p", true},
-                {"http://cdn.example.com/p", false},     {"ftp://x/p", false},
-                {"http://127.0.0.1@evil.com/p", false},  {"https:///p", false}};
+    } urls[] = {{"https://cdn.example.com/p/{0}", true},
+                {"http://127.0.0.1:8080/p", true},
+                {"http://localhost/p", true},
+                {"http://[::1]:9/p", true},
+                {"http://cdn.example.com/p", false},
+                {"ftp://x/p", false},
+                {"http://127.0.0.1@evil.com/p", false},
+                {"https:///p", false}};
     for (const Url& u : urls) EXPECT_EQ(UpdateManager::IsAllowedUrl(u.url), u.ok) << u.url;
 }
 
@@ -181,8 +200,8 @@ TEST_F(UpdateManagerTest, APatchSetIsFetchedVerifiedAndPassesTheFollowUpCheck) {
         return listener.events.size() >= 4;
     }));
     ASSERT_TRUE(Settle(m));
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"patch:news:" + std::to_string(table.size()), "finish",
-                                                         "verified", "pass"}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"patch:news:" + std::to_string(table.size()),
+                                                         "finish", "verified", "pass"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "refused patch name \"a_!_.._!_b\""));
     EXPECT_FALSE(fs::exists(dir.Path() / "a_!_.._!_b"));
     EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "b"));
@@ -237,17 +256,19 @@ TEST_F(UpdateManagerTest, BadAnswersReachTheListenerAsErrors) {
     struct Case {
         const char* answer;
         const char* event;
-    } cases[] = {{"not json", "error:Response format error!"},
-                 {"[1]", "error:Response format error!"},
-                 {R"({"E":"closed for maintenance"})", "error:closed for maintenance"},
-                 {R"({"P":{"Type":2,"URL":"http://cdn.example.com/{0}","Patches":{"a.json":{"Version":1,"MD5":"00"}}}})",
-                  "fail:patch address refused: http://cdn.example.com/a.json"}};
+    } cases[] = {
+        {"not json", "error:Response format error!"},
+        {"[1]", "error:Response format error!"},
+        {R"({"E":"closed for maintenance"})", "error:closed for maintenance"},
+        {R"({"P":{"Type":2,"URL":"http://cdn.example.com/{0}","Patches":{"a.json":{"Version":1,"MD5":"00"}}}})",
+         "fail:patch address refused: http://cdn.example.com/a.json"}};
     UpdateManager& m = Start();
     for (const Case& c : cases) {
         listener.events.clear();
         SetAnswer(c.answer);
         Check(m);
-        ASSERT_TRUE(testsupport::StepUntil(*eng, [&] { return !m.CheckInFlight() && !listener.events.empty(); }));
+        ASSERT_TRUE(
+            testsupport::StepUntil(*eng, [&] { return !m.CheckInFlight() && !listener.events.empty(); }));
         EXPECT_EQ(listener.events.back(), c.event) << c.answer;
     }
     server.Stop();
