@@ -11,6 +11,11 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
 #include "game/hangar/MergePlane.h"
+#include "game/rewards/AutoMergeDialog.h"
+#include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/RewardBehaviours.h"
+#include "game/rewards/SpeedX2Dialog.h"
+#include "game/rewards/SpeedX2Help.h"
 
 namespace game {
 
@@ -223,6 +228,10 @@ public:
 class MenuDialogs final : public NoDialogs {
 public:
     void ShowMergePlane(int index) override { MergePlane::Show(index); }
+    void ShowSpeedX2Dialog() override { SpeedX2Dialog::Show(); }
+    void ShowSpeedX2Help() override { SpeedX2Help::Show(); }
+    void ShowAutoMergeDialog() override { AutoMergeDialog::Show(); }
+    void ShowAutoMergeHelp() override { AutoMergeHelp::Show(); }
 };
 
 }  // namespace
@@ -259,6 +268,10 @@ std::unique_ptr<HangarDialogs> HangarSeams::MakeMenuDialogs() {
 
 std::unique_ptr<HangarAds> HangarSeams::MakeClientAds() {
     return std::make_unique<ClientAds>();
+}
+
+void RegisterFeatureBehaviours() {
+    RegisterRewardBehaviours();
 }
 
 void InstallHangarFeatures(HangarSeams& seams) {

@@ -202,4 +202,8 @@ public:
 // feature registers, one Set line per feature. Runs when the hangar screen wakes.
 void InstallHangarFeatures(HangarSeams& seams);
 
+// Registers the behaviours of the features built outside the hangar (their templates sit on the
+// hangar screen and its dialogs); RegisterHangarBehaviours calls it.
+void RegisterFeatureBehaviours();
+
 }  // namespace game
