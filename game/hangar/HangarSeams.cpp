@@ -13,6 +13,7 @@
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
@@ -232,6 +233,7 @@ public:
     void ShowSpeedX2Help() override { SpeedX2Help::Show(); }
     void ShowAutoMergeDialog() override { AutoMergeDialog::Show(); }
     void ShowAutoMergeHelp() override { AutoMergeHelp::Show(); }
+    void ShowOfflineEarning(int seconds) override { OfflineEarning::Show(seconds); }
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/rewards/AutoMergeHelp.h"
 
-#include "game/rewards/DialogStack.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/DialogStack.h"
 
 namespace game {
 

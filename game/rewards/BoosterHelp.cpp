@@ -31,7 +31,8 @@ void BoosterHelp::OnUIShow(const framework::UIArgs&) {
     if (!finger) return;
     engine::Tween::KillTweensOf(finger.Get());
     finger->SetLocalScale(1.0f);
-    engine::Tween::Scale(finger.Get(), engine::Vector3{0.8f, 0.8f, 0.0f}, 0.2f).Loops(-1, engine::LoopType::Yoyo);
+    engine::Tween::Scale(finger.Get(), engine::Vector3{0.8f, 0.8f, 0.0f}, 0.2f)
+        .Loops(-1, engine::LoopType::Yoyo);
 }
 
 void BoosterHelp::OnUIClose() {

@@ -5,6 +5,7 @@
 #include "game/rewards/AutoMerge.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/OfflineEarning.h"
 #include "game/rewards/SpeedAnimation.h"
 #include "game/rewards/SpeedButton.h"
 #include "game/rewards/SpeedX2Dialog.h"
@@ -21,6 +22,7 @@ void RegisterRewardBehaviours() {
     Templates::RegisterBehaviour<AutoMerge>("AutoMerge");
     Templates::RegisterBehaviour<AutoMergeDialog>("AutoMergeDialog");
     Templates::RegisterBehaviour<AutoMergeHelp>("AutoMergeHelp");
+    Templates::RegisterBehaviour<OfflineEarning>("OfflineEarning");
 }
 
 void ResetRewardStatics() {

@@ -38,7 +38,8 @@ int64_t RewardConfig::ReadAesTime(std::string_view key) {
     if (text.empty()) return 0;
     int64_t v = 0;
     if (!engine::NumberFormat::TryParseInt64(text, v)) {
-        engine::Log::Error("[RewardConfig] stored \"" + std::string(key) + "\" is not a whole number; read as 0");
+        engine::Log::Error("[RewardConfig] stored \"" + std::string(key) +
+                           "\" is not a whole number; read as 0");
         return 0;
     }
     return v;

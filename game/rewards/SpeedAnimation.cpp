@@ -15,8 +15,8 @@ void SpeedAnimation::DeclareFields(engine::FieldBinder& b) {
 
 void SpeedAnimation::Start() {
     engine::Sequence seq = engine::Tween::NewSequence();
-    auto slide = [&seq](const engine::Ref<engine::Node>& part, const engine::Ref<engine::Node>& origin, float at,
-                        float in) {
+    auto slide = [&seq](const engine::Ref<engine::Node>& part, const engine::Ref<engine::Node>& origin,
+                        float at, float in) {
         if (!part || !origin) return;
         engine::Vector3 laid = part->localPosition();
         engine::Vector3 from = origin->localPosition();

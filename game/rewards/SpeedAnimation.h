@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Object.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 class FieldBinder;

@@ -90,7 +90,8 @@ void SpeedX2Dialog::UpdateTime(int64_t time, bool slow) {
         if (auto* rt = progress->GetComponent<engine::RectTransform>())
             rt->SetSizeDelta({fill * PROGRESS_WIDTH, PROGRESS_HEIGHT});
     if (_pointerRotation.IsActive()) _pointerRotation.Kill();
-    if (pointer) _pointerRotation = engine::Tween::Rotate(pointer.Get(), 90.0f - 180.0f * fill, slow ? 1.0f : 0.2f);
+    if (pointer)
+        _pointerRotation = engine::Tween::Rotate(pointer.Get(), 90.0f - 180.0f * fill, slow ? 1.0f : 0.2f);
 }
 
 void SpeedX2Dialog::RestartCountdown() {
