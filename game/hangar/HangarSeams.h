@@ -21,7 +21,7 @@ enum class SoundOther { Goal = 0, Merge, Return, Start, Unswap, Buy, MergeNew, L
 enum class MusicType { None = 0, MainMusic = 1, SpeedX2 = 2 };
 
 // Daily-task kinds the hangar counts.
-enum class TaskType { Merge = 1001, BuyPlane = 1002 };
+enum class TaskType { Merge = 1001, BuyPlane = 1002, GetRuby = 1003 };
 
 // What the player hears and sees outside the hangar's own nodes: effects, music, the toast, and
 // whether a dialog covers the screen. Default: silent, no toast, one layer (no dialog).

@@ -2,6 +2,8 @@
 
 #include "engine/ProcessState.h"
 #include "engine/template/Templates.h"
+#include "game/rewards/AdButton.h"
+#include "game/rewards/AdButtonInMain.h"
 #include "game/rewards/AutoMerge.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
@@ -23,6 +25,8 @@ void RegisterRewardBehaviours() {
     Templates::RegisterBehaviour<AutoMergeDialog>("AutoMergeDialog");
     Templates::RegisterBehaviour<AutoMergeHelp>("AutoMergeHelp");
     Templates::RegisterBehaviour<OfflineEarning>("OfflineEarning");
+    Templates::RegisterBehaviour<AdButton>("AdButton");
+    Templates::RegisterBehaviour<AdButtonInMain>("AdButtonInMain");
 }
 
 void ResetRewardStatics() {
