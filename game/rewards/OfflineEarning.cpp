@@ -74,7 +74,8 @@ engine::decimal OfflineEarning::BaseAmount(int32_t time) {
 
 void OfflineEarning::OnUIShowArgs(int32_t time) {
     if (HomeController::Ins) HomeController::Ins->OfflineEarnShow = true;
-    _value = BaseAmount(time);
+    _seconds = time;
+    _value = _base = BaseAmount(time);
     _doubled = false;
     Utils::FormatCoin(valueTxt.Get(), _value, 2);
     if (rubyText) rubyText->text = std::to_string(RubyCost);

@@ -53,6 +53,9 @@ public:
     void RubyClick();
     // The amount held: the base, or twice the base once a doubling was paid.
     const engine::decimal& value() const { return _value; }
+    // The base amount credited on opening, and the seconds away it was opened for.
+    const engine::decimal& base() const { return _base; }
+    int32_t seconds() const { return _seconds; }
 
     void DeclareFields(engine::FieldBinder& b);
 
@@ -63,6 +66,8 @@ protected:
 private:
     void AddDouble();
     engine::decimal _value;
+    engine::decimal _base;
+    int32_t _seconds = 0;
     bool _doubled = false;
     static inline std::weak_ptr<framework::UIGroup> _group;
 };

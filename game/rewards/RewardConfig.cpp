@@ -33,13 +33,14 @@ float RewardConfig::OfflineEarningRate() {
     return static_cast<float>(v);
 }
 
-int64_t RewardConfig::ReadAesTime(std::string_view key) {
+int64_t RewardConfig::ReadAesTime(std::string_view key, bool quiet) {
     std::string text = framework::PlayerPrefsAES::GetString(key, "");
     if (text.empty()) return 0;
     int64_t v = 0;
     if (!engine::NumberFormat::TryParseInt64(text, v)) {
-        engine::Log::Error("[RewardConfig] stored \"" + std::string(key) +
-                           "\" is not a whole number; read as 0");
+        if (!quiet)
+            engine::Log::Error("[RewardConfig] stored \"" + std::string(key) +
+                               "\" is not a whole number; read as 0");
         return 0;
     }
     return v;

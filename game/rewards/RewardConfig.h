@@ -19,8 +19,8 @@ public:
     static float OfflineEarningRate();
 
     // A timestamp kept in the AES store under key: 0 when absent; a stored text that is not a
-    // whole number reads as 0 with one error line naming the key.
-    static int64_t ReadAesTime(std::string_view key);
+    // whole number reads as 0 with one error line naming the key (none when quiet).
+    static int64_t ReadAesTime(std::string_view key, bool quiet = false);
 };
 
 }  // namespace game
