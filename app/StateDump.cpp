@@ -6,10 +6,12 @@
 #include "client/update/UpdateManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/text/NumberFormat.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/Text.h"
 #include "engine/web/Reachability.h"
 #include "framework/resources/HttpManager.h"
+#include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GiftBox.h"
 #include "game/hangar/HomeController.h"
@@ -20,6 +22,11 @@
 #include "game/hangar/PlayerLevel.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/AdButton.h"
+#include "game/rewards/AdButtonInMain.h"
+#include "game/rewards/AutoMerge.h"
+#include "game/rewards/OfflineEarning.h"
+#include "game/rewards/RewardConfig.h"
 #include "host/DesktopHost.h"
 
 namespace app {
@@ -55,6 +62,51 @@ JObjectPtr Runway() {
     o->Add("speedX2", rs->hasSpeedX2);
     o->Add("level", game::Utils::GetUnlockedAirlineLevel());
     return o;
+}
+
+// The boosters' end times and seconds left, the free-diamond cooldowns and the offline dialog.
+void AddBoosters(JObject& o) {
+    int64_t now = engine::SystemClock::Now();
+    auto left = [now](int64_t end) { return end > now ? end - now : int64_t(0); };
+    int64_t x2 = game::Utils::GetSpeedX2Time();
+    o.Add("speedX2End", x2);
+    o.Add("speedX2Left", left(x2));
+    game::AutoMerge* am = game::AutoMerge::Ins;
+    int64_t amEnd = am ? am->EndTime() : game::RewardConfig::ReadAesTime(game::AutoMerge::KEY, true);
+    o.Add("autoMergeEnd", amEnd);
+    o.Add("autoMergeLeft", am ? am->SurplusTime() : int64_t(0));
+    o.Add("autoMergeRunning", am ? am->IsRunning() : false);
+    auto free = Obj();
+    auto hangar = Obj();
+    game::AdButtonInMain* main = nullptr;
+    if (game::HomeController* home = game::HomeController::Ins)
+        main = home->node()->GetComponentInChildren<game::AdButtonInMain>(true);
+    hangar->Add("next", game::RewardConfig::ReadAesTime(game::AdButtonInMain::RubyAdTime, true));
+    hangar->Add("offered", main ? main->IsOffered() : false);
+    hangar->Add("waitLeft", main ? main->WaitLeft() : int64_t(0));
+    free->Add("hangar", hangar);
+    auto shop = Obj();
+    // Read without the store's error line: a dump reports, it does not judge.
+    int64_t watched = 0;
+    if (!engine::NumberFormat::TryParseInt64(game::CPlayerPrefs::GetString(game::AdButton::WatchAdTime, "0"),
+                                             watched))
+        watched = 0;
+    shop->Add("watched", watched);
+    shop->Add("left", left(watched + game::AdButton::M20));
+    free->Add("shop", shop);
+    o.Add("freeDiamonds", free);
+    game::OfflineEarning* off = game::OfflineEarning::Ins;
+    if (!off) {
+        o.SetToken("offline", std::make_shared<framework::JNull>());
+        return;
+    }
+    auto d = Obj();
+    d->Add("seconds", off->seconds());
+    d->Add("base", off->base().ToString());
+    d->Add("value", off->value().ToString());
+    d->Add("valueText", off->valueTxt ? off->valueTxt->text : std::string());
+    d->Add("rubyText", off->rubyText ? off->rubyText->text : std::string());
+    o.Add("offline", d);
 }
 
 JObjectPtr Offer() {
@@ -181,6 +233,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     player->Add("required", game::PlayerLevel::GetPassLevelPoint());
     o->Add("player", player);
     o->Add("unlockedLevel", game::Utils::GetUnlockedPlaneLevel());
+    AddBoosters(*o);
     auto orNull = [&o](const char* key, framework::JTokenPtr v) {
         if (v)
             o->SetToken(key, std::move(v));
@@ -254,6 +307,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
         a->Add("rewarded", ad->rewarded);
         a->Add("placement", ad->placement);
         a->Add("remaining", double(ad->Remaining()));
+        a->Add("canSkip", ad->CanSkip());
         o->Add("ad", a);
     } else {
         o->SetToken("ad", std::make_shared<framework::JNull>());

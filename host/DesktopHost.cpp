@@ -221,6 +221,7 @@ HostResult DesktopHost::Call(std::string_view method, const HostArgs& args) {
         _ad->placement = StringAt(args, 0);
         _ad->duration = rewarded ? _settings.videoSeconds : _settings.interSeconds;
         _ad->finishId = finish;
+        _ad->skipAfter = rewarded ? _settings.videoSkipAfter : 0.0f;
         Answer(start, "{}");
         Changed();
         return {};

@@ -29,6 +29,8 @@ public:
         bool videoAdsReady = true;
         // Seconds a simulated video runs before it counts as watched.
         float videoSeconds = 15.0f;
+        // Seconds before the player may skip a simulated video (skipping pays nothing).
+        float videoSkipAfter = 3.0f;
         // Seconds a simulated interstitial shows its countdown.
         float interSeconds = 5.0f;
         // The configuration object "init" answers with, as JSON text.
@@ -42,13 +44,16 @@ public:
     struct AdSession {
         bool rewarded = false;  // a rewarded video (else an interstitial)
         std::string placement;
-        float duration = 0.0f;  // seconds of the countdown
-        float elapsed = 0.0f;   // seconds shown so far
-        int finishId = -1;      // callback id answered on close
+        float duration = 0.0f;   // seconds of the countdown
+        float elapsed = 0.0f;    // seconds shown so far
+        int finishId = -1;       // callback id answered on close
+        float skipAfter = 0.0f;  // seconds before the player's close button shows
         // Seconds left on the countdown (0 once it has run out).
         float Remaining() const { return duration > elapsed ? duration - elapsed : 0.0f; }
         // True once the countdown has run out.
         bool Complete() const { return elapsed >= duration; }
+        // True once the player may close it.
+        bool CanSkip() const { return elapsed >= skipAfter; }
     };
 
     // A simulated store checkout on screen.

@@ -77,6 +77,20 @@ std::string DesktopAdScreen::CountdownText(bool rewarded, float remaining) {
     return std::string(rewarded ? "Reward in " : "Ad ends in ") + std::to_string(seconds) + " s";
 }
 
+std::string DesktopAdScreen::HintText(const DesktopHost::AdSession& ad) {
+    if (!ad.rewarded) return "The ad closes by itself when the time is up.";
+    if (!ad.CanSkip()) {
+        const int seconds = static_cast<int>(std::ceil(ad.skipAfter - ad.elapsed - 1e-4f));
+        return "Watch to the end to earn the reward.\nYou can skip in " + std::to_string(seconds) + " s.";
+    }
+    return "Watch to the end to earn the reward.\nSkipping now gives nothing.";
+}
+
+std::string DesktopAdScreen::PlacementText(bool rewarded, const std::string& placement) {
+    if (placement.empty()) return rewarded ? "Placement: shared rewarded video" : "Placement: none";
+    return "Placement: " + placement;
+}
+
 void DesktopAdScreen::Refresh() {
     auto h = _host.lock();
     const DesktopHost::AdSession* ad = h ? h->CurrentAd() : nullptr;
@@ -87,10 +101,9 @@ void DesktopAdScreen::Refresh() {
         return;
     }
     if (engine::Text* t = countdown.Get()) t->text = CountdownText(ad->rewarded, ad->Remaining());
-    if (engine::Text* t = hint.Get())
-        t->text = ad->rewarded ? "Watch to the end to earn the reward.\nClosing now gives nothing."
-                               : "The ad closes by itself when the time is up.";
-    if (engine::Text* t = placement.Get()) t->text = "Placement: " + ad->placement;
+    if (engine::Text* t = hint.Get()) t->text = HintText(*ad);
+    if (engine::Text* t = placement.Get()) t->text = PlacementText(ad->rewarded, ad->placement);
+    if (engine::Button* close = closeBtn.Get()) close->node()->SetActive(ad->CanSkip());
     if (engine::Image* p = progress.Get())
         p->SetFillAmount(ad->duration > 0 ? ad->elapsed / ad->duration : 1.0f);
     if (engine::RectTransform* rt = plane.Get()) {

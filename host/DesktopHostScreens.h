@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "host/DesktopHost.h"
 
 namespace engine {
 class Button;
@@ -40,6 +41,10 @@ public:
     void Refresh();
     // The countdown line for whole seconds left: "Reward in 5 s" (video), "Ad ends in 5 s".
     static std::string CountdownText(bool rewarded, float remaining);
+    // Under the countdown: how to earn the reward, and when (or that) the video can be skipped.
+    static std::string HintText(const DesktopHost::AdSession& ad);
+    // Which placement asked: "Placement: ADPlace_5"; the shared rewarded placement "" is named.
+    static std::string PlacementText(bool rewarded, const std::string& placement);
 
 protected:
     void Awake() override;

@@ -60,10 +60,17 @@ def curve(p):
     return rows
 
 
+# Diamonds per free video; percentage of the runway's rate paid while away (at most two hours).
+REWARDED_VIDEO_AMOUNT = 10
+OFFLINE_EARNING_RATE = 10
+
+
 def build_config(p):
     return {
         "OtherVer": "",
         "StartScale": True,
+        "rewardedVideoAmount": REWARDED_VIDEO_AMOUNT,
+        "offlineEarningRate": OFFLINE_EARNING_RATE,
         "PlaneData": [{"price": str(pr), "earnings": str(ea)} for pr, ea in curve(p)],
         "SignReward": SIGN_REWARD,
         "LuckySpin": LUCKY_SPIN,
@@ -77,6 +84,8 @@ def write_config(cfg, path):
         "{\n"
         f'  "OtherVer": {json.dumps(cfg["OtherVer"])},\n'
         f'  "StartScale": {json.dumps(cfg["StartScale"])},\n'
+        f'  "rewardedVideoAmount": {json.dumps(cfg["rewardedVideoAmount"])},\n'
+        f'  "offlineEarningRate": {json.dumps(cfg["offlineEarningRate"])},\n'
         f'  "PlaneData": [\n{rows}\n  ],\n'
         f'  "SignReward": {json.dumps(cfg["SignReward"])},\n'
         f'  "LuckySpin": [\n{spin}\n  ]\n'

@@ -1,5 +1,6 @@
 #include "game/hangar/CUtils.h"
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/time/SystemClock.h"
@@ -20,7 +21,10 @@ void CUtils::SetActionTime(const std::string& action) {
 double CUtils::GetActionTime(const std::string& action) {
     std::string text = engine::PlayerPrefs::GetString(action + "_time", CPlayerPrefs::DoubleToString(0.0));
     double value = 0.0;
-    if (!engine::NumberFormat::TryParseDouble(text, value)) return 0.0;
+    if (!engine::NumberFormat::TryParseDouble(text, value)) {
+        engine::Log::Error("[CUtils] stored \"" + action + "_time\" is not a number; read as never");
+        return 0.0;
+    }
     return value;
 }
 

@@ -10,6 +10,7 @@
 #include "game/hangar/GameData.h"
 #include "game/hangar/GameMaster.h"
 #include "game/hangar/GiftBox.h"
+#include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/MergePlane.h"
 #include "game/hangar/ParkingManager.h"
@@ -54,6 +55,7 @@ void RegisterHangarBehaviours() {
                                      if (v["Key"].IsString()) helper->Key = v["Key"].AsString();
                                      return static_cast<engine::Component*>(helper);
                                  });
+    RegisterFeatureBehaviours();
 }
 
 }  // namespace game

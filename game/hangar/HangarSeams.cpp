@@ -15,6 +15,12 @@
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
 #include "game/hangar/MergePlane.h"
+#include "game/rewards/AutoMergeDialog.h"
+#include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/OfflineEarning.h"
+#include "game/rewards/RewardBehaviours.h"
+#include "game/rewards/SpeedX2Dialog.h"
+#include "game/rewards/SpeedX2Help.h"
 
 namespace game {
 
@@ -264,6 +270,11 @@ public:
 class MenuDialogs final : public NoDialogs {
 public:
     void ShowMergePlane(int index) override { MergePlane::Show(index); }
+    void ShowSpeedX2Dialog() override { SpeedX2Dialog::Show(); }
+    void ShowSpeedX2Help() override { SpeedX2Help::Show(); }
+    void ShowAutoMergeDialog() override { AutoMergeDialog::Show(); }
+    void ShowAutoMergeHelp() override { AutoMergeHelp::Show(); }
+    void ShowOfflineEarning(int seconds) override { OfflineEarning::Show(seconds); }
 };
 
 }  // namespace
@@ -304,6 +315,10 @@ std::unique_ptr<HangarAds> HangarSeams::MakeClientAds() {
 
 std::unique_ptr<HangarNotifications> HangarSeams::MakeClientNotifications() {
     return std::make_unique<ClientNotifications>();
+}
+
+void RegisterFeatureBehaviours() {
+    RegisterRewardBehaviours();
 }
 
 void InstallHangarFeatures(HangarSeams& seams) {

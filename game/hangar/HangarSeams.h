@@ -21,7 +21,7 @@ enum class SoundOther { Goal = 0, Merge, Return, Start, Unswap, Buy, MergeNew, L
 enum class MusicType { None = 0, MainMusic = 1, SpeedX2 = 2 };
 
 // Daily-task kinds the hangar counts.
-enum class TaskType { Merge = 1001, BuyPlane = 1002 };
+enum class TaskType { Merge = 1001, BuyPlane = 1002, GetRuby = 1003 };
 
 // What the player hears and sees outside the hangar's own nodes: effects, music, the toast, and
 // whether a dialog covers the screen. Default: silent, no toast, one layer (no dialog).
@@ -203,5 +203,9 @@ public:
 // Installs the features the game is built with into a screen's seams: the one place where a
 // feature registers, one Set line per feature. Runs when the hangar screen wakes.
 void InstallHangarFeatures(HangarSeams& seams);
+
+// Registers the behaviours of the features built outside the hangar (their templates sit on the
+// hangar screen and its dialogs); RegisterHangarBehaviours calls it.
+void RegisterFeatureBehaviours();
 
 }  // namespace game

@@ -254,6 +254,12 @@ void HomeController::CheckAndShowOfflineEarning() {
     delta = std::clamp(delta, static_cast<double>(std::numeric_limits<int32_t>::min()),
                        static_cast<double>(std::numeric_limits<int32_t>::max()));
     int seconds = static_cast<int>(delta);
+    if (seconds < 0) {
+        // The device clock went back past the stored moment: nothing is owed.
+        engine::Log::Warning("[HomeController] the clock is " + std::to_string(-seconds) +
+                             " s behind the stored offline moment; no offline earnings");
+        return;
+    }
     if (seconds <= 60 || !Utils::IsGuideDone() || OfflineEarnShow) return;
     if (!RunSlotManager::Ins || !(RunSlotManager::Ins->EarningPerSec() > engine::decimal(0))) return;
     WaitShowDialog([this, seconds] { seams().Dialogs().ShowOfflineEarning(seconds); }, 0.0f);

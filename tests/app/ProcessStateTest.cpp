@@ -45,6 +45,8 @@
 #include "game/hangar/GameData.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/SpeedX2Help.h"
 #include "host/FakeHost.h"
 #include "tests/support/TempDir.h"
 
@@ -187,6 +189,12 @@ std::vector<HolderProbe> Probes() {
              game::HomeController::CheckOffline = false;
          },
          [] { return game::HomeController::IsFiveRate || !game::HomeController::CheckOffline; }},
+        {"game::rewards", false,
+         [] {
+             game::SpeedX2Help::IsShow = true;
+             game::AutoMergeHelp::IsShow = true;
+         },
+         [] { return game::SpeedX2Help::IsShow || game::AutoMergeHelp::IsShow; }},
         {"game::Utils", false,
          [] {
              game::Utils::SetInt("ProbeCached", 5);

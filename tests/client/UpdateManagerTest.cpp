@@ -157,7 +157,9 @@ TEST(UpdateNames, OnlyPlainFlatNamesAndSafeAddressesPass) {
     for (const Name& n : names) {
         auto path = UpdateManager::ToPath(n.flat);
         EXPECT_EQ(path.has_value(), n.path != nullptr) << n.flat;
-        if (path && n.path) EXPECT_EQ(*path, n.path);
+        if (path && n.path) {
+            EXPECT_EQ(*path, n.path);
+        }
     }
     EXPECT_FALSE(UpdateManager::ToPath(std::string("a\0b", 3)));
     EXPECT_EQ(UpdateManager::FlatName("UI/BaseUI"), "UI_!_BaseUI");

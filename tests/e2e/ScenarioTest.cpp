@@ -85,6 +85,11 @@ TEST_F(NewPlayer, BuysMergesFliesEarnsSellsAndComesBackToTheSameHangar) {
     auto landed = Dump();
     EXPECT_FALSE(Flying(landed, 0));
     EXPECT_EQ((*(*landed)["runway"])["flying"]->OptInt(-1), 0);
+    // Five seconds after the first plane came back the auto-merge hint covers the hangar; a tap
+    // beside its button closes it.
+    ASSERT_TRUE((*(*landed)["ui"])["dialogOpen"]->OptBool(false));
+    Do(R"({"cmd":"tap","path":"AutoMergeHelp/Block"})");
+    EXPECT_FALSE((*(*Dump())["ui"])["dialogOpen"]->OptBool(true));
 
     // Selling a freshly bought plane gives half the current price of its level.
     TapBuy();

@@ -122,7 +122,7 @@ TEST_F(DesktopHostScreensTest, ClosingEarlyOrWatchingToTheEndAnswersTheGame) {
     } cases[] = {
         {"video closed early", true, 5.0f, true, R"({"Status":false})"},
         {"video watched to the end", true, 15.0f, false, R"({"Status":true})"},
-        {"video closed at once", true, 0.0f, true, R"({"Status":false})"},
+        {"video skipped once it may be", true, 3.5f, true, R"({"Status":false})"},
         {"interstitial closed early", false, 1.0f, true, "{}"},
         {"interstitial waited out", false, 5.0f, false, "{}"},
     };
@@ -148,6 +148,27 @@ TEST_F(DesktopHostScreensTest, ClosingEarlyOrWatchingToTheEndAnswersTheGame) {
         EXPECT_EQ(seen, (std::vector<std::string>{"start:{}", std::string("finish:") + c.finish})) << c.name;
         EXPECT_EQ(gameClicks, 0) << c.name;
     }
+}
+
+TEST_F(DesktopHostScreensTest, AVideoCanBeSkippedOnlyAfterAFewSecondsAndNamesItsPlacement) {
+    std::vector<std::string> seen;
+    client->Native->ShowVideoAds("", nullptr, [&seen](NativeAnswer a) { seen.push_back(Seen(a)); });
+    engine::Node* ad = Overlay("DesktopAd");
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(TextAt(ad, "Placement"), "Placement: shared rewarded video");
+    Seconds(0.1f);
+    EXPECT_FALSE(ad->Find("Close")->activeSelf());
+    EXPECT_EQ(TextAt(ad, "Hint"), "Watch to the end to earn the reward.\nYou can skip in 3 s.");
+    Seconds(2.0f);
+    EXPECT_FALSE(desk->CurrentAd()->CanSkip());
+    EXPECT_EQ(TextAt(ad, "Hint"), "Watch to the end to earn the reward.\nYou can skip in 1 s.");
+    Seconds(1.0f);
+    ASSERT_TRUE(desk->CurrentAd()->CanSkip());
+    EXPECT_TRUE(ad->Find("Close")->activeSelf());
+    EXPECT_EQ(TextAt(ad, "Hint"), "Watch to the end to earn the reward.\nSkipping now gives nothing.");
+    Tap(ad, "Close");
+    Seconds(0.2f);
+    EXPECT_EQ(seen, (std::vector<std::string>{R"({"Status":false})"}));
 }
 
 TEST_F(DesktopHostScreensTest, CheckoutShowsTheProductAndPayOrCancelAnswersTheOrder) {

@@ -506,7 +506,71 @@ def all_sprites():
         out[f"Sprites/Buttons/{name}.svg"] = round_button(kind, color)
     for kind in ICONS:
         out[f"Sprites/Icons/{kind.capitalize()}.svg"] = icon_svg(kind)
+    out.update(booster_sprites())
     return out
+
+
+# ---- boosters: speed x2 gauge and banner, countdown badge --------------------------------------
+
+def gauge_dial():
+    """A half dial, 360 x 200; the needle's pivot sits at (180, 180): red (empty) left, green (full) right."""
+    d = Defs()
+    face = d.linear([(0, "#2b3a66"), (1, "#17213f")])
+    body = [path("M12 184A168 168 0 0 1 348 184Z", fill=face, stroke=OUTLINE, stroke_width=6)]
+    colours = ["#ff4d6d", "#ff9f1a", "#ffd23f", "#b4ff8a", "#37d67a"]
+    for k, c in enumerate(colours):
+        a0 = math.pi + k * math.pi / 5
+        a1 = a0 + math.pi / 5
+        x0, y0 = 180 + 140 * math.cos(a0), 184 + 140 * math.sin(a0)
+        x1, y1 = 180 + 140 * math.cos(a1), 184 + 140 * math.sin(a1)
+        body.append(path(f"M{n(x0)} {n(y0)}A140 140 0 0 1 {n(x1)} {n(y1)}", stroke=c, stroke_width=22,
+                         fill="none"))
+    for k in range(11):
+        a = math.pi + k * math.pi / 10
+        body.append(path(f"M{n(180 + 110 * math.cos(a))} {n(184 + 110 * math.sin(a))}"
+                         f"L{n(180 + 124 * math.cos(a))} {n(184 + 124 * math.sin(a))}",
+                         stroke="#ffffff", stroke_width=4, stroke_linecap="round", fill="none"))
+    return _doc(360, 200, body, d)
+
+
+def gauge_needle():
+    """A needle pointing up, 40 x 150; its hub (the rotation point) is the bottom centre."""
+    d = Defs()
+    face = d.linear([(0, "#ffffff"), (1, "#cfd8e3")], x1=0, y1=0, x2=100, y2=0)
+    body = [polygon([(20, 4), (30, 128), (10, 128)], fill=face, stroke=OUTLINE, stroke_width=3,
+                    stroke_linejoin="round"),
+            circle(20, 130, 16, fill="#ff4d6d", stroke=OUTLINE, stroke_width=4)]
+    return _doc(40, 150, body, d)
+
+
+def speed_banner():
+    """The wide ribbon of the speed x2 banner, 1080 x 240, with speed streaks."""
+    d = Defs()
+    face = d.linear([(0, "#6aa8ff"), (1, "#2f5fd0")])
+    body = [polygon([(60, 20), (1080, 20), (1020, 220), (0, 220)], fill="#1a2f6a"),
+            polygon([(60, 10), (1080, 10), (1020, 210), (0, 210)], fill=face, stroke="#1a2f6a",
+                    stroke_width=6, stroke_linejoin="round")]
+    for k, (y, w) in enumerate(((50, 260), (100, 380), (150, 220), (180, 300))):
+        x = 90 + 40 * k
+        body.append(rect(x, y, w, 10, rx=5, fill="#ffffff", fill_opacity=0.35))
+    body.append(digits("x2", 820, 110, 110, "#ffd23f", weight=0.22, outline="#8a3a06"))
+    return _doc(1080, 240, body, d)
+
+
+def timer_badge():
+    """A dark capsule behind a button's countdown, 150 x 48 (sliced)."""
+    body = [rect(2, 4, 146, 42, rx=21, fill="#0f1628", fill_opacity=0.55),
+            rect(2, 2, 146, 42, rx=21, fill="#1f2b48", fill_opacity=0.92, stroke="#ffd23f", stroke_width=3)]
+    return _doc(150, 48, body, None, [24, 22, 24, 22])
+
+
+def booster_sprites():
+    return {
+        "Sprites/UI/GaugeDial.svg": gauge_dial(),
+        "Sprites/UI/GaugeNeedle.svg": gauge_needle(),
+        "Sprites/UI/SpeedBanner.svg": speed_banner(),
+        "Sprites/UI/TimerBadge.svg": timer_badge(),
+    }
 
 
 def _close_button():

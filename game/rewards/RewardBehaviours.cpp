@@ -1,0 +1,41 @@
+#include "game/rewards/RewardBehaviours.h"
+
+#include "engine/ProcessState.h"
+#include "engine/template/Templates.h"
+#include "game/rewards/AdButton.h"
+#include "game/rewards/AdButtonInMain.h"
+#include "game/rewards/AutoMerge.h"
+#include "game/rewards/AutoMergeDialog.h"
+#include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/OfflineEarning.h"
+#include "game/rewards/SpeedAnimation.h"
+#include "game/rewards/SpeedButton.h"
+#include "game/rewards/SpeedX2Dialog.h"
+#include "game/rewards/SpeedX2Help.h"
+
+namespace game {
+
+void RegisterRewardBehaviours() {
+    using engine::Templates;
+    Templates::RegisterBehaviour<SpeedButton>("SpeedButton");
+    Templates::RegisterBehaviour<SpeedX2Dialog>("SpeedX2Dialog");
+    Templates::RegisterBehaviour<SpeedX2Help>("SpeedX2Help");
+    Templates::RegisterBehaviour<SpeedAnimation>("SpeedAnimation");
+    Templates::RegisterBehaviour<AutoMerge>("AutoMerge");
+    Templates::RegisterBehaviour<AutoMergeDialog>("AutoMergeDialog");
+    Templates::RegisterBehaviour<AutoMergeHelp>("AutoMergeHelp");
+    Templates::RegisterBehaviour<OfflineEarning>("OfflineEarning");
+    Templates::RegisterBehaviour<AdButton>("AdButton");
+    Templates::RegisterBehaviour<AdButtonInMain>("AdButtonInMain");
+}
+
+void ResetRewardStatics() {
+    SpeedX2Help::ResetStatics();
+    AutoMergeHelp::ResetStatics();
+}
+
+namespace {
+const engine::ProcessState::Registration g_reset("game::rewards", &ResetRewardStatics);
+}
+
+}  // namespace game
