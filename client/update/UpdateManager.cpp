@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "client/ClientConfig.h"
 #include "engine/Engine.h"
@@ -72,7 +74,12 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 Patch PatchFrom(const framework::JToken& t) {
     Patch p;
     p.Version = t["Version"] ? t["Version"]->OptInt(0) : 0;
-    p.Size = t["Size"] ? static_cast<float>(t["Size"]->OptDouble(0.0)) : 0.0f;
+    // Only shown to the player; a size that is negative or beyond a float reads 0, so the index
+    // written back stays readable.
+    double size = t["Size"] ? t["Size"]->OptDouble(0.0) : 0.0;
+    p.Size = std::isfinite(size) && size >= 0 && size <= std::numeric_limits<float>::max()
+                 ? static_cast<float>(size)
+                 : 0.0f;
     p.MD5 = t["MD5"] ? t["MD5"]->OptString() : std::string();
     return p;
 }

@@ -178,6 +178,19 @@ TEST(UpdateNames, OnlyPlainFlatNamesAndSafeAddressesPass) {
     for (const Url& u : urls) EXPECT_EQ(UpdateManager::IsAllowedUrl(u.url), u.ok) << u.url;
 }
 
+TEST(PatchIndexText, SizesOutsideAFloatReadZeroSoTheWrittenIndexReadsBack) {
+    for (const char* size : {"1e59", "-5"}) {
+        std::string json = std::string(R"({"Version":7,"Patches":{"a.json":{"Version":1,"Size":)") + size +
+                           R"(,"MD5":"ab"}}})";
+        auto index = client::PatchIndex::FromLocalJson(json, 7);
+        ASSERT_TRUE(index) << size;
+        EXPECT_EQ(index->Patches["a.json"].Size, 0.0f) << size;
+        auto again = client::PatchIndex::FromLocalJson(index->ToLocalJson(), 7);
+        ASSERT_TRUE(again) << index->ToLocalJson();
+        EXPECT_EQ(again->ToLocalJson(), index->ToLocalJson());
+    }
+}
+
 TEST_F(UpdateManagerTest, DisabledItSendsNothingAndHasNoIndex) {
     UpdateManager& m = Start(false);
     Check(m);
