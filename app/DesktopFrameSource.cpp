@@ -2,9 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/GameApp.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 namespace app {
 
@@ -39,8 +45,51 @@ bool DesktopFrameSource::Deliver(const engine::PlatformEvent& e) {
             return false;
         case T::Resize:
             break;
+        case T::TextInput:
+            engine::InputField::Type(e.text);
+            break;
+        case T::TextEditing:
+            engine::InputField::Compose(e.text);
+            break;
+        case T::EditKey:
+            engine::InputField::Key(static_cast<engine::EditKey>(e.key), e.shift);
+            break;
+        case T::Copy:
+        case T::Cut:
+            if (std::string text = engine::InputField::Copy(e.type == T::Cut); !text.empty())
+                SDL_SetClipboardText(text.c_str());
+            break;
+        case T::Paste:
+            if (engine::InputField::Focused() && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                if (text) engine::InputField::Type(text);
+                SDL_free(text);
+            }
+            break;
     }
     return true;
+}
+
+void DesktopFrameSource::FollowTextInput() {
+    // The input method runs only while a field has focus, and its window opens by the field.
+    engine::InputField* field = engine::InputField::Focused();
+    if (field == _textInputFor) return;
+    _textInputFor = field;
+    if (!field) {
+        SDL_StopTextInput();
+        return;
+    }
+    SDL_StartTextInput();
+    auto* rt = field->GetComponent<engine::RectTransform>();
+    engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!canvas) return;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (engine::Vector2 corner : rt->CanvasCorners()) {
+        engine::Vector2 w = _window.Events().Mapping().DesignToWindow(canvas->CanvasToScreen(corner));
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+    }
+    SDL_Rect r{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    SDL_SetTextInputRect(&r);
 }
 
 void DesktopFrameSource::ApplyScreenSleep(const engine::Engine& engine) {
@@ -69,6 +118,7 @@ float DesktopFrameSource::BeginFrame(engine::Engine& engine) {
         waited = true;
     }
     ApplyScreenSleep(engine);
+    FollowTextInput();
     if (_pacer.TargetFps() != engine.targetFrameRate) _pacer.SetTargetFps(engine.targetFrameRate);
     if (waited) {
         // A pause is not game time: the first frame after it is an ordinary one.

@@ -27,12 +27,16 @@ public:
 
 private:
     void ApplyScreenSleep(const engine::Engine& engine);
+    // Starts the input method while a field has focus and stops it otherwise.
+    void FollowTextInput();
     GameApp& _app;
     engine::Window& _window;
     engine::FramePacer _pacer;
     float _nextDt = 1.0f / 60.0f;
     bool _stop = false;
     int _sleepSetting = -1;
+    // The field the input method was started for (compared only, never followed).
+    const void* _textInputFor = reinterpret_cast<const void*>(1);
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/Driver.h"
 
+#include "engine/ui/InputField.h"
+
 #include <cfloat>
 #include <cmath>
 #include <istream>
@@ -348,6 +350,45 @@ JObjectPtr Driver::Tap(const JToken& c) {
     return o;
 }
 
+JObjectPtr Driver::TypeText(const JToken& c) {
+    JTokenPtr text = c["text"];
+    if (!text->IsString()) return Fail("type", "\"text\" must be a string");
+    if (text->AsString().size() > MAX_TYPED_BYTES)
+        return Fail("type", "\"text\" is longer than " + std::to_string(MAX_TYPED_BYTES) + " bytes");
+    engine::InputField* field = engine::InputField::Focused();
+    if (!field) return Fail("type", "no input field has focus (tap one first)");
+    JTokenPtr submit = c["submit"];
+    if (submit->IsValid() && !submit->IsBool()) return Fail("type", "\"submit\" must be true or false");
+    std::string path = NodeLookup::PathOf(field->node());
+    engine::InputField::Type(text->AsString());
+    if (submit->IsValid() && submit->AsBool()) engine::InputField::Submit();
+    RunFrames(1, _fps);
+    auto o = Ok("type");
+    o->Add("node", path);
+    return o;
+}
+
+JObjectPtr Driver::EditKeyCommand(const JToken& c) {
+    static const std::pair<const char*, engine::EditKey> keys[] = {
+        {"left", engine::EditKey::Left},           {"right", engine::EditKey::Right},
+        {"home", engine::EditKey::Home},           {"end", engine::EditKey::End},
+        {"backspace", engine::EditKey::Backspace}, {"delete", engine::EditKey::Delete},
+        {"selectAll", engine::EditKey::SelectAll}, {"enter", engine::EditKey::Enter}};
+    JTokenPtr key = c["key"];
+    JTokenPtr shift = c["shift"];
+    if (shift->IsValid() && !shift->IsBool()) return Fail("key", "\"shift\" must be true or false");
+    const engine::EditKey* found = nullptr;
+    if (key->IsString())
+        for (const auto& [name, k] : keys)
+            if (key->AsString() == name) found = &k;
+    if (!found)
+        return Fail("key", "\"key\" must be left, right, home, end, backspace, delete, selectAll or enter");
+    if (!engine::InputField::Focused()) return Fail("key", "no input field has focus (tap one first)");
+    engine::InputField::Key(*found, shift->IsValid() && shift->AsBool());
+    RunFrames(1, _fps);
+    return Ok("key");
+}
+
 JObjectPtr Driver::Pointer(const std::string& cmd, const JToken& c) {
     const char* key = cmd == "move" ? "to" : "at";
     std::string error;
@@ -482,6 +523,10 @@ JObjectPtr Driver::Execute(const JToken& c) {
         result = Pointer(cmd, c);
     } else if (cmd == "drag") {
         result = Drag(c);
+    } else if (cmd == "type") {
+        result = TypeText(c);
+    } else if (cmd == "key") {
+        result = EditKeyCommand(c);
     } else if (cmd == "pause" || cmd == "resume") {
         _app->Pause(cmd == "pause");
         RunFrames(1, _fps);

@@ -23,6 +23,8 @@ public:
     // Frames one command may run: about 4.6 game hours at 60 frames per second, and about 3 s of work
     // for a busy hangar (12 planes flying) in a release build, so a command answers well inside 10 s.
     static constexpr int64_t MAX_FRAMES = 1'000'000;
+    // Longest text one "type" command enters.
+    static constexpr size_t MAX_TYPED_BYTES = 4096;
     // Frames the start-up may take before the driver gives up waiting for the hangar.
     static constexpr int STARTUP_FRAMES = 600;
 
@@ -68,6 +70,10 @@ private:
     Result Tap(const framework::JToken& c);
     Result Pointer(const std::string& cmd, const framework::JToken& c);
     Result Drag(const framework::JToken& c);
+    // Enters text into the focused input field ("submit": true ends editing after it).
+    Result TypeText(const framework::JToken& c);
+    // An editing key for the focused input field.
+    Result EditKeyCommand(const framework::JToken& c);
     Result Screenshot(const framework::JToken& c);
     Result Restart(const framework::JToken& c);
     Result HostAction(const framework::JToken& c);

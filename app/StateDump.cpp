@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "app/GameApp.h"
+#include "app/NodeLookup.h"
 #include "client/ServiceBases.h"
 #include "client/update/ModMenu.h"
 #include "client/update/UpdateManager.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/web/Reachability.h"
 #include "framework/resources/HttpManager.h"
@@ -253,6 +255,18 @@ JObjectPtr StateDump::Take(GameApp& app) {
         game::HomeController* home = game::HomeController::Ins;
         ui->Add("dialogOpen", home ? game::HomeController::IsDialogShowed() : false);
         ui->Add("planeHeld", home ? home->PlaneIsPress : false);
+        // The focused input field as the player sees it: a password shows only its stars.
+        if (engine::InputField* f = engine::InputField::Focused()) {
+            auto field = Obj();
+            field->Add("node", NodeLookup::PathOf(f->node()));
+            field->Add("shown", f->textComponent ? f->textComponent->text : f->DisplayText());
+            field->Add("caret", static_cast<int64_t>(f->caretPosition()));
+            field->Add("anchor", static_cast<int64_t>(f->anchorPosition()));
+            field->Add("password", f->contentType == engine::InputField::ContentType::Password);
+            ui->Add("focusedField", field);
+        } else {
+            ui->SetToken("focusedField", std::make_shared<framework::JNull>());
+        }
     }
     o->Add("ui", ui);
     o->SetToken("network", Network());

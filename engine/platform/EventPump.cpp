@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/render/IRenderer.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 
@@ -24,6 +25,55 @@ void EventPump::PushPointer(PlatformEventType type, Vector2 window, int pointer,
     e.pointer = pointer;
     e.timestamp = time;
     _queue.push_back(e);
+}
+
+void EventPump::TranslateEditKey(const SDL_Event& event) {
+    const SDL_Keymod mod = SDL_Keymod(event.key.keysym.mod);
+    const bool shift = mod & KMOD_SHIFT;
+    const bool ctrl = mod & (KMOD_CTRL | KMOD_GUI);
+    PlatformEvent e;
+    e.timestamp = event.key.timestamp;
+    e.shift = shift;
+    e.type = PlatformEventType::EditKey;
+    switch (event.key.keysym.sym) {
+        case SDLK_LEFT:
+            e.key = int(EditKey::Left);
+            break;
+        case SDLK_RIGHT:
+            e.key = int(EditKey::Right);
+            break;
+        case SDLK_HOME:
+            e.key = int(EditKey::Home);
+            break;
+        case SDLK_END:
+            e.key = int(EditKey::End);
+            break;
+        case SDLK_BACKSPACE:
+            e.key = int(EditKey::Backspace);
+            break;
+        case SDLK_DELETE:
+            e.key = int(EditKey::Delete);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            e.key = int(EditKey::Enter);
+            break;
+        case SDLK_a:
+            if (!ctrl) return;
+            e.key = int(EditKey::SelectAll);
+            break;
+        case SDLK_c:
+        case SDLK_x:
+        case SDLK_v:
+            if (!ctrl || event.key.repeat) return;
+            e.type = event.key.keysym.sym == SDLK_c   ? PlatformEventType::Copy
+                     : event.key.keysym.sym == SDLK_x ? PlatformEventType::Cut
+                                                      : PlatformEventType::Paste;
+            break;
+        default:
+            return;
+    }
+    _queue.push_back(std::move(e));
 }
 
 void EventPump::Translate(const SDL_Event& event) {
@@ -87,7 +137,19 @@ void EventPump::Translate(const SDL_Event& event) {
             if (!event.key.repeat &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
                 simple(PlatformEventType::Back);
+            else
+                TranslateEditKey(event);
             break;
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING: {
+            PlatformEvent e;
+            e.type =
+                event.type == SDL_TEXTINPUT ? PlatformEventType::TextInput : PlatformEventType::TextEditing;
+            e.text = event.type == SDL_TEXTINPUT ? event.text.text : event.edit.text;
+            e.timestamp = event.common.timestamp;
+            _queue.push_back(std::move(e));
+            break;
+        }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -40,6 +40,8 @@ public:
     void OnResize(float windowWidth, float windowHeight);
 
 private:
+    // Editing keys (arrows, Home, End, Backspace, Delete, Enter, select all, the clipboard keys).
+    void TranslateEditKey(const SDL_Event& event);
     void PushPointer(PlatformEventType type, Vector2 window, int pointer, uint32_t time);
     Letterbox _letterbox = Letterbox::Fit(1080, 1920, 1080, 1920);
     float _windowWidth = 1080;

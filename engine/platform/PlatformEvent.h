@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Vector2.h"
 
@@ -20,6 +21,14 @@ enum class PlatformEventType {
     Quit,
     // The window changed size; the letterbox was recomputed.
     Resize,
+    // Text typed or committed by an input method (text), the input method's text being composed
+    // (text; empty when composing ends), an editing key (key, shift), the clipboard keys.
+    TextInput,
+    TextEditing,
+    EditKey,
+    Copy,
+    Cut,
+    Paste,
 };
 
 struct PlatformEvent {
@@ -28,6 +37,10 @@ struct PlatformEvent {
     Vector2 position;
     // 0 for the mouse; 1 + finger index order for touches.
     int pointer = 0;
+    // TextInput / TextEditing: UTF-8 text. EditKey: an engine::EditKey value and whether shift is down.
+    std::string text;
+    int key = 0;
+    bool shift = false;
     // Milliseconds from SDL's event timestamp (for diagnostics; game time comes from the clock).
     uint32_t timestamp = 0;
 };

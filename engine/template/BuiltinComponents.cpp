@@ -297,6 +297,8 @@ void RegisterBuiltinComponents() {
         SelectableFields(f, b);
         b.Bind("textComponent", f.textComponent);
         b.Bind("placeholder", f.placeholder);
+        b.Bind("caret", f.caret);
+        b.Bind("selectionBox", f.selectionBox);
         b.Value("characterLimit", f.characterLimit);
         b.Enum("contentType", f.contentType,
                {{"Standard", InputField::ContentType::Standard},

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/InputField.h"
 
 using namespace engine;
 
@@ -176,6 +178,50 @@ struct FakeTime {
 };
 
 }  // namespace
+
+TEST(EventPumpTest, TextKeysAndTheClipboardKeysBecomeEditingEvents) {
+    auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e = Key(k, repeat);
+        e.key.keysym.mod = mod;
+        return e;
+    };
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "\xe4\xb8\xad");
+    SDL_Event composing{};
+    composing.type = SDL_TEXTEDITING;
+    std::snprintf(composing.edit.text, sizeof composing.edit.text, "%s", "zh");
+    EventPump pump;
+    for (const SDL_Event& e :
+         {typed, composing, key(SDLK_LEFT, KMOD_LSHIFT), key(SDLK_BACKSPACE, KMOD_NONE, true), key(SDLK_a),
+          key(SDLK_a, KMOD_LCTRL), key(SDLK_c, KMOD_RCTRL), key(SDLK_v, KMOD_LCTRL), key(SDLK_KP_ENTER),
+          key(SDLK_F5)})
+        pump.Translate(e);
+    struct Want {
+        T type;
+        const char* text;
+        int key;
+        bool shift;
+    } wants[] = {{T::TextInput, "\xe4\xb8\xad", 0, false},
+                 {T::TextEditing, "zh", 0, false},
+                 {T::EditKey, "", int(EditKey::Left), true},
+                 {T::EditKey, "", int(EditKey::Backspace), false},  // held keys repeat
+                 {T::EditKey, "", int(EditKey::SelectAll), false},  // a plain "a" is text, not a key
+                 {T::Copy, "", 0, false},
+                 {T::Paste, "", 0, false},
+                 {T::EditKey, "", int(EditKey::Enter), false}};
+    for (const Want& w : wants) {
+        auto e = pump.Next();
+        ASSERT_TRUE(e) << w.text;
+        EXPECT_EQ(e->type, w.type);
+        EXPECT_EQ(e->text, w.text);
+        if (w.type == T::EditKey) {
+            EXPECT_EQ(e->key, w.key);
+            EXPECT_EQ(e->shift, w.shift);
+        }
+    }
+    EXPECT_FALSE(pump.Next());
+}
 
 TEST(FramePacerTest, HoldsTheTargetRateOnAFakeClock) {
     FakeTime t;

@@ -166,4 +166,83 @@ TEST_F(Input, FocusedFieldTakesTypingMasksPasswordsAndKeepsTheLimit) {
     EXPECT_EQ(InputField::Focused(), nullptr);
 }
 
+TEST_F(Input, TheCaretEditsInsideTheTextAndASelectionIsReplaced) {
+    InputField* f = MakeField("Name", {0, 0});
+    f->characterLimit = 8;
+    auto* caret = MakeRect("Caret", {2, 40}, f->textComponent->node())->node()->AddComponent<Image>();
+    f->caret = caret;
+    f->ActivateInputField();
+    InputField::Type("h\xc3\xa9llo");  // héllo
+    struct Step {
+        EditKey key;
+        bool shift;
+        const char* typed;  // typed after the key, or nullptr
+        const char* text;
+        size_t caret, anchor;
+    } steps[] = {
+        {EditKey::Home, false, "<", "<h\xc3\xa9llo", 1, 1},
+        {EditKey::Right, true, nullptr, "<h\xc3\xa9llo", 2, 1},
+        {EditKey::Right, true, "E", "<Ello", 2, 2},  // the selection "hé" is replaced
+        {EditKey::End, true, nullptr, "<Ello", 5, 2},
+        {EditKey::Left, false, nullptr, "<Ello", 2, 2},  // collapses to the selection's start
+        {EditKey::Delete, false, nullptr, "<Elo", 2, 2},
+        {EditKey::Backspace, false, nullptr, "<lo", 1, 1},
+        {EditKey::Home, false, "123456789", "12345<lo", 5, 5},  // cut to the limit of 8
+        {EditKey::SelectAll, false, nullptr, "12345<lo", 8, 0},
+        {EditKey::Backspace, false, nullptr, "", 0, 0},
+    };
+    for (const Step& st : steps) {
+        InputField::Key(st.key, st.shift);
+        if (st.typed) InputField::Type(st.typed);
+        EXPECT_EQ(f->text(), st.text) << int(st.key);
+        EXPECT_EQ(f->caretPosition(), st.caret) << st.text;
+        EXPECT_EQ(f->anchorPosition(), st.anchor) << st.text;
+    }
+    EXPECT_TRUE(f->placeholder->enabled());
+
+    // The caret shows after the text, blinks, and moves right as the text grows.
+    InputField::Type("ab");
+    ASSERT_TRUE(caret->enabled());
+    float atTwo = caret->GetComponent<RectTransform>()->anchoredPosition().x;
+    InputField::Type("cd");
+    EXPECT_GT(caret->GetComponent<RectTransform>()->anchoredPosition().x, atTwo);
+    for (int i = 0; i < 40 && caret->enabled(); ++i) eng().Step(1.0f / 60.0f);
+    EXPECT_FALSE(caret->enabled()) << "hidden for the second half of its blink";
+    InputField::Submit();
+    EXPECT_FALSE(caret->enabled());
+}
+
+TEST_F(Input, CompositionShowsAtTheCaretAndPasswordsAreNeverCopied) {
+    InputField* f = MakeField("Name", {0, 0});
+    f->ActivateInputField();
+    InputField::Type("ab");
+    InputField::Key(EditKey::Left);
+    InputField::Compose("zhong");
+    EXPECT_EQ(f->text(), "ab") << "composition is not text yet";
+    EXPECT_EQ(f->textComponent->text, "azhongb");
+    InputField::Type("\xe4\xb8\xad");  // the input method commits 中
+    EXPECT_EQ(f->text(),
+              "a\xe4\xb8\xad"
+              "b");
+    EXPECT_EQ(f->textComponent->text,
+              "a\xe4\xb8\xad"
+              "b");
+    InputField::Key(EditKey::SelectAll);
+    EXPECT_EQ(InputField::Copy(),
+              "a\xe4\xb8\xad"
+              "b");
+    EXPECT_EQ(InputField::Copy(true),
+              "a\xe4\xb8\xad"
+              "b");
+    EXPECT_EQ(f->text(), "");
+
+    f->contentType = InputField::ContentType::Password;
+    InputField::Type("secret");
+    InputField::Key(EditKey::SelectAll);
+    EXPECT_EQ(InputField::Copy(true), "");
+    EXPECT_EQ(f->text(), "secret") << "a password is neither copied nor cut";
+    InputField::Compose("ab");
+    EXPECT_EQ(f->textComponent->text, "********");
+}
+
 }  // namespace
