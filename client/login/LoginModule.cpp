@@ -1,9 +1,73 @@
 #include "client/login/LoginModule.h"
 
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "client/login/ZNPassLogin.h"
+#include "client/native/NativeModule.h"
+#include "engine/core/Log.h"
+
 namespace client {
 
+bool LoginModule::UsesAccountService() const {
+    Client* c = Client::Ins();
+    return c && c->Config && c->Config->UseZuno;
+}
+
 void LoginModule::Init(InitCallback cb) {
-    if (cb) cb();
+    Client* c = Client::Ins();
+    if (c && c->Native) _logoutListener = c->Native->RegisterEvent("User.Logout", [](NativeAnswer) {});
+    // Once an account-service login succeeded on this device, every start uses the service.
+    if (c && c->Config && !c->Config->UseZuno && !ZNPassLogin::Username().empty()) c->Config->UseZuno = true;
+    if (!UsesAccountService()) {
+        if (cb) cb();
+        return;
+    }
+    ZNPassLogin::SetAppID(c->Config->ZunoAppID);
+    ZNPassLogin::AutoLogin([this, cb](framework::JObjectPtr result) {
+        LoginData = result;
+        if (cb) cb();
+        if (LoginData && !ZNPassLogin::isBindCard)
+            engine::Log::Error("[Login] the account is not bound, and the account screen is not built yet");
+    });
+}
+
+void LoginModule::Destroy() {
+    Client* c = Client::Ins();
+    if (c && c->Native && _logoutListener >= 0) c->Native->RemoveEvent("User.Logout", _logoutListener);
+    _logoutListener = -1;
+}
+
+void LoginModule::Login(bool isAuto, LoginCallback cb) {
+    Client* c = Client::Ins();
+    if (UsesAccountService()) {
+        engine::Log::Error("[Login] the account screen is not built yet; no login");
+        if (cb) cb(nullptr);
+        return;
+    }
+    if (!c || !c->Native) {
+        if (cb) cb(nullptr);
+        return;
+    }
+    auto ext = std::make_shared<framework::JObject>();
+    ext->Add("autoVisitor", isAuto);
+    ext->Add("deviceid", c->Native->GetDeviceID());
+    c->Native->Login(ext, [cb = std::move(cb)](NativeAnswer answer) {
+        if (cb) cb(answer);
+    });
+}
+
+void LoginModule::Logout() {
+    if (Client* c = Client::Ins(); c && c->Native) c->Native->Logout();
+}
+
+void LoginModule::OpenUserCenter() {
+    Client* c = Client::Ins();
+    if (UsesAccountService()) {
+        ZNPassLogin::SetAppID(c->Config->ZunoAppID);
+        ZNPassLogin::OpenUserCenter();
+    } else if (c && c->Native) {
+        c->Native->OpenUserCenter();
+    }
 }
 
 }  // namespace client

@@ -13,6 +13,7 @@
 #include "client/EventManager.h"
 #include "client/FirstSceneController.h"
 #include "client/ServiceBases.h"
+#include "client/login/ZNPassLogin.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/NativeModule.h"
 #include "client/update/ModMenu.h"
@@ -161,8 +162,18 @@ std::vector<HolderProbe> Probes() {
         {"client::NativeModule", false,
          [] { client::NativeModule::SetHost(std::make_shared<host::FakeHost>()); },
          [] { return client::NativeModule::Host() != nullptr; }},
-        {"client::ModMenu", false, [] { client::ModMenu::passUpdateTime = 123; },
-         [] { return client::ModMenu::passUpdateTime != 0; }},
+        {"client::ModMenu", false,
+         [] {
+             client::ModMenu::passUpdateTime = 123;
+             client::ModMenu::hotUpdateEnabled = true;
+         },
+         [] { return client::ModMenu::passUpdateTime != 0 || client::ModMenu::hotUpdateEnabled; }},
+        {"client::ZNPassLogin", false,
+         [] {
+             client::ZNPassLogin::Token = "probe";
+             client::ZNPassLogin::isBindCard = true;
+         },
+         [] { return !client::ZNPassLogin::Token.empty() || client::ZNPassLogin::isBindCard; }},
         {"game::CPlayerPrefs", false, [] { game::CPlayerPrefs::useHashKey(true); },
          [] {
              game::CPlayerPrefs::SetInt("ProbePlain", 1);
