@@ -1,6 +1,7 @@
 #include "client/ClientBehaviours.h"
 
 #include "client/NetControlBtn.h"
+#include "client/login/ZNPassUI.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/QRCodeDialog.h"
 #include "client/native/QRCodeImage.h"
@@ -11,6 +12,8 @@ namespace client {
 
 void ClientBehaviours::Register() {
     engine::Templates::RegisterBehaviour<QRCodeDialog>("QRCodeDialog");
+    engine::Templates::RegisterBehaviour<ZNPassUI>("ZNPassUI");
+    engine::Templates::RegisterBehaviour<WaitTip>("WaitTip");
     engine::Templates::RegisterBehaviour<QRCodeImage>("QRCodeImage");
     engine::Templates::RegisterBehaviour<NetControlBtn>("NetControlBtn");
     engine::Templates::RegisterBehaviour<SNSButton>("SNSButton");

@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "client/login/ZNPassLogin.h"
+#include "client/login/ZNPassUI.h"
 #include "client/native/NativeModule.h"
 #include "engine/core/Log.h"
 
@@ -27,7 +28,7 @@ void LoginModule::Init(InitCallback cb) {
         LoginData = result;
         if (cb) cb();
         if (LoginData && !ZNPassLogin::isBindCard)
-            engine::Log::Error("[Login] the account is not bound, and the account screen is not built yet");
+            ZNPassUI::Show(ZNPassLogin::AppID, nullptr, ZNPassUIType::BindCard);
     });
 }
 
@@ -40,8 +41,7 @@ void LoginModule::Destroy() {
 void LoginModule::Login(bool isAuto, LoginCallback cb) {
     Client* c = Client::Ins();
     if (UsesAccountService()) {
-        engine::Log::Error("[Login] the account screen is not built yet; no login");
-        if (cb) cb(nullptr);
+        ZNPassUI::Show(c->Config->ZunoAppID, std::move(cb), ZNPassUIType::Login);
         return;
     }
     if (!c || !c->Native) {

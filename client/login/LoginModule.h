@@ -15,12 +15,13 @@ public:
     using LoginCallback = std::function<void(framework::JObjectPtr)>;
 
     // Listens to "User.Logout" (no effect); with the account service runs its automatic login,
-    // keeps the result as LoginData and then calls cb; otherwise calls cb at once.
+    // keeps the result as LoginData, calls cb, and opens the binding panel for an unbound account;
+    // otherwise calls cb at once.
     void Init(InitCallback cb) override;
     void Destroy() override;
 
-    // With the account service: the account screen's login (not built yet: cb gets absent, with
-    // one error line); otherwise the host's "login" with {"autoVisitor", "deviceid"}.
+    // With the account service: the account screen on its login panel, cb called once when it
+    // closes; otherwise the host's "login" with {"autoVisitor", "deviceid"}.
     void Login(bool isAuto, LoginCallback cb);
     void Logout();
     void OpenUserCenter();

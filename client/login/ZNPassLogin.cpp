@@ -87,7 +87,8 @@ void ZNPassLogin::Post(const std::string& path, std::vector<std::pair<std::strin
         return;
     }
     framework::HttpManager::Ins().SimplePost(
-        base + path, form, [done = std::move(done)](const std::optional<std::string>& error, const engine::WebRequest& w) {
+        base + path, form,
+        [done = std::move(done)](const std::optional<std::string>& error, const engine::WebRequest& w) {
             done(error, w.text());
         });
 }
@@ -101,14 +102,17 @@ framework::JObjectPtr ZNPassLogin::LoginResult() {
     return o;
 }
 
-framework::JObjectPtr ZNPassLogin::RequestCallback(const std::optional<std::string>& error, const std::string& body) {
+framework::JObjectPtr ZNPassLogin::RequestCallback(const std::optional<std::string>& error,
+                                                   const std::string& body) {
     if (error && !error->empty()) {
         if (LogOn()) engine::Log::Info("[ZNPass] RequestCallback: " + *error);
         Tip(framework::LocalizedUtil::t("GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK_1"));
         return nullptr;
     }
     // The answer carries the password and the token: only its arrival is logged.
-    if (LogOn()) engine::Log::Info("[ZNPass] RequestCallback: an answer arrived (" + std::to_string(body.size()) + " bytes)");
+    if (LogOn())
+        engine::Log::Info("[ZNPass] RequestCallback: an answer arrived (" + std::to_string(body.size()) +
+                          " bytes)");
     framework::JObjectPtr answer = ParseObject(body);
     if (Code(*answer) != 0) {
         framework::JTokenPtr msg = (*answer)["msg"];
@@ -117,7 +121,8 @@ framework::JObjectPtr ZNPassLogin::RequestCallback(const std::optional<std::stri
         return nullptr;
     }
     framework::JTokenPtr data = (*answer)["data"];
-    framework::JObjectPtr d = data && data->IsObject() ? data->AsObject() : std::make_shared<framework::JObject>();
+    framework::JObjectPtr d =
+        data && data->IsObject() ? data->AsObject() : std::make_shared<framework::JObject>();
     auto text = [&](const char* name) -> std::optional<std::string> {
         framework::JTokenPtr v = (*d)[name];
         if (v && v->IsString()) return v->OptString();
@@ -135,8 +140,10 @@ framework::JObjectPtr ZNPassLogin::RequestCallback(const std::optional<std::stri
 void ZNPassLogin::QuickLogin(LoginCallback cb) {
     const std::string device = DeviceId();
     if (LogOn())
-        engine::Log::Info("[ZNPass] QuickLogin: AppID=" + AppID + " Device=" + device + " Version=" + ZNPASS_VERSION);
-    Post("/ucenter/user/login_with_visitor", {{"appid", AppID}, {"device", device}, {"version", ZNPASS_VERSION}},
+        engine::Log::Info("[ZNPass] QuickLogin: AppID=" + AppID + " Device=" + device +
+                          " Version=" + ZNPASS_VERSION);
+    Post("/ucenter/user/login_with_visitor",
+         {{"appid", AppID}, {"device", device}, {"version", ZNPASS_VERSION}},
          [cb = std::move(cb)](const std::optional<std::string>& e, const std::string& body) {
              framework::JObjectPtr r = RequestCallback(e, body);
              if (cb) cb(r);
@@ -146,10 +153,14 @@ void ZNPassLogin::QuickLogin(LoginCallback cb) {
 void ZNPassLogin::Login(const std::string& username, const std::string& password, LoginCallback cb) {
     const std::string device = DeviceId();
     if (LogOn())
-        engine::Log::Info("[ZNPass] Login: AppID=" + AppID + " Device=" + device + " Version=" + ZNPASS_VERSION +
-                          " Username=" + username);
+        engine::Log::Info("[ZNPass] Login: AppID=" + AppID + " Device=" + device +
+                          " Version=" + ZNPASS_VERSION + " Username=" + username);
     Post("/ucenter/user/login_with_username",
-         {{"username", username}, {"pwd", password}, {"appid", AppID}, {"device", device}, {"version", ZNPASS_VERSION}},
+         {{"username", username},
+          {"pwd", password},
+          {"appid", AppID},
+          {"device", device},
+          {"version", ZNPASS_VERSION}},
          [cb = std::move(cb)](const std::optional<std::string>& e, const std::string& body) {
              framework::JObjectPtr r = RequestCallback(e, body);
              if (cb) cb(r);
@@ -159,17 +170,22 @@ void ZNPassLogin::Login(const std::string& username, const std::string& password
 void ZNPassLogin::Register(const std::string& username, const std::string& password, LoginCallback cb) {
     const std::string device = DeviceId();
     if (LogOn())
-        engine::Log::Info("[ZNPass] Register: AppID=" + AppID + " Device=" + device + " Version=" + ZNPASS_VERSION +
-                          " Username=" + username);
+        engine::Log::Info("[ZNPass] Register: AppID=" + AppID + " Device=" + device +
+                          " Version=" + ZNPASS_VERSION + " Username=" + username);
     Post("/ucenter/user/register_with_username",
-         {{"username", username}, {"pwd", password}, {"appid", AppID}, {"device", device}, {"version", ZNPASS_VERSION}},
+         {{"username", username},
+          {"pwd", password},
+          {"appid", AppID},
+          {"device", device},
+          {"version", ZNPASS_VERSION}},
          [cb = std::move(cb)](const std::optional<std::string>& e, const std::string& body) {
              framework::JObjectPtr r = RequestCallback(e, body);
              if (cb) cb(r);
          });
 }
 
-void ZNPassLogin::BindCard(const std::string& cardName, const std::string& cardID, std::function<void(bool)> cb) {
+void ZNPassLogin::BindCard(const std::string& cardName, const std::string& cardID,
+                           std::function<void(bool)> cb) {
     if (LogOn()) engine::Log::Info("[ZNPass] BindCard: sending the binding request");
     Post("/ucenter/user/bind_card", {{"cardname", cardName}, {"cardid", cardID}, {"token", Token}},
          [cb = std::move(cb)](const std::optional<std::string>& e, const std::string& body) {

@@ -44,7 +44,8 @@ public:
     static void Login(const std::string& username, const std::string& password, LoginCallback cb);
     static void Register(const std::string& username, const std::string& password, LoginCallback cb);
     // cb gets whether the account is now bound.
-    static void BindCard(const std::string& cardName, const std::string& cardID, std::function<void(bool)> cb);
+    static void BindCard(const std::string& cardName, const std::string& cardID,
+                         std::function<void(bool)> cb);
     // Login with the stored credentials; absent at once without them.
     static void AutoLogin(LoginCallback cb);
     static std::string FindPassword();
@@ -59,7 +60,8 @@ public:
     // {"type": "zuno", "appid", "openid", "token"}.
     static framework::JObjectPtr LoginResult();
     // Reads an account-service login answer: the result, or absent with a tip shown.
-    static framework::JObjectPtr RequestCallback(const std::optional<std::string>& error, const std::string& body);
+    static framework::JObjectPtr RequestCallback(const std::optional<std::string>& error,
+                                                 const std::string& body);
 
     static void Reset();
 

@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 222>& LString::All() {
-    static const std::array<std::string_view, 222> all = {
+const std::array<std::string_view, 235>& LString::All() {
+    static const std::array<std::string_view, 235> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -228,6 +228,19 @@ const std::array<std::string_view, 222>& LString::All() {
         Name_29_Car,
         Name_30_Car,
         ProgressNotSaved,
+        ZNPass_Agreement_Title,
+        ZNPass_Agreement_Text,
+        ZNPass_Agree,
+        ZNPass_Disagree,
+        ZNPass_Back,
+        ZNPass_Close,
+        ZNPass_FindPassword_Title,
+        ZNPass_BindCard_Title,
+        ZNPass_BindCard_Tip,
+        ZNPass_BindCard_Name,
+        ZNPass_BindCard_Number,
+        ZNPass_BindCard_Button,
+        WaitTip_Text,
     };
     return all;
 }

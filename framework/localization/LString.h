@@ -77,6 +77,19 @@ struct LString {
     static constexpr std::string_view GotCoins = "GotCoins";
     static constexpr std::string_view SignDay = "SignDay";
     static constexpr std::string_view ProgressNotSaved = "ProgressNotSaved";
+    static constexpr std::string_view ZNPass_Agreement_Title = "ZNPass_Agreement_Title";
+    static constexpr std::string_view ZNPass_Agreement_Text = "ZNPass_Agreement_Text";
+    static constexpr std::string_view ZNPass_Agree = "ZNPass_Agree";
+    static constexpr std::string_view ZNPass_Disagree = "ZNPass_Disagree";
+    static constexpr std::string_view ZNPass_Back = "ZNPass_Back";
+    static constexpr std::string_view ZNPass_Close = "ZNPass_Close";
+    static constexpr std::string_view ZNPass_FindPassword_Title = "ZNPass_FindPassword_Title";
+    static constexpr std::string_view ZNPass_BindCard_Title = "ZNPass_BindCard_Title";
+    static constexpr std::string_view ZNPass_BindCard_Tip = "ZNPass_BindCard_Tip";
+    static constexpr std::string_view ZNPass_BindCard_Name = "ZNPass_BindCard_Name";
+    static constexpr std::string_view ZNPass_BindCard_Number = "ZNPass_BindCard_Number";
+    static constexpr std::string_view ZNPass_BindCard_Button = "ZNPass_BindCard_Button";
+    static constexpr std::string_view WaitTip_Text = "WaitTip_Text";
     static constexpr std::string_view Common_Free = "Common_Free";
     static constexpr std::string_view Common_Play = "Common_Play";
     static constexpr std::string_view FreeUpgrade_Title = "FreeUpgrade_Title";
@@ -241,7 +254,7 @@ struct LString {
     static constexpr std::string_view Name_30_Car = "Name_30_Car";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 222>& All();
+    static const std::array<std::string_view, 235>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

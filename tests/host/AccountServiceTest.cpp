@@ -11,7 +11,12 @@
 #include "client/ServiceBases.h"
 #include "client/login/LoginModule.h"
 #include "client/login/ZNPassLogin.h"
+#include "client/login/ZNPassUI.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "framework/security/PlayerPrefsAES.h"
 #include "framework/ui/CommonTip.h"
@@ -22,15 +27,17 @@
 namespace {
 
 using client::ZNPassLogin;
+using client::ZNPassUI;
 
 class AccountServiceTest : public ::testing::Test, public hosttest::ClientFixture {
 protected:
     void SetUp() override {
-        server.server().Post(R"(/ucenter/user/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard lock(mutex);
-            requests.push_back(req.path + "?" + req.body);
-            res.set_content(answer, "application/json");
-        });
+        server.server().Post(R"(/ucenter/user/(\w+))",
+                             [this](const httplib::Request& req, httplib::Response& res) {
+                                 std::lock_guard lock(mutex);
+                                 requests.push_back(req.path + "?" + req.body);
+                                 res.set_content(answer, "application/json");
+                             });
         client::ServiceBases bases;
         bases.account = server.Start();
         client::ServiceBases::Install(bases);
@@ -83,21 +90,24 @@ TEST_F(AccountServiceTest, LoginSendsTheFormAndReadsTheAnswerWithoutLoggingSecre
     EXPECT_EQ(ZNPassLogin::Password(), "stored-pass");
     ASSERT_EQ(Requests().size(), 1u);
     const std::string device = c->Native->GetDeviceID();
-    EXPECT_EQ(Requests()[0], "/ucenter/user/login_with_username?username=pilot_one&pwd=pw-SECRET&appid=app-9&device=" +
-                                 device + "&version=1000000");
+    EXPECT_EQ(Requests()[0],
+              "/ucenter/user/login_with_username?username=pilot_one&pwd=pw-SECRET&appid=app-9&device=" +
+                  device + "&version=1000000");
     for (const auto& line : log.Lines()) {
         EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
     }
     EXPECT_TRUE(log.Contains("Username=pilot_one"));
 
     // The answer's own user name and password replace the stored ones.
-    SetAnswer(R"({"code":0,"data":{"username":"visitor_77","password":"v-pass","open_id":"o2","token":"t2"}})");
+    SetAnswer(
+        R"({"code":0,"data":{"username":"visitor_77","password":"v-pass","open_id":"o2","token":"t2"}})");
     r = Await([](auto cb) { ZNPassLogin::QuickLogin(cb); });
     ASSERT_TRUE(r);
     EXPECT_FALSE(ZNPassLogin::isBindCard);
     EXPECT_EQ(ZNPassLogin::Username(), "visitor_77");
     EXPECT_EQ(ZNPassLogin::Password(), "v-pass");
-    EXPECT_EQ(Requests().back(), "/ucenter/user/login_with_visitor?appid=app-9&device=" + device + "&version=1000000");
+    EXPECT_EQ(Requests().back(),
+              "/ucenter/user/login_with_visitor?appid=app-9&device=" + device + "&version=1000000");
 }
 
 TEST_F(AccountServiceTest, FailedAnswersGiveNoResultAndTheServicesTip) {
@@ -114,7 +124,8 @@ TEST_F(AccountServiceTest, FailedAnswersGiveNoResultAndTheServicesTip) {
         SetAnswer(k.answer);
         framework::JObjectPtr r = Await([](auto cb) { ZNPassLogin::Register("pilot_one", "secret1", cb); });
         EXPECT_FALSE(r) << k.answer;
-        EXPECT_EQ(Tip(), k.tip ? std::string(k.tip) : framework::LocalizedUtil::t("GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK"))
+        EXPECT_EQ(Tip(), k.tip ? std::string(k.tip)
+                               : framework::LocalizedUtil::t("GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK"))
             << k.answer;
     }
 }
@@ -126,7 +137,8 @@ TEST_F(AccountServiceTest, BindingIsTrueOnlyForCodeZero) {
         const char* answer;
         bool bound;
         const char* tip;
-    } cases[] = {{R"({"code":0})", true, ""}, {R"({"code":3,"msg":"card taken"})", false, "card taken"},
+    } cases[] = {{R"({"code":0})", true, ""},
+                 {R"({"code":3,"msg":"card taken"})", false, "card taken"},
                  {R"({})", false, "实名认证失败"}};
     for (const Case& k : cases) {
         SetAnswer(k.answer);
@@ -154,7 +166,8 @@ TEST_F(AccountServiceTest, AStoredAccountNameMakesTheStartLogInToTheService) {
     ASSERT_TRUE(c->Login->LoginData);
     EXPECT_EQ((*c->Login->LoginData)["openid"]->OptString(), "o");
     ASSERT_EQ(Requests().size(), 1u);
-    EXPECT_TRUE(Requests()[0].starts_with("/ucenter/user/login_with_username?username=pilot_one&pwd=secret1&"));
+    EXPECT_TRUE(
+        Requests()[0].starts_with("/ucenter/user/login_with_username?username=pilot_one&pwd=secret1&"));
 }
 
 TEST_F(AccountServiceTest, WithoutStoredCredentialsTheStartGoesOnAtOnce) {
@@ -162,6 +175,119 @@ TEST_F(AccountServiceTest, WithoutStoredCredentialsTheStartGoesOnAtOnce) {
     ASSERT_TRUE(testsupport::StepUntil(*engine, [&] { return client::Client::IsInited(); }));
     EXPECT_FALSE(c->Login->LoginData);
     EXPECT_TRUE(Requests().empty());
+}
+
+TEST(AccountChecks, RegistrationAndBindingCheckInOrder) {
+    struct Reg {
+        const char *name, *pwd, *repeat, *problem;
+    } regs[] = {{"", "", "", "UI_ZNPASSUI_DOLOGIN"},
+                {"pilot_one", "", "x", "UI_ZNPASSUI_DOLOGIN_1"},
+                {"pilot_one", "secret1", "", "UI_ZNPASSUI_DOREGISTER"},
+                {"abc", "secret1", "secret1", "UI_ZNPASSUI_DOREGISTER_1"},
+                {"pilot one", "secret1", "secret1", "UI_ZNPASSUI_DOREGISTER_1"},
+                {"pilot_one", "abcdefghijklmnopq", "abcdefghijklmnopq", "UI_ZNPASSUI_DOREGISTER_2"},
+                {"pilot_one", "pass word", "pass word", "UI_ZNPASSUI_DOREGISTER_2"},
+                {"pilot_one", "secret1", "secret2", "UI_ZNPASSUI_DOREGISTER_3"},
+                {"pilot_one", "Se.cr<t>?1", "Se.cr<t>?1", ""}};
+    for (const Reg& r : regs)
+        EXPECT_EQ(ZNPassUI::RegisterProblem(r.name, r.pwd, r.repeat), r.problem) << r.name << "/" << r.pwd;
+    struct Bind {
+        const char *name, *id, *problem;
+    } binds[] = {{"", "", "请输入姓名"},
+                 {"Wang", "110101199003074514", "您输入的姓名不正确"},
+                 {"王", "110101199003074514", "您输入的姓名不正确"},
+                 {"王小明", "", "请输入身份证号"},
+                 {"王小明", "110101199013074514", "您输入的身份证号不正确"},
+                 {"王小明", "11010119900307451", "您输入的身份证号不正确"},
+                 {"王小明", "11010119900307451X", ""},
+                 {"阿·买提", "11010190030745", ""}};
+    for (const Bind& b : binds)
+        EXPECT_EQ(ZNPassUI::BindProblem(b.name, b.id), b.problem) << b.name << "/" << b.id;
+}
+
+class AccountScreenTest : public AccountServiceTest {
+protected:
+    void Click(const char* path) {
+        ZNPassUI* ui = ZNPassUI::Current();
+        ASSERT_TRUE(ui);
+        engine::Node* n = ui->node()->Find(path);
+        ASSERT_TRUE(n && n->activeInHierarchy()) << path;
+        n->GetComponent<engine::Button>()->Click();
+        Frames(1);
+    }
+    void TypeInto(const char* path, const char* text) {
+        engine::Node* n = ZNPassUI::Current()->node()->Find(path);
+        ASSERT_TRUE(n) << path;
+        n->GetComponent<engine::InputField>()->ActivateInputField();
+        engine::InputField::Type(text);
+    }
+    int Visible() {
+        int shown = -1, count = 0;
+        for (size_t i = 0; i < 6; ++i)
+            if (ZNPassUI::Current()->panels[i]->node()->activeSelf()) shown = int(i), ++count;
+        return count == 1 ? shown : -2;
+    }
+};
+
+TEST_F(AccountScreenTest, RegisteringAnUnboundAccountLeadsThroughBindingToOneCallback) {
+    StartClient();
+    MakeMenu();
+    int calls = 0;
+    framework::JObjectPtr got;
+    ZNPassUI::Show(
+        "app-9", [&](framework::JObjectPtr r) { ++calls, got = r; }, client::ZNPassUIType::Login);
+    Frames(1);
+    ASSERT_TRUE(ZNPassUI::Current());
+    EXPECT_EQ(Visible(), int(client::ZNPassUIType::Login));
+    Click("Panel/Login/ToRegister");
+    EXPECT_EQ(Visible(), int(client::ZNPassUIType::Register));
+    TypeInto("Panel/Register/Name", "abc");
+    TypeInto("Panel/Register/Password", "secret1");
+    TypeInto("Panel/Register/Repeat", "secret1");
+    Click("Panel/Register/RegisterButton");
+    EXPECT_EQ(Tip(), framework::LocalizedUtil::t("UI_ZNPASSUI_DOREGISTER_1"));
+    EXPECT_TRUE(Requests().empty()) << "a failed check sends nothing";
+
+    engine::InputField* name = ZNPassUI::Current()->regName.Get();
+    name->SetText("pilot_one");
+    SetAnswer(
+        R"({"code":0,"data":{"username":"pilot_one","password":"secret1","open_id":"o","token":"t","id_card":false}})");
+    Click("Panel/Register/RegisterButton");
+    ASSERT_TRUE(
+        testsupport::StepUntil(*engine, [&] { return Visible() == int(client::ZNPassUIType::BindCard); }));
+    EXPECT_EQ(calls, 0);
+
+    TypeInto("Panel/BindCard/CardName", "王小明");
+    TypeInto("Panel/BindCard/CardNumber", "110101199003074514");
+    SetAnswer(R"({"code":0})");
+    Click("Panel/BindCard/BindButton");
+    ASSERT_TRUE(testsupport::StepUntil(*engine, [&] { return calls > 0; }));
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(got);
+    EXPECT_EQ((*got)["openid"]->OptString(), "o");
+    EXPECT_EQ(ZNPassUI::Current(), nullptr) << "closed";
+    EXPECT_EQ(Tip(), "实名注册成功");
+}
+
+TEST_F(AccountScreenTest, GoingBackBeforeALoginAnswersOnceWithNothingAndTVModeAsksForConsentFirst) {
+    client::Client* c = StartClient();
+    hosttest::TestMenu* menu = MakeMenu();
+    c->Config->TVMode = true;
+    int calls = 0;
+    bool gotSomething = false;
+    ZNPassUI::Show(
+        "app-9", [&](framework::JObjectPtr r) { ++calls, gotSomething = r != nullptr; },
+        client::ZNPassUIType::Login);
+    Frames(1);
+    EXPECT_EQ(Visible(), int(client::ZNPassUIType::UserAgreement));
+    Click("Panel/Agreement/Agree");
+    EXPECT_TRUE(ZNPassLogin::UserAgree());
+    EXPECT_EQ(Visible(), int(client::ZNPassUIType::Login));
+    menu->Back(true);
+    Frames(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(gotSomething);
 }
 
 }  // namespace
