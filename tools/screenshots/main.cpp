@@ -281,8 +281,8 @@ bool OfflineDialog(const fs::path& work, const std::string& file) {
 }
 
 // A running boost extended by one video: 6:40 left, the needle and the bar at a third.
-bool SpeedX2DialogShot(const fs::path& work, const std::string& file) {
-    Session s(work, "en");
+bool SpeedX2DialogShot(const fs::path& work, const std::string& lang, const std::string& file) {
+    Session s(work, lang);
     bool ok = s.Boot([] {
         game::SaveObject save;
         save.listPlanes = {{6, true, 0}, {7, true, 1}, {5, false, 2}, {4, false, 3}};
@@ -436,7 +436,8 @@ int main(int argc, char** argv) {
         {"hangar-vi.png", [&](const std::string& f) { return BusyHangar(work, "vi", f); }},
         {"hangar-fr.png", [&](const std::string& f) { return BusyHangar(work, "fr", f); }},
         {"offline-earning.png", [&](const std::string& f) { return OfflineDialog(work, f); }},
-        {"speed-x2-dialog.png", [&](const std::string& f) { return SpeedX2DialogShot(work, f); }},
+        {"speed-x2-dialog.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "en", f); }},
+        {"speed-x2-dialog-fr.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "fr", f); }},
         {"speed-x2-banner.png", [&](const std::string& f) { return SpeedBannerShot(work, f); }},
         {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
     };
