@@ -1,5 +1,7 @@
 // A busy hangar simulated headless: 12 places, 12 planes flying laps at 60 frames per game second.
-// Reports game seconds simulated per wall second (goal: at least 2000 on one core).
+// Reports game seconds simulated per wall second (goal: at least 2000 on one core). The boosted
+// case runs the same hangar with speed x2 and auto merge on (laps 1.5 times as fast, a merge round
+// every second; goal: at least 5000).
 // `bench_hangar_sim --screenshots DIR` instead renders a new game and the busy hangar mid-lap into
 // DIR with the software renderer.
 #include <benchmark/benchmark.h>
@@ -34,6 +36,7 @@
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/AutoMerge.h"
 
 namespace {
 
@@ -83,6 +86,34 @@ void HangarSim(benchmark::State& state) {
     eng.reset();
 }
 BENCHMARK(HangarSim)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The busy hangar with both boosters running for the whole measurement.
+void HangarSimBoosted(benchmark::State& state) {
+    FreshProcess();
+    StoreBusyHangar(12);
+    constexpr int64_t LONG_RUN = 100000000;
+    game::Utils::SetSpeedX2Time(engine::SystemClock::Now() + LONG_RUN);
+    auto eng = std::make_unique<engine::Engine>();
+    engine::Instantiate(engine::Template::Load("UI/BaseUI"));
+    eng->RunFrames(240, 60.0f);
+    if (!game::RunSlotManager::Ins || game::RunSlotManager::Ins->numRun != 12 || !game::AutoMerge::Ins) {
+        state.SkipWithError("the busy hangar did not take off");
+        return;
+    }
+    game::AutoMerge::Ins->AddMergeTime(LONG_RUN);
+    if (!game::Utils::IsSpeedX2() || !game::AutoMerge::Ins->IsRunning()) {
+        state.SkipWithError("the boosters are not running");
+        return;
+    }
+    engine::decimal before = game::CurrencyController::GetTotalCoin();
+    for (auto _ : state) eng->RunFrames(60, 60.0f);
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["coins_earned"] =
+        std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
+    eng.reset();
+}
+BENCHMARK(HangarSimBoosted)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // One frame of the busy hangar in which the layout changes (a grounded plane moves between the last
 // two places), with the store on disk and committed at the frame's end as the program does: the

@@ -1,7 +1,9 @@
 #include "game/rewards/AutoMerge.h"
 
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/Button.h"
@@ -34,7 +36,16 @@ void AutoMerge::Awake() {
 void AutoMerge::Start() {
     _autoMergeTime = RewardConfig::ReadAesTime(KEY);
     int64_t now = TimeUtil::Timestamp();
-    if (_autoMergeTime > now) AddMergeTime(_autoMergeTime - now);
+    if (_autoMergeTime > now) {
+        int64_t left = _autoMergeTime - now;
+        // No grant is longer than AutoMergeTime: more left means the clock went back.
+        if (left > AutoMergeTime) {
+            engine::Log::Warning("[AutoMerge] the stored end is " + std::to_string(left) +
+                                 " s ahead; resuming " + std::to_string(AutoMergeTime) + " s");
+            left = AutoMergeTime;
+        }
+        AddMergeTime(left);
+    }
     Check();
 }
 

@@ -16,8 +16,9 @@ namespace game {
 
 // The auto-merge booster on the hangar screen (on its button): while it runs, every pair of equal
 // planes is merged once a second, and the button counts down. The end time is stored under
-// "AutoMergeTime" in the AES store, so a restart before the end resumes the seconds left. A grant
-// while one runs is ignored.
+// "AutoMergeTime" in the AES store, so a restart before the end resumes the seconds left (at most
+// AutoMergeTime: a stored end further ahead means the clock went back). A grant while one runs is
+// ignored.
 class AutoMerge : public engine::Singleton<AutoMerge> {
 public:
     // Seconds granted by the dialog and by the lucky spin.

@@ -42,15 +42,17 @@ void AutoMergeDialog::Awake() {
         });
 }
 
+void AutoMergeDialog::ResetStatics() {
+    Ins = nullptr;
+    _group.reset();
+}
+
 void AutoMergeDialog::OnDestroy() {
     if (Ins == this) Ins = nullptr;
 }
 
 void AutoMergeDialog::Close() {
-    if (DialogStack::IsOpen(_group))
-        DialogStack::Close(_group);
-    else if (framework::UIModBase* menu = framework::UIModBase::Main())
-        menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 void AutoMergeDialog::OnUIShow(const framework::UIArgs&) {

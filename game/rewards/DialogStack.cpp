@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/ui/UIGroup.h"
+#include "framework/ui/UIItem.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
 #include "framework/ui/UIStack.h"
@@ -25,6 +26,18 @@ bool DialogStack::IsOpen(const std::weak_ptr<framework::UIGroup>& group) {
         for (const auto& other : page->Groups)
             if (other == g) return true;
     return false;
+}
+
+void DialogStack::CloseHolding(const engine::Node* root) {
+    framework::UIModBase* menu = framework::UIModBase::Main();
+    if (!menu || !root) return;
+    for (const auto& page : menu->Pages())
+        for (const auto& group : page->Groups)
+            for (const auto& item : group->Items)
+                if (item.Instance.Get() == root) {
+                    Close(group);
+                    return;
+                }
 }
 
 void DialogStack::Close(const std::weak_ptr<framework::UIGroup>& group) {

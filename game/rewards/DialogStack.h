@@ -5,6 +5,10 @@
 
 #include "framework/ui/UIArgs.h"
 
+namespace engine {
+class Node;
+}
+
 namespace framework {
 class UIGroup;
 }
@@ -20,6 +24,9 @@ public:
                                                     const framework::UIArgs& args = {});
     // Closes the group and what lies above it; nothing when it is gone or no longer on a stack.
     static void Close(const std::weak_ptr<framework::UIGroup>& group);
+    // Closes the group on the main menu stack that holds the screen instance root (and what lies
+    // above it); nothing when no group holds it.
+    static void CloseHolding(const engine::Node* root);
     // The group is still on its stack.
     static bool IsOpen(const std::weak_ptr<framework::UIGroup>& group);
 };

@@ -53,6 +53,11 @@ void OfflineEarning::Awake() {
         });
 }
 
+void OfflineEarning::ResetStatics() {
+    Ins = nullptr;
+    _group.reset();
+}
+
 void OfflineEarning::OnDestroy() {
     if (Ins == this) Ins = nullptr;
 }
@@ -87,10 +92,7 @@ void OfflineEarning::OnUIShowArgs(int32_t time) {
 void OfflineEarning::ClaimClick() {
     if (HomeController::Ins) HomeController::Ins->OfflineEarnShow = false;
     if (framework::Sound::Ins) framework::Sound::Ins->PlayButton();
-    if (DialogStack::IsOpen(_group))
-        DialogStack::Close(_group);
-    else if (framework::UIModBase* menu = framework::UIModBase::Main())
-        menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 void OfflineEarning::AddDouble() {

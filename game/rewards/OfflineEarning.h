@@ -58,6 +58,8 @@ public:
     int32_t seconds() const { return _seconds; }
 
     void DeclareFields(engine::FieldBinder& b);
+    // Back to a fresh process.
+    static void ResetStatics();
 
 protected:
     void Awake() override;

@@ -32,6 +32,9 @@ void RegisterRewardBehaviours() {
 void ResetRewardStatics() {
     SpeedX2Help::ResetStatics();
     AutoMergeHelp::ResetStatics();
+    SpeedX2Dialog::ResetStatics();
+    AutoMergeDialog::ResetStatics();
+    OfflineEarning::ResetStatics();
 }
 
 namespace {

@@ -50,15 +50,17 @@ void SpeedX2Dialog::Awake() {
         });
 }
 
+void SpeedX2Dialog::ResetStatics() {
+    Ins = nullptr;
+    _group.reset();
+}
+
 void SpeedX2Dialog::OnDestroy() {
     if (Ins == this) Ins = nullptr;
 }
 
 void SpeedX2Dialog::Close() {
-    if (DialogStack::IsOpen(_group))
-        DialogStack::Close(_group);
-    else if (framework::UIModBase* menu = framework::UIModBase::Main())
-        menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 void SpeedX2Dialog::OnUIShow(const framework::UIArgs&) {

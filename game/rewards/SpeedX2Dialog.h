@@ -63,6 +63,8 @@ public:
     bool isFirst() const { return _isFirst; }
 
     void DeclareFields(engine::FieldBinder& b);
+    // Back to a fresh process.
+    static void ResetStatics();
 
 protected:
     void Awake() override;

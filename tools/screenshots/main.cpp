@@ -23,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Sprite.h"
@@ -34,7 +35,9 @@
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CPlayerPrefs.h"
+#include "game/hangar/CUtils.h"
 #include "game/hangar/CurrencyController.h"
+#include "game/hangar/GameData.h"
 #include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingManager.h"
@@ -42,6 +45,9 @@
 #include "game/hangar/PlayerLevel.h"
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/AutoMerge.h"
+#include "game/rewards/SpeedX2Dialog.h"
+#include "host/DesktopHost.h"
 
 namespace fs = std::filesystem;
 
@@ -143,6 +149,13 @@ public:
         Frames(1);
         return true;
     }
+    // Closes the desktop host's simulated ad, if one shows (the box opened at start asks for an
+    // interstitial once the player is past level 3).
+    void CloseAd() {
+        if (!_app->Host().CurrentAd()) return;
+        _app->Host().CloseAd();
+        Frames(1);
+    }
     bool Shoot(const std::string& file) {
         engine::SoftwareRenderer renderer(&_app->Fonts());
         _app->Render(renderer);
@@ -222,6 +235,7 @@ bool BusyHangar(const fs::path& work, const std::string& lang, const std::string
     if (game::HomeController::Ins) game::HomeController::Ins->StartFiveRate();
     // Take-offs are staggered; after 4.3 s every copy is out on the track.
     s.Seconds(4.3f);
+    s.CloseAd();
     return s.Shoot(file);
 }
 
@@ -245,6 +259,80 @@ bool MergeDialog(const fs::path& work, const std::string& file) {
     if (!ok || !s.DragPlace(0, 1)) return false;
     // The dialog's merge animation (1 s) and its bars (0.5 s) have finished.
     s.Seconds(2.0f);
+    return s.Shoot(file);
+}
+
+// Six planes flying, the player back after an hour: the offline dialog the hangar opens by itself.
+bool OfflineDialog(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        const int levels[] = {8, 10, 12, 13, 14, 15};
+        for (int i = 0; i < 6; ++i) save.listPlanes.push_back({levels[i], true, i});
+        StoreHangar(6, 15, 2, save);
+        game::CurrencyController::SetRuby(25);
+        engine::PlayerPrefs::SetString(
+            std::string(game::HomeController::OFFLINE_ACTION) + "_time",
+            game::CPlayerPrefs::DoubleToString(game::CUtils::CurrentTime() - 3600));
+    });
+    if (!ok) return false;
+    s.Seconds(3.0f);
+    return s.Shoot(file);
+}
+
+// A running boost extended by one video: 6:40 left, the needle and the bar at a third.
+bool SpeedX2DialogShot(const fs::path& work, const std::string& lang, const std::string& file) {
+    Session s(work, lang);
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        save.listPlanes = {{6, true, 0}, {7, true, 1}, {5, false, 2}, {4, false, 3}};
+        StoreHangar(6, 8, 1, save);
+        game::GameData::SetSpeedX2Help(true);
+        game::GameData::SetAutoMergeHelp(true);
+        game::Utils::SetSpeedX2Time(engine::SystemClock::Now() + 400);
+    });
+    if (!ok) return false;
+    s.Seconds(1.0f);
+    game::SpeedX2Dialog::Show();
+    s.Seconds(1.5f);
+    return s.Shoot(file);
+}
+
+// Auto merge running: equal planes sliding together, the button counting down.
+bool AutoMergeShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        save.listPlanes = {{3, false, 0}, {3, false, 1}, {5, false, 2}, {9, true, 3},
+                           {5, false, 4}, {7, false, 5}, {7, false, 6}, {11, true, 7}};
+        StoreHangar(9, 11, 2, save);
+        game::GameData::SetSpeedX2Help(true);
+        game::GameData::SetAutoMergeHelp(true);
+    });
+    if (!ok || !game::AutoMerge::Ins) return false;
+    s.Seconds(1.0f);
+    game::AutoMerge::Ins->AddMergeTime(game::AutoMerge::AutoMergeTime);
+    // Mid-slide: each pair's second plane moves onto the first over 0.2 s.
+    s.Seconds(0.12f);
+    return s.Shoot(file);
+}
+
+// The banner of a boost just started from the dialog's free button.
+bool SpeedBannerShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        save.listPlanes = {{6, true, 0}, {7, true, 1}, {5, false, 2}};
+        StoreHangar(4, 8, 1, save);
+        game::GameData::SetAutoMergeHelp(true);
+    });
+    if (!ok) return false;
+    s.Seconds(1.0f);
+    game::SpeedX2Dialog::Show();
+    s.Seconds(0.5f);
+    if (!game::SpeedX2Dialog::Ins || !game::SpeedX2Dialog::Ins->isFirst()) return false;
+    game::SpeedX2Dialog::Ins->FreeClick();
+    s.Seconds(0.45f);
     return s.Shoot(file);
 }
 
@@ -347,6 +435,11 @@ int main(int argc, char** argv) {
         {"hangar-zh.png", [&](const std::string& f) { return BusyHangar(work, "zh", f); }},
         {"hangar-vi.png", [&](const std::string& f) { return BusyHangar(work, "vi", f); }},
         {"hangar-fr.png", [&](const std::string& f) { return BusyHangar(work, "fr", f); }},
+        {"offline-earning.png", [&](const std::string& f) { return OfflineDialog(work, f); }},
+        {"speed-x2-dialog.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "en", f); }},
+        {"speed-x2-dialog-fr.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "fr", f); }},
+        {"speed-x2-banner.png", [&](const std::string& f) { return SpeedBannerShot(work, f); }},
+        {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {

@@ -106,6 +106,13 @@ TEST_F(AutoMergeTest, ARestartResumesTheSecondsLeftOrStaysIdleAfterTheEnd) {
     RestartOnStack(200);
     EXPECT_FALSE(AM()->IsRunning());
     EXPECT_EQ(ButtonTime(), "<label>");
+    // A clock moved back an hour after a grant resumes no more than one grant's seconds.
+    AM()->AddMergeTime(180);
+    engine::LogCapture log;
+    RestartOnStack(-3600);
+    EXPECT_TRUE(AM()->IsRunning());
+    EXPECT_EQ(AM()->SurplusTime(), 180);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "[AutoMerge]"));
 }
 
 TEST_F(AutoMergeTest, AnUnreadableStoredEndReadsAsIdleWithOneErrorLine) {
