@@ -73,7 +73,8 @@ bool IsCardName(const std::string& name) {
     std::u32string cps = engine::TextLayout::DecodeUtf8(name);
     if (cps.size() < 2 || cps.size() > 20) return false;
     for (char32_t c : cps)
-        if (!((c >= 0x4E00 && c <= 0x9FA5) || (c >= 0xF900 && c <= 0xFA2D) || c == 0xB7 || c == U's')) return false;
+        if (!((c >= 0x4E00 && c <= 0x9FA5) || (c >= 0xF900 && c <= 0xFA2D) || c == 0xB7 || c == U's'))
+            return false;
     return true;
 }
 
@@ -91,10 +92,12 @@ void ZNPassUI::Show(const std::string& appID, LoginCallback onLogin, ZNPassUITyp
         if (onLogin) onLogin(nullptr);
         return;
     }
-    menu->Overlay(std::vector<std::string>{RESOURCE}, framework::MakeUIArgs(appID, std::move(onLogin), int(type)));
+    menu->Overlay(std::vector<std::string>{RESOURCE},
+                  framework::MakeUIArgs(appID, std::move(onLogin), int(type)));
 }
 
-std::string ZNPassUI::RegisterProblem(const std::string& name, const std::string& password, const std::string& repeat) {
+std::string ZNPassUI::RegisterProblem(const std::string& name, const std::string& password,
+                                      const std::string& repeat) {
     static const std::regex namePattern("^[a-zA-Z0-9_]{6,16}$");
     static const std::regex passwordPattern("^[A-Za-z0-9+=-_.,<>?]{6,16}$");
     if (name.empty()) return "UI_ZNPASSUI_DOLOGIN";
@@ -215,7 +218,8 @@ void ZNPassUI::OnUIShowArgs(std::string appID, LoginCallback onLogin, int type) 
                             " Hangar Merge. All rights reserved.";
     }
     ZNPassUIType shown = _uiType;
-    if (shown == ZNPassUIType::Login && TVMode() && !ZNPassLogin::UserAgree()) shown = ZNPassUIType::UserAgreement;
+    if (shown == ZNPassUIType::Login && TVMode() && !ZNPassLogin::UserAgree())
+        shown = ZNPassUIType::UserAgreement;
     ShowPanel(shown);
 }
 

@@ -19,7 +19,14 @@ namespace client {
 
 class QRCodeImage;
 
-enum class ZNPassUIType { UserAgreement = 0, Login = 1, Register = 2, FindPassword = 3, BindCard = 4, About = 5 };
+enum class ZNPassUIType {
+    UserAgreement = 0,
+    Login = 1,
+    Register = 2,
+    FindPassword = 3,
+    BindCard = 4,
+    About = 5
+};
 
 // The account screen "UI/ZNPass": agreement, login, registration, find password, real-name binding
 // and about, one panel visible at a time. OnLogin is called exactly once per showing: with the
@@ -35,14 +42,17 @@ public:
     static ZNPassUI* Current();
 
     // Registration checks in order; the localized key of the first failure, or empty.
-    static std::string RegisterProblem(const std::string& name, const std::string& password, const std::string& repeat);
+    static std::string RegisterProblem(const std::string& name, const std::string& password,
+                                       const std::string& repeat);
     // Binding checks in order; the tip of the first failure, or empty.
     static std::string BindProblem(const std::string& cardName, const std::string& cardID);
 
     std::array<engine::Ref<engine::RectTransform>, 6> panels;
-    engine::Ref<engine::InputField> loginName, loginPassword, regName, regPassword, regRepeat, cardName, cardNumber;
+    engine::Ref<engine::InputField> loginName, loginPassword, regName, regPassword, regRepeat, cardName,
+        cardNumber;
     engine::Ref<engine::Button> agreeBtn, disagreeBtn, loginBtn, guestBtn, toRegisterBtn, findPasswordBtn,
-        registerBtn, registerBackBtn, agreementBtn, findBackBtn, bindBtn, feedbackBtn, termsBtn, privacyBtn, closeBtn;
+        registerBtn, registerBackBtn, agreementBtn, findBackBtn, bindBtn, feedbackBtn, termsBtn, privacyBtn,
+        closeBtn;
     engine::Ref<engine::RectTransform> agreementTip;
     engine::Ref<engine::Text> tipText, versionText;
     engine::Ref<QRCodeImage> qrImage;
