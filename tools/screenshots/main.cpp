@@ -20,6 +20,7 @@
 
 #include "app/GameApp.h"
 #include "app/NodeLookup.h"
+#include "client/login/ZNPassUI.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/PointerRouter.h"
@@ -31,6 +32,7 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/InputField.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
@@ -336,6 +338,29 @@ bool SpeedBannerShot(const fs::path& work, const std::string& file) {
     return s.Shoot(file);
 }
 
+// The account screen over a fresh hangar on one panel; `fill` types into its fields first.
+bool AccountScreen(const fs::path& work, client::ZNPassUIType panel, const std::function<void()>& fill,
+                   const std::string& file) {
+    Session s(work, "en");
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(1.0f);
+    client::ZNPassUI::Show("hangar-merge", nullptr, panel);
+    s.Seconds(0.5f);
+    if (fill) fill();
+    s.Seconds(0.2f);
+    return s.Shoot(file);
+}
+
+// Types text into the account screen's field at path (relative to the screen) and leaves it focused.
+void TypeInto(const char* path, const char* text) {
+    client::ZNPassUI* ui = client::ZNPassUI::Current();
+    engine::Node* n = ui ? ui->node()->Find(path) : nullptr;
+    auto* field = n ? n->GetComponent<engine::InputField>() : nullptr;
+    if (!field) return;
+    field->ActivateInputField();
+    engine::InputField::Type(text);
+}
+
 // Every plane level, side view above top view, with its level under it.
 bool ContactSheet(const std::string& file) {
     engine::FontLibrary fonts;
@@ -440,6 +465,25 @@ int main(int argc, char** argv) {
         {"speed-x2-dialog-fr.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "fr", f); }},
         {"speed-x2-banner.png", [&](const std::string& f) { return SpeedBannerShot(work, f); }},
         {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
+        {"account-login.png",
+         [&](const std::string& f) {
+             return AccountScreen(
+                 work, client::ZNPassUIType::Login, [] { TypeInto("Panel/Login/Name", "captain_ava"); }, f);
+         }},
+        {"account-register.png",
+         [&](const std::string& f) {
+             return AccountScreen(
+                 work, client::ZNPassUIType::Register,
+                 [] {
+                     TypeInto("Panel/Register/Name", "captain_ava");
+                     TypeInto("Panel/Register/Password", "secret1");
+                 },
+                 f);
+         }},
+        {"account-bind.png",
+         [&](const std::string& f) {
+             return AccountScreen(work, client::ZNPassUIType::BindCard, nullptr, f);
+         }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {
