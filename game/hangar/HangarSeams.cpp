@@ -6,6 +6,7 @@
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "client/ads/AdsModule.h"
+#include "client/iap/IAPModule.h"
 #include "client/notification/NotificationModule.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -14,6 +15,7 @@
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
+#include "game/hangar/CurrencyController.h"
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
@@ -325,6 +327,9 @@ void InstallHangarFeatures(HangarSeams& seams) {
     seams.SetPresentation(HangarSeams::MakeFrameworkPresentation());
     seams.SetDialogs(HangarSeams::MakeMenuDialogs());
     seams.SetAds(HangarSeams::MakeClientAds());
+    // Rubies bought in the store reach the balance (results that came before the hangar wait).
+    if (client::Client* c = client::Client::Ins(); c && c->IAP)
+        c->IAP->SetCreditRubies([](int32_t rubies) { CurrencyController::ChangeRuby(rubies); });
     // Reminders only where a client shell runs: without one the texts are not even looked up.
     if (client::Client* c = client::Client::Ins(); c && c->Notification)
         seams.SetNotifications(HangarSeams::MakeClientNotifications());

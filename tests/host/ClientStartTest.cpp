@@ -66,8 +66,10 @@ TEST_F(ClientStartTest, ModulesStartInOrderAndTheBridgeStallsTheRestUntilTheHost
     EXPECT_FALSE(initedDuringCallback) << "Inited turns true only after the caller's callback";
     EXPECT_TRUE(c->Inited);
     EXPECT_TRUE(Client::IsInited());
-    // Advertising lets the later modules start before it asks the host to initialise ads.
-    EXPECT_EQ(ops(), (std::vector<std::string>{"setCallback", "init", "cleanNotification", "initAds"}));
+    // Advertising lets the later modules start before it asks the host to initialise ads; the
+    // purchase module's Ready tells the host the store's products.
+    EXPECT_EQ(ops(), (std::vector<std::string>{"setCallback", "init", "cleanNotification", "updatePrice",
+                                               "initAds"}));
     EXPECT_TRUE(c->Config->SupportSNS) << "\"Config\" merged into the native layer";
     ASSERT_TRUE(c->Login->LoginData);
     EXPECT_EQ((*c->Login->LoginData)["uid"]->OptString(""), "u1");
