@@ -2,7 +2,9 @@
 
 #include "app/GameApp.h"
 #include "app/NodeLookup.h"
+#include "client/Client.h"
 #include "client/ServiceBases.h"
+#include "client/iap/IAPModule.h"
 #include "client/update/ModMenu.h"
 #include "client/update/UpdateManager.h"
 #include "engine/Engine.h"
@@ -192,6 +194,30 @@ framework::JObjectPtr Update() {
     return o;
 }
 
+// The purchase module: the products the store lists, in shop order, and the rubies of results
+// that wait for the hangar to take them.
+framework::JObjectPtr Purchases() {
+    auto o = std::make_shared<framework::JObject>();
+    client::Client* c = client::Client::Ins();
+    client::IAPModule* iap = c ? c->IAP : nullptr;
+    auto products = std::make_shared<framework::JArray>();
+    if (iap) {
+        for (const client::IAPProduct* p : iap->GetProductList()) {
+            auto e = std::make_shared<framework::JObject>();
+            e->Add("id", static_cast<int64_t>(p->ID));
+            framework::JTokenPtr first = p->Goods && p->Goods->Count() > 0 ? (*p->Goods)[0] : nullptr;
+            e->Add("diamonds", static_cast<int64_t>(first ? first->OptInt(0) : 0));
+            e->Add("price", p->LocalPrice());
+            e->Add("offline", p->PayOrder.isOffine);
+            products->Add(e);
+        }
+    }
+    o->Add("products", products);
+    o->Add("pendingRubies", iap ? iap->PendingRubies() : int64_t(0));
+    o->Add("backEnd", iap && iap->Backend());
+    return o;
+}
+
 }  // namespace
 
 JObjectPtr StateDump::Network() {
@@ -271,6 +297,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     o->Add("ui", ui);
     o->SetToken("network", Network());
     o->SetToken("update", Update());
+    o->SetToken("purchases", Purchases());
 
     // Read before taking: taking a list starts its dropped count again.
     GameRecorder* rec = app.Recorder();

@@ -21,6 +21,7 @@
 #include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
+#include "game/rewards/RubyShop.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
 
@@ -277,6 +278,7 @@ public:
     void ShowAutoMergeDialog() override { AutoMergeDialog::Show(); }
     void ShowAutoMergeHelp() override { AutoMergeHelp::Show(); }
     void ShowOfflineEarning(int seconds) override { OfflineEarning::Show(seconds); }
+    void ShowRubyShop() override { RubyShop::Show(); }
 };
 
 }  // namespace

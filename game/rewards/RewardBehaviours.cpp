@@ -8,6 +8,7 @@
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/OfflineEarning.h"
+#include "game/rewards/RubyShop.h"
 #include "game/rewards/SpeedAnimation.h"
 #include "game/rewards/SpeedButton.h"
 #include "game/rewards/SpeedX2Dialog.h"
@@ -27,6 +28,8 @@ void RegisterRewardBehaviours() {
     Templates::RegisterBehaviour<OfflineEarning>("OfflineEarning");
     Templates::RegisterBehaviour<AdButton>("AdButton");
     Templates::RegisterBehaviour<AdButtonInMain>("AdButtonInMain");
+    Templates::RegisterBehaviour<RubyShop>("RubyShop");
+    Templates::RegisterBehaviour<RubyItem>("RubyItem");
 }
 
 void ResetRewardStatics() {

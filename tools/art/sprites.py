@@ -507,6 +507,7 @@ def all_sprites():
     for kind in ICONS:
         out[f"Sprites/Icons/{kind.capitalize()}.svg"] = icon_svg(kind)
     out.update(booster_sprites())
+    out.update(iap_sprites())
     return out
 
 
@@ -571,6 +572,49 @@ def booster_sprites():
         "Sprites/UI/SpeedBanner.svg": speed_banner(),
         "Sprites/UI/TimerBadge.svg": timer_badge(),
     }
+
+
+# ---- ruby shop: product pictures, piles of gems growing with the pack ---------------------------
+
+def _gem(x, y, scale):
+    ol = "#7a0f2d"
+    return group([polygon([(14, 10), (50, 10), (62, 26), (32, 60), (2, 26)], fill="#e11d48",
+                          stroke=ol, stroke_width=3, stroke_linejoin="round"),
+                  polygon([(14, 10), (50, 10), (42, 26), (22, 26)], fill="#fb7185"),
+                  polygon([(2, 26), (22, 26), (32, 60)], fill="#be123c"),
+                  polygon([(22, 26), (42, 26), (32, 60)], fill="#f43f5e"),
+                  polygon([(18, 14), (28, 14), (22, 22)], fill="#ffffff", fill_opacity=0.8)],
+                 transform=f"translate({n(x - 32 * scale)} {n(y - 30 * scale)}) scale({n(scale)})")
+
+
+# Gem positions (centre x, centre y, scale) of each pack on a 220 x 220 picture, back to front.
+IAP_PILES = [
+    [(110, 118, 2.2)],
+    [(82, 122, 1.7), (138, 112, 1.8)],
+    [(70, 132, 1.5), (150, 132, 1.5), (110, 104, 1.8)],
+    [(58, 146, 1.2), (162, 146, 1.2), (84, 120, 1.4), (136, 120, 1.4), (110, 92, 1.6)],
+    [(46, 156, 1.1), (110, 160, 1.1), (174, 156, 1.1), (74, 128, 1.2), (146, 128, 1.2), (96, 98, 1.3),
+     (126, 84, 1.4)],
+    [(40, 164, 1.0), (88, 168, 1.0), (134, 168, 1.0), (180, 164, 1.0), (60, 138, 1.1), (110, 136, 1.1),
+     (160, 138, 1.1), (84, 108, 1.2), (136, 108, 1.2), (110, 78, 1.4)],
+]
+
+
+def iap_image(pack):
+    """The shop picture of pack 1..6: a glow, a soft shadow and a pile of gems."""
+    d = Defs()
+    halo = d.radial([(0, "#fff1f5", 0.95), (0.6, "#fda4af", 0.35), (1, "#fda4af", 0)])
+    body = [circle(110, 110, 108, fill=halo),
+            ellipse(110, 190, 84, 16, fill="#24304a", fill_opacity=0.18)]
+    body += [_gem(x, y, k) for x, y, k in IAP_PILES[pack - 1]]
+    if pack >= 5:
+        body += [star(46, 52, 12, fill="#ffe57a", stroke="#e09a00", stroke_width=2),
+                 star(178, 60, 9, fill="#ffe57a", stroke="#e09a00", stroke_width=2)]
+    return _doc(220, 220, body, d)
+
+
+def iap_sprites():
+    return {f"IAPImage/Diamonds{k}.svg": iap_image(k) for k in range(1, len(IAP_PILES) + 1)}
 
 
 def _close_button():

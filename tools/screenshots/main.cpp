@@ -48,6 +48,7 @@
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/RubyShop.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "host/DesktopHost.h"
 
@@ -338,6 +339,16 @@ bool SpeedBannerShot(const fs::path& work, const std::string& file) {
     return s.Shoot(file);
 }
 
+// The ruby shop over a fresh hangar: the free video and the packaged products.
+bool RubyShopShot(const fs::path& work, const std::string& lang, const std::string& file) {
+    Session s(work, lang);
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(1.0f);
+    game::RubyShop::Show();
+    s.Seconds(1.0f);
+    return s.Shoot(file);
+}
+
 // The account screen over a fresh hangar on one panel; `fill` types into its fields first.
 bool AccountScreen(const fs::path& work, client::ZNPassUIType panel, const std::function<void()>& fill,
                    const std::string& file) {
@@ -465,6 +476,8 @@ int main(int argc, char** argv) {
         {"speed-x2-dialog-fr.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "fr", f); }},
         {"speed-x2-banner.png", [&](const std::string& f) { return SpeedBannerShot(work, f); }},
         {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
+        {"ruby-shop.png", [&](const std::string& f) { return RubyShopShot(work, "en", f); }},
+        {"ruby-shop-zh.png", [&](const std::string& f) { return RubyShopShot(work, "zh", f); }},
         {"account-login.png",
          [&](const std::string& f) {
              return AccountScreen(
