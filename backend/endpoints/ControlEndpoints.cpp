@@ -1,0 +1,38 @@
+#include <memory>
+
+#include "backend/Endpoints.h"
+
+namespace backend {
+
+// Test control, served only when the program runs with --control: sets and lists faults.
+// POST /control/faults {"path": "/api/report/upload", "kind": ..., "delayMs", "text", "times"}
+// (kind "none" clears the path; {"clear": true} clears all); GET /control/faults lists them.
+void RegisterControl(Router& router, Services& services) {
+    router.Post("/control/faults", [&services](const httplib::Request& request, httplib::Response& response) {
+        auto body = framework::JObject::OptParse(request.body, nullptr);
+        if (body && (*body)["clear"]->OptBool(false)) {
+            services.faults.Clear();
+            response.set_content(services.faults.ToJson()->ToString(), "application/json");
+            return;
+        }
+        std::string error;
+        auto path = body ? (*body)["path"]->GetString() : std::nullopt;
+        auto spec = body ? FaultSpec::FromJson(body, error) : std::nullopt;
+        if (!body) error = "the body is not a JSON object";
+        if (body && (!path || path->empty())) error = "\"path\" is missing";
+        if (!spec || !path || path->empty()) {
+            response.status = 400;
+            auto answer = std::make_shared<framework::JObject>();
+            answer->Add("error", error);
+            response.set_content(answer->ToString(), "application/json");
+            return;
+        }
+        services.faults.Set(*path, *spec);
+        response.set_content(services.faults.ToJson()->ToString(), "application/json");
+    });
+    router.Get("/control/faults", [&services](const httplib::Request&, httplib::Response& response) {
+        response.set_content(services.faults.ToJson()->ToString(), "application/json");
+    });
+}
+
+}  // namespace backend
