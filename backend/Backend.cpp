@@ -94,7 +94,7 @@ std::unique_ptr<Backend> Backend::Start(const BackendOptions& options, std::stri
     auto settingsFile =
         options.settingsFile.empty() ? options.dataDir / "settings.json" : options.settingsFile;
     if (!b->_settings.Load(settingsFile, error)) return nullptr;
-    b->_settings.Current(b->_faults);  // the file's faults first, then the command line's
+    b->_settings.Current(b->_faults, now());  // the file's faults first, then the command line's
     for (const auto& [path, spec] : options.faults) b->_faults.Set(path, spec);
 
     b->_services.reset(new Services{*b->_store, b->_settings, b->_faults, now, options.control});
@@ -111,8 +111,11 @@ std::unique_ptr<Backend> Backend::Start(const BackendOptions& options, std::stri
     server.set_write_timeout(10);
     server.set_payload_max_length(8u << 20);
     Backend* raw = b.get();
+    // SO_REUSEADDR only: the library's default adds SO_REUSEPORT, which would let a second back-end
+    // share a port already in use instead of failing to start.
     server.set_socket_options([raw](socket_t sock) {
-        httplib::default_socket_options(sock);
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         raw->_listenSocket = sock;
     });
     b->_router->Mount(server);

@@ -112,9 +112,8 @@ bool SettingsFile::ReadLocked(std::string& error) {
     return true;
 }
 
-Settings SettingsFile::Current(FaultTable& faults) {
+Settings SettingsFile::Current(FaultTable& faults, std::int64_t now) {
     std::lock_guard lock(_mutex);
-    std::time_t now = std::time(nullptr);
     if (!_file.empty() && now != _checked) {
         _checked = now;
         std::error_code ec;

@@ -1,5 +1,5 @@
 #pragma once
-#include <ctime>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -35,8 +35,9 @@ public:
     // Reads the file, writing the default settings first when it does not exist. False (and the
     // reason) when it exists but is malformed or cannot be written.
     bool Load(const std::filesystem::path& file, std::string& error);
-    // The current settings; rereads a changed file first. Faults of a reread file go to `faults`.
-    Settings Current(FaultTable& faults);
+    // The current settings; first rereads the file when it changed and `now` (Unix seconds) is not
+    // the second of the last check. Faults of a reread file go to `faults`.
+    Settings Current(FaultTable& faults, std::int64_t now);
     const std::filesystem::path& Path() const { return _file; }
 
 private:
@@ -52,7 +53,7 @@ private:
     std::filesystem::path _file;
     Settings _settings;
     Stamp _stamp;
-    std::time_t _checked = 0;
+    std::int64_t _checked = 0;
     bool _faultsPending = false;
 };
 

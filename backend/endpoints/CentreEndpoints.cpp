@@ -70,7 +70,7 @@ void RegisterCentre(Router& router, Services& services) {
         auto result = services.store.Upload(std::move(*batch));
         // Not stored: a status the client reads as a failed delivery, so it keeps the file and retries.
         if (!result.ok) return ApiAnswer::Fail("Storage failed: " + result.error, 503);
-        Settings settings = services.settings.Current(services.faults);
+        Settings settings = services.settings.Current(services.faults, services.now());
         auto payload = std::make_shared<JObject>();
         payload->Add("hbTime", settings.hbTime);
         payload->SetToken("config", settings.config->Copy());
@@ -88,7 +88,8 @@ void RegisterCentre(Router& router, Services& services) {
     });
     // The feedback red dot, as the operator set it.
     router.Api("Feedback.RedPoint", [&services](const JObjectPtr&, const RequestContext&) {
-        return ApiAnswer::Ok(framework::JToken::Create(services.settings.Current(services.faults).redPoint));
+        return ApiAnswer::Ok(
+            framework::JToken::Create(services.settings.Current(services.faults, services.now()).redPoint));
     });
 }
 
