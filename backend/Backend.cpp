@@ -1,5 +1,7 @@
 #include "backend/Backend.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -116,6 +118,8 @@ std::unique_ptr<Backend> Backend::Start(const BackendOptions& options, std::stri
     server.set_socket_options([raw](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        // Accepted sockets inherit it: an answer written in pieces is not held back by Nagle.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         raw->_listenSocket = sock;
     });
     b->_router->Mount(server);
