@@ -20,7 +20,7 @@ constexpr KindName kKinds[] = {
     {FaultSpec::Kind::None, "none"},         {FaultSpec::Kind::Delay, "delay"},
     {FaultSpec::Kind::Http500, "http500"},   {FaultSpec::Kind::Malformed, "malformed"},
     {FaultSpec::Kind::Error, "error"},       {FaultSpec::Kind::Reset, "reset"},
-    {FaultSpec::Kind::Truncate, "truncate"},
+    {FaultSpec::Kind::Truncate, "truncate"}, {FaultSpec::Kind::Oversize, "oversize"},
 };
 
 std::optional<FaultSpec::Kind> KindOf(std::string_view name) {
@@ -74,6 +74,15 @@ std::optional<FaultSpec> FaultSpec::FromJson(const JTokenPtr& json, std::string&
         }
         spec.text = text->AsString();
     }
+    auto bytes = (*object)["bytes"];
+    if (bytes->IsValid() || spec.kind == Kind::Oversize) {
+        auto n = bytes->GetLong();
+        if (!bytes->IsNumber() || !n || *n < 0 || *n > kMaxBytes) {
+            error = "fault \"bytes\" is a size from 0 to " + std::to_string(kMaxBytes);
+            return std::nullopt;
+        }
+        spec.bytes = *n;
+    }
     auto times = (*object)["times"];
     if (times->IsValid()) {
         auto n = times->GetLong();
@@ -105,6 +114,14 @@ std::optional<FaultSpec> FaultSpec::FromText(std::string_view text, std::string&
             return std::nullopt;
         }
         spec.delayMs = ms;
+    } else if (spec.kind == Kind::Oversize) {
+        long long n = -1;
+        auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
+        if (ec != std::errc() || end != arg.data() + arg.size() || n < 0 || n > kMaxBytes) {
+            error = "oversize takes a size in bytes up to " + std::to_string(kMaxBytes) + ": oversize:BYTES";
+            return std::nullopt;
+        }
+        spec.bytes = n;
     } else {
         spec.text = std::string(arg);
     }
@@ -117,15 +134,19 @@ JObjectPtr FaultSpec::ToJson() const {
     out->Add("delayMs", delayMs);
     out->Add("text", text);
     out->Add("times", times);
+    out->Add("bytes", static_cast<long long>(bytes));
     return out;
 }
 
-void FaultTable::Set(const std::string& path, const FaultSpec& spec) {
+bool FaultTable::Set(const std::string& path, const FaultSpec& spec) {
     std::lock_guard lock(_mutex);
-    if (spec.kind == FaultSpec::Kind::None || spec.times == 0)
+    if (spec.kind == FaultSpec::Kind::None || spec.times == 0) {
         _faults.erase(path);
-    else
-        _faults[path] = spec;
+        return true;
+    }
+    if (_faults.size() >= kMaxPaths && !_faults.contains(path)) return false;
+    _faults[path] = spec;
+    return true;
 }
 
 void FaultTable::Clear() {

@@ -99,6 +99,26 @@ void TruncateAnswer(httplib::Response& response) {
                                   });
 }
 
+// An answer of `bytes` bytes that is one JSON object, {"P":{"pad":"xx…"}}, made piece by piece so
+// its size costs no memory here.
+void OversizeAnswer(httplib::Response& response, std::int64_t bytes) {
+    static const std::string head = "{\"P\":{\"pad\":\"", tail = "\"}}";
+    size_t total = std::max<size_t>(static_cast<size_t>(bytes), head.size() + tail.size());
+    response.status = 200;
+    response.set_content_provider(
+        total, kJson, [total](size_t offset, size_t length, httplib::DataSink& sink) {
+            char chunk[16384];
+            size_t n = std::min(length, sizeof chunk);
+            for (size_t i = 0; i < n; ++i) {
+                size_t at = offset + i;
+                chunk[i] = at < head.size()            ? head[at]
+                           : at >= total - tail.size() ? tail[at - (total - tail.size())]
+                                                       : 'x';
+            }
+            return sink.write(chunk, n);
+        });
+}
+
 }  // namespace
 
 Router::Router(FaultTable& faults, std::function<std::int64_t()> now)
@@ -199,6 +219,9 @@ PageHandler Router::Guard(PageHandler handler) {
                     handler(request, response);
                     TruncateAnswer(response);
                     return;
+                case FaultSpec::Kind::Oversize:
+                    OversizeAnswer(response, fault->bytes);
+                    return;
             }
         };
 }
@@ -224,10 +247,15 @@ void Router::Mount(httplib::Server& server) {
     }
     server.set_error_handler([](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty() || response.has_header("Content-Length")) return;
+        // The library's own refusals (unknown path, body too large, malformed request) arrive here
+        // without a body.
+        std::string text = response.status == 404   ? "No such request: " + request.path
+                           : response.status == 413 ? std::string("Request body too large")
+                                                    : "HTTP " + std::to_string(response.status);
         if (request.path.rfind("/api/", 0) == 0)
-            response.set_content(Envelope::Error("No such request: " + request.path), kJson);
+            response.set_content(Envelope::Error(text), kJson);
         else
-            response.set_content(std::to_string(response.status) + " " + request.path + "\n", "text/plain");
+            response.set_content(text + "\n", "text/plain");
     });
     server.set_exception_handler(
         [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {

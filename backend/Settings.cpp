@@ -54,6 +54,10 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
             error = "\"faults\" is an object of request paths";
             return std::nullopt;
         }
+        if (faults->Count() > static_cast<int>(FaultTable::kMaxPaths)) {
+            error = "\"faults\" names more than " + std::to_string(FaultTable::kMaxPaths) + " paths";
+            return std::nullopt;
+        }
         for (const auto& [path, value] : *faults->AsObject()) {
             auto spec = FaultSpec::FromJson(value, error);
             if (!spec) {

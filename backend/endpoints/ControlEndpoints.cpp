@@ -27,7 +27,13 @@ void RegisterControl(Router& router, Services& services) {
             response.set_content(answer->ToString(), "application/json");
             return;
         }
-        services.faults.Set(*path, *spec);
+        if (!services.faults.Set(*path, *spec)) {
+            response.status = 400;
+            auto answer = std::make_shared<framework::JObject>();
+            answer->Add("error", "too many faults: clear some first");
+            response.set_content(answer->ToString(), "application/json");
+            return;
+        }
         response.set_content(services.faults.ToJson()->ToString(), "application/json");
     });
     router.Get("/control/faults", [&services](const httplib::Request&, httplib::Response& response) {

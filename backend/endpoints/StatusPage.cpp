@@ -77,7 +77,7 @@ std::string StatusHtml(const StoreStatus& s, std::int64_t now) {
          "th,td{padding:.35em .8em;text-align:left;border-bottom:1px solid #e3e7ec;white-space:nowrap}\n"
          "th{background:#2b5d8a;color:#fff;font-weight:600}\n"
          "td.n{text-align:right;font-variant-numeric:tabular-nums}\n"
-         "code{font-size:.95em}\n</style>\n</head>\n<body>\n";
+         "code{font-size:.95em}\n.wide{overflow-x:auto;max-width:100%}\n</style>\n</head>\n<body>\n";
     h += "<h1>Hangar Merge development back-end</h1>\n";
     h += "<p class=\"muted\">Read-only status at " + Time(now) + " UTC; refreshes every 5 seconds.</p>\n";
     h += "<div class=\"cards\">\n";
@@ -116,13 +116,15 @@ std::string StatusHtml(const StoreStatus& s, std::int64_t now) {
     if (s.lastSessions.empty()) {
         h += "<p class=\"muted\">None yet.</p>\n";
     } else {
-        h += "<table>\n<tr><th>session</th><th>device</th><th>user</th><th>name</th><th>version</th>"
+        h += "<div "
+             "class=\"wide\"><table>\n<tr><th>session</th><th>device</th><th>user</th><th>name</"
+             "th><th>version</th>"
              "<th>opened</th><th>closed</th><th>last heartbeat</th><th>events</th><th>heartbeats</th></tr>\n";
         for (const auto& r : s.lastSessions)
             h += "<tr><td><code>" + HtmlEscape(r.sid) + "</code></td>" + Cell(r.udid) + Cell(r.uid) +
                  Cell(r.name) + Cell(r.pkgVersion) + Cell(Time(r.opened)) + Cell(Time(r.closed)) +
                  Cell(Time(r.lastAlive)) + Number(r.entries) + Number(r.alives) + "</tr>\n";
-        h += "</table>\n";
+        h += "</table></div>\n";
     }
     h += "<p class=\"muted\">Machine-readable: <a href=\"/status.json\">/status.json</a></p>\n";
     h += "</body>\n</html>\n";

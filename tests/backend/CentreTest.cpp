@@ -161,6 +161,8 @@ TEST_F(CentreTest, BadBodiesGetAnErrorAnswerAndTheServerGoesOn) {
          "\"logs\" is not an array"},
         {"alive without session", "/api/report/alive", backend::Envelope::EncodeRequest(params("{}")),
          "deflate", 400, "\"sessionId\" is missing"},
+        {"body over the size limit", "/api/report/upload", std::string(9u << 20, 'z'), "deflate", 413,
+         "Request body too large"},
         {"unknown request", "/api/report/nothing", backend::Envelope::EncodeRequest(params("{}")), "deflate",
          404, "No such request: /api/report/nothing"},
     };

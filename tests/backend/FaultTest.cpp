@@ -69,6 +69,20 @@ TEST_F(FaultTest, EachKindReachesTheClientAsItsFailure) {
     }
 }
 
+TEST_F(FaultTest, OversizeAnswersOneJsonObjectOfTheAskedSize) {
+    std::string error;
+    auto spec = FaultSpec::FromText("oversize:300000", error);
+    ASSERT_TRUE(spec) << error;
+    backend->faults().Set("/api/report/upload", *spec);
+    auto reply = Post("/api/report/upload", OneEntry(1));
+    ASSERT_TRUE(reply.answered);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body.size(), 300000u);
+    ASSERT_TRUE(reply.json);
+    EXPECT_EQ((*reply.json)["P"]->Get("pad")->OptString().size(), 300000u - 16u);
+    EXPECT_EQ(Entries(), 0);
+}
+
 TEST_F(FaultTest, DelayOutlastsAShortClientTimeoutThenAnswersNormally) {
     backend->faults().Set("/api/report/upload", Fault(Kind::Delay, "", 1, 1500));
     auto slow = PostRaw("/api/report/upload", backend::Envelope::EncodeRequest(OneEntry(1)), "deflate", 200);
@@ -139,7 +153,8 @@ TEST_F(FaultTest, ControlRouteIsAbsentUnlessAskedFor) {
 
 TEST(FaultSpecTest, MalformedSpecsAreRefusedWithAReason) {
     std::string error;
-    for (const char* text : {"", "explode", "delay", "delay:-1", "delay:10s", "delay:9999999"}) {
+    for (const char* text : {"", "explode", "delay", "delay:-1", "delay:10s", "delay:9999999", "oversize",
+                             "oversize:2000000000"}) {
         error.clear();
         EXPECT_FALSE(FaultSpec::FromText(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
@@ -152,7 +167,8 @@ TEST(FaultSpecTest, MalformedSpecsAreRefusedWithAReason) {
     EXPECT_EQ(message->text, "a:b");
     for (const char* json :
          {R"([])", R"({})", R"({"kind":"reset","delayMs":"1"})", R"({"kind":"reset","times":1.5e20})",
-          R"({"kind":"error","text":5})", R"({"kind":1})"}) {
+          R"({"kind":"error","text":5})", R"({"kind":1})", R"({"kind":"oversize"})",
+          R"({"kind":"oversize","bytes":-1})"}) {
         error.clear();
         EXPECT_FALSE(FaultSpec::FromJson(framework::JToken::Parse(json), error)) << json;
         EXPECT_FALSE(error.empty()) << json;
