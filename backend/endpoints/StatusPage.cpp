@@ -131,7 +131,28 @@ std::string StatusHtml(const StoreStatus& s, std::int64_t now) {
     return h;
 }
 
+std::string FeedbackHtml(std::string_view appId, std::string_view udid, std::string_view uid) {
+    std::string h =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<title>Feedback</title>\n<style>body{font-family:system-ui,sans-serif;margin:2em;"
+        "color:#1d2733;background:#f4f6f9}td,th{padding:.3em .8em;text-align:left}</style>\n"
+        "</head>\n<body>\n<h1>Feedback</h1>\n"
+        "<p>The development back-end keeps no feedback; this page shows who opened it.</p>\n<table>\n";
+    h += "<tr><th>app</th><td>" + HtmlEscape(appId) + "</td></tr>\n";
+    h += "<tr><th>device</th><td>" + HtmlEscape(udid) + "</td></tr>\n";
+    h += "<tr><th>user</th><td>" + HtmlEscape(uid) + "</td></tr>\n";
+    h += "</table>\n</body>\n</html>\n";
+    return h;
+}
+
 void RegisterStatusPage(Router& router, Services& services) {
+    // The game's feedback link: /feedback?appId=…&udid=…&uid=…
+    router.Get("/feedback", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(FeedbackHtml(request.get_param_value("appId"), request.get_param_value("udid"),
+                                          request.get_param_value("uid")),
+                             "text/html; charset=utf-8");
+    });
     router.Get("/", [&services](const httplib::Request&, httplib::Response& response) {
         response.set_content(StatusHtml(services.store.Status(kRecentRows), services.now()),
                              "text/html; charset=utf-8");

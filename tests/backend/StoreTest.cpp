@@ -91,5 +91,16 @@ TEST_F(StoreTest, StatusPageShowsCountsAndEscapesEveryStoredText) {
         R"("schemaVersion":1})");
 }
 
+TEST_F(StoreTest, FeedbackPageShowsWhoOpenedItEscaped) {
+    auto page = Get("/feedback?appId=hm&udid=dev%3Cb%3E&uid=%22%3E%3Cscript%3E");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<td>hm</td>"), std::string::npos) << page.body;
+    EXPECT_NE(page.body.find("<td>dev&lt;b&gt;</td>"), std::string::npos) << page.body;
+    EXPECT_NE(page.body.find("<td>&quot;&gt;&lt;script&gt;</td>"), std::string::npos) << page.body;
+    EXPECT_EQ(page.body.find("<script>"), std::string::npos);
+    // Before the centre starts the link carries only the user id.
+    EXPECT_EQ(Get("/feedback?uid=u1").status, 200);
+}
+
 }  // namespace
 }  // namespace backendtest
