@@ -43,7 +43,8 @@ bool Endpoint(const sockaddr_storage& a, std::string& ip, int& port) {
 
 // The connected socket a request arrived on: the one whose peer is the request's remote end and
 // whose local port is the request's local port. The worker answering the request owns it, so it
-// stays open while the handler runs. -1 when not found.
+// stays open while the handler runs; other descriptors (some may be closing on other threads) are
+// only looked at, never changed. -1 when not found.
 int RequestSocket(const httplib::Request& request) {
     DIR* dir = opendir("/proc/self/fd");
     if (!dir) return -1;
