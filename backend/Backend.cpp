@@ -99,8 +99,9 @@ std::unique_ptr<Backend> Backend::Start(const BackendOptions& options, std::stri
     b->_settings.Current(b->_faults, now());  // the file's faults first, then the command line's
     for (const auto& [path, spec] : options.faults) b->_faults.Set(path, spec);
 
-    b->_services.reset(new Services{*b->_store, b->_settings, b->_faults, now, options.control});
-    b->_router = std::make_unique<Router>(b->_faults, now);
+    RequestLog* requests = options.control ? &b->_requests : nullptr;
+    b->_services.reset(new Services{*b->_store, b->_settings, b->_faults, now, options.control, requests});
+    b->_router = std::make_unique<Router>(b->_faults, now, requests);
     RegisterEndpoints(*b->_router, *b->_services);
 
     b->_server = std::make_unique<httplib::Server>();

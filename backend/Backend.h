@@ -67,6 +67,7 @@ private:
     BackendOptions _options;
     std::filesystem::path _databasePath;
     FaultTable _faults;
+    RequestLog _requests;
     SettingsFile _settings;
     std::unique_ptr<Store> _store;
     std::unique_ptr<Services> _services;

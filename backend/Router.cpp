@@ -122,8 +122,8 @@ void OversizeAnswer(httplib::Response& response, std::int64_t bytes) {
 
 }  // namespace
 
-Router::Router(FaultTable& faults, std::function<std::int64_t()> now)
-    : _faults(faults), _now(std::move(now)) {}
+Router::Router(FaultTable& faults, std::function<std::int64_t()> now, RequestLog* requests)
+    : _faults(faults), _now(std::move(now)), _requests(requests) {}
 
 std::string Router::ApiPath(std::string_view name) {
     std::string path = "/api/";
@@ -181,6 +181,9 @@ void Router::AnswerApi(const ApiHandler& handler, const httplib::Request& reques
 PageHandler Router::Guard(PageHandler handler) {
     return
         [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+            if (_requests && request.path.rfind("/control/", 0) != 0)
+                _requests->Record(request.path, BodyEncoding(request),
+                                  request.get_header_value("Content-Type"), request.body);
             auto fault = _faults.Take(request.path);
             if (!fault) {
                 handler(request, response);

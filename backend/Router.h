@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/Faults.h"
+#include "backend/RequestLog.h"
 #include "framework/json/JToken.h"
 
 namespace backend {
@@ -38,7 +39,8 @@ using PageHandler = std::function<void(const httplib::Request&, httplib::Respons
 // each behind the fault table.
 class Router {
 public:
-    Router(FaultTable& faults, std::function<std::int64_t()> now);
+    // With a request log, every routed request is recorded there before anything else happens.
+    Router(FaultTable& faults, std::function<std::int64_t()> now, RequestLog* requests = nullptr);
 
     // The path of an envelope request: "/api/" + the name in lower case with "." as "/".
     static std::string ApiPath(std::string_view name);
@@ -65,6 +67,7 @@ private:
 
     FaultTable& _faults;
     std::function<std::int64_t()> _now;
+    RequestLog* _requests;
     std::vector<Route> _routes;
     std::vector<std::string> _apiPaths;
 };

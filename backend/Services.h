@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "backend/Faults.h"
+#include "backend/RequestLog.h"
 #include "backend/Settings.h"
 #include "backend/Store.h"
 
@@ -17,6 +18,8 @@ struct Services {
     std::function<std::int64_t()> now;
     // Serves the test control routes (/control/...).
     bool control = false;
+    // The last request of each path; kept only with control on.
+    RequestLog* requests = nullptr;
 };
 
 }  // namespace backend

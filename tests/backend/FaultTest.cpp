@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "backend/CommandLine.h"
+#include "engine/crypto/Crypto.h"
 #include "tests/backend/BackendFixture.h"
 
 namespace backendtest {
@@ -141,6 +142,36 @@ TEST_F(FaultTest, SettingsFileCommandLineAndControlRouteSelectFaults) {
     ASSERT_TRUE(clear);
     EXPECT_EQ(clear->body, "{}");
     EXPECT_EQ(Get("/").status, 200);
+}
+
+TEST_F(FaultTest, ControlRouteGivesTheLastRequestOfAPathByteForByte) {
+    backend::BackendOptions options;
+    options.control = true;
+    StartBackend(options);
+    httplib::Client control("127.0.0.1", backend->Port());
+    auto none = control.Get("/control/request?path=/api/report/upload");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->status, 404);
+
+    std::string body = backend::Envelope::EncodeRequest(OneEntry(7));
+    ASSERT_EQ(PostRaw("/api/report/upload", body).status, 200);
+    ASSERT_EQ(PostRaw("/api/report/upload", "not deflate").status, 400);
+    auto last = control.Get("/control/request?path=/api/report/upload");
+    ASSERT_TRUE(last);
+    auto json = JObject::OptParse(last->body, nullptr);
+    ASSERT_TRUE(json) << last->body;
+    EXPECT_EQ((*json)["count"]->OptInt(0), 2);
+    EXPECT_EQ((*json)["body"]->OptString(), engine::Base64::Encode("not deflate"));
+    EXPECT_TRUE((*json)["inflated"]->IsNull());
+
+    ASSERT_EQ(PostRaw("/api/report/upload", body).status, 200);
+    json = JObject::OptParse(control.Get("/control/request?path=/api/report/upload")->body, nullptr);
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["encoding"]->OptString(), "deflate");
+    EXPECT_EQ((*json)["contentType"]->OptString(), "application/json");
+    EXPECT_EQ(engine::Base64::Decode((*json)["body"]->OptString()).value_or(""), body);
+    EXPECT_EQ((*json)["inflated"]->OptString(),
+              R"({"P":{"logs":[{"type":"open","sid":"s7","time":7}],"time":7}})");
 }
 
 TEST_F(FaultTest, ControlRouteIsAbsentUnlessAskedFor) {
