@@ -21,10 +21,9 @@ target_link_libraries(hm_platform_libs INTERFACE
   PkgConfig::PUGIXML PkgConfig::QRENCODE PkgConfig::PCRE2 Threads::Threads)
 add_library(hm::platform_libs ALIAS hm_platform_libs)
 
-if(HM_TESTS OR HM_BENCH)
-  # Loopback HTTP peers for the web tests and benchmarks only; the product speaks HTTP through libcurl.
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
+# HTTP server side: the development back-end and the loopback peers of tests and benchmarks. The game
+# itself speaks HTTP through libcurl.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(HM_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

@@ -1,0 +1,11 @@
+#include "backend/Endpoints.h"
+
+namespace backend {
+
+void RegisterEndpoints(Router& router, Services& services) {
+    RegisterCentre(router, services);
+    RegisterStatusPage(router, services);
+    if (services.control) RegisterControl(router, services);
+}
+
+}  // namespace backend
