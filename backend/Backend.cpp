@@ -100,7 +100,9 @@ std::unique_ptr<Backend> Backend::Start(const BackendOptions& options, std::stri
     for (const auto& [path, spec] : options.faults) b->_faults.Set(path, spec);
 
     RequestLog* requests = options.control ? &b->_requests : nullptr;
-    b->_services.reset(new Services{*b->_store, b->_settings, b->_faults, now, options.control, requests});
+    b->_services.reset(
+        new Services{*b->_store, b->_settings, b->_faults, now, options.control, requests,
+                     options.patchDir.empty() ? options.dataDir / "patches" : options.patchDir});
     b->_router = std::make_unique<Router>(b->_faults, now, requests);
     RegisterEndpoints(*b->_router, *b->_services);
 

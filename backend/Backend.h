@@ -25,6 +25,8 @@ struct BackendOptions {
     std::filesystem::path dataDir;
     // Empty: dataDir/settings.json.
     std::filesystem::path settingsFile;
+    // The hot-update patch set (index.json, files/); empty: dataDir/patches.
+    std::filesystem::path patchDir;
     // Faults set at start, after those of the settings file.
     std::vector<std::pair<std::string, FaultSpec>> faults;
     bool control = false;

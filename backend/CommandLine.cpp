@@ -32,6 +32,8 @@ std::string CommandLine::Usage() {
            "  --host ADDR       address to listen on (default 127.0.0.1)\n"
            "  --data-dir DIR    database and settings (default $XDG_DATA_HOME/hangar-merge-backend)\n"
            "  --settings FILE   settings file (default DIR/settings.json, written when missing)\n"
+           "  --patches DIR     the hot-update patch set (index.json and files/, made by\n"
+           "                    tools/patch/make_patch.py; default DIR/patches)\n"
            "  --fault PATH=KIND[:ARG]\n"
            "                    misbehave on a request path (\"*\": every path); KIND is delay:MS,\n"
            "                    http500, malformed[:BODY], error[:TEXT], reset, truncate or\n"
@@ -73,6 +75,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir takes a directory");
             out.options.dataDir = v;
+        } else if (a == "--patches") {
+            if (!value(v) || v.empty()) return fail("--patches takes a folder");
+            out.options.patchDir = v;
         } else if (a == "--settings") {
             if (!value(v) || v.empty()) return fail("--settings takes a file");
             out.options.settingsFile = v;

@@ -5,6 +5,7 @@ namespace backend {
 void RegisterEndpoints(Router& router, Services& services) {
     RegisterCentre(router, services);
     RegisterStatusPage(router, services);
+    RegisterUpdate(router, services);
     if (services.control) RegisterControl(router, services);
 }
 

@@ -12,5 +12,6 @@ void RegisterEndpoints(Router& router, Services& services);
 void RegisterCentre(Router& router, Services& services);
 void RegisterStatusPage(Router& router, Services& services);
 void RegisterControl(Router& router, Services& services);
+void RegisterUpdate(Router& router, Services& services);
 
 }  // namespace backend

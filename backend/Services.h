@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 
 #include "backend/Faults.h"
@@ -20,6 +21,9 @@ struct Services {
     bool control = false;
     // The last request of each path; kept only with control on.
     RequestLog* requests = nullptr;
+    // The hot-update patch set served by the update check: index.json and files/ (made by
+    // tools/patch/make_patch.py).
+    std::filesystem::path patchDir;
 };
 
 }  // namespace backend
