@@ -6,6 +6,7 @@ void RegisterEndpoints(Router& router, Services& services) {
     RegisterCentre(router, services);
     RegisterStatusPage(router, services);
     RegisterUpdate(router, services);
+    RegisterOrders(router, services);
     if (services.control) RegisterControl(router, services);
 }
 

@@ -13,5 +13,6 @@ void RegisterCentre(Router& router, Services& services);
 void RegisterStatusPage(Router& router, Services& services);
 void RegisterControl(Router& router, Services& services);
 void RegisterUpdate(Router& router, Services& services);
+void RegisterOrders(Router& router, Services& services);
 
 }  // namespace backend

@@ -48,6 +48,20 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
         }
         out.redPoint = red->AsBool();
     }
+    auto products = (*top)["products"];
+    if (products->IsValid()) {
+        if (!products->IsArray()) {
+            error = "\"products\" is an array of order objects";
+            return std::nullopt;
+        }
+        for (const auto& p : products->AsArray()->Items()) {
+            if (!p->IsObject() || !(*p)["id"]->GetInt()) {
+                error = "every product is an object with an integer \"id\"";
+                return std::nullopt;
+            }
+        }
+        out.products = products->AsArray();
+    }
     auto faults = (*top)["faults"];
     if (faults->IsValid()) {
         if (!faults->IsObject()) {

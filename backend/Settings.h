@@ -19,6 +19,9 @@ struct Settings {
     framework::JObjectPtr config = std::make_shared<framework::JObject>();
     // The feedback red-dot state.
     bool redPoint = false;
+    // The store's products ("Order.GetList"): order objects {"id", "name", "payload", "info",
+    // "usPrice", "cnPrice", "order", "googlePlayID"}; null: the built-in catalogue.
+    framework::JArrayPtr products;
     std::map<std::string, FaultSpec> faults;
 
     // Parses the file's text; nothing (and the reason in error) when it is not a valid settings object.

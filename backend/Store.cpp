@@ -47,6 +47,20 @@ CREATE TABLE uploads(
   entries INTEGER NOT NULL,
   stored INTEGER NOT NULL);
 )sql",
+    // 2: purchase orders: created by the game, paid by the store, their goods delivered once.
+    R"sql(
+CREATE TABLE orders(
+  order_id TEXT PRIMARY KEY,
+  product_id INTEGER NOT NULL,
+  udid TEXT NOT NULL,
+  uid TEXT NOT NULL DEFAULT '',
+  count INTEGER NOT NULL,
+  payload TEXT NOT NULL,
+  created INTEGER NOT NULL,
+  paid INTEGER,
+  delivered INTEGER);
+CREATE INDEX orders_undelivered ON orders(udid, delivered);
+)sql",
 };
 constexpr int kMigrationCount = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));
 
@@ -216,6 +230,14 @@ UploadResult Store::Upload(UploadBatch batch) {
     return Submit(std::move(job));
 }
 
+bool Store::Write(std::function<bool(sqlite3*, std::string&)> write, std::string& error) {
+    Job job;
+    job.write = std::move(write);
+    UploadResult r = Submit(std::move(job));
+    error = r.error;
+    return r.ok;
+}
+
 bool Store::Alive(const std::string& sid, std::int64_t now) {
     Job job;
     job.aliveSid = sid;
@@ -243,6 +265,8 @@ void Store::WriterLoop() {
         for (size_t i = 0; ok && i < jobs.size(); ++i) {
             if (jobs[i].upload) {
                 results[i] = WriteUpload(*jobs[i].upload);
+            } else if (jobs[i].write) {
+                results[i].ok = jobs[i].write(_writeDb, results[i].error);
             } else {
                 results[i].ok = WriteAlive(jobs[i].aliveSid, jobs[i].aliveTime);
                 if (!results[i].ok) results[i].error = sqlite3_errmsg(_writeDb);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,9 @@ public:
     // Counts a heartbeat of the session (creating it when unknown); blocks until committed.
     bool Alive(const std::string& sid, std::int64_t now);
     StoreStatus Status(int recent);
+    // Runs write on the writer thread inside its transaction (shared with other queued writes);
+    // write returns false with a reason to fail the whole commit. Blocks until committed.
+    bool Write(std::function<bool(sqlite3*, std::string& error)> write, std::string& error);
     std::int64_t CountEntries();
 
     // Writes waiting for the writer at most; a caller beyond it waits for room.
@@ -92,6 +96,7 @@ private:
         std::optional<UploadBatch> upload;
         std::string aliveSid;
         std::int64_t aliveTime = 0;
+        std::function<bool(sqlite3*, std::string&)> write;
         std::promise<UploadResult> done;
     };
     Store() = default;
