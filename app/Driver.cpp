@@ -163,6 +163,8 @@ JObjectPtr Driver::Boot() {
         error = engine::PlayerPrefs::Problem() + "; progress is not being saved (memory only)";
     }
     if (!stored) o->Add("warning", error);
+    if (std::string restored = engine::PlayerPrefs::RestoredFrom(); !restored.empty())
+        o->Add("restored", restored);
     if (!Interactive())
         o->Add("error",
                "the hangar screen did not start within " + std::to_string(STARTUP_FRAMES) + " frames");

@@ -200,12 +200,19 @@ bool GameApp::Start(std::string& error) {
     _started = true;
     bool stored = engine::PlayerPrefs::Open(_settings.dataDir);
     if (!stored) error = engine::PlayerPrefs::Problem() + "; progress is not being saved (memory only)";
+    _toldRestored = engine::PlayerPrefs::RestoredFrom().empty();
+    if (stored) engine::PlayerPrefs::Backup();
     if (_settings.lang) framework::PlayerPrefsAES::SetString("lang", *_settings.lang);
     _engine->scenes().LoadScene(FIRST_SCENE);
     return stored;
 }
 
 void GameApp::NoticeStore() {
+    if (!_toldRestored && game::HomeController::Ins) {
+        _toldRestored = true;
+        game::HomeController::Ins->seams().Presentation().ShowToast(
+            framework::LocalizedUtil::t("ProgressRestored"));
+    }
     if (engine::PlayerPrefs::Saving()) {
         _toldNotSaving = false;
     } else if (!_toldNotSaving && game::HomeController::Ins) {
@@ -218,6 +225,11 @@ void GameApp::NoticeStore() {
 void GameApp::Step(float dt) {
     if (_quit) return;
     _engine->Step(dt);
+    _sinceBackup += dt;
+    if (_sinceBackup >= BACKUP_INTERVAL) {
+        _sinceBackup = 0.0;
+        if (engine::PlayerPrefs::Saving()) engine::PlayerPrefs::Backup();
+    }
 }
 
 void GameApp::Pause(bool paused) {
