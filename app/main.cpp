@@ -12,6 +12,7 @@
 #include "app/FileLog.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/ProgressFile.h"
 #include "app/ServiceSettings.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -137,6 +138,15 @@ int main(int argc, char** argv) {
     engine::Log::Info("hangar-merge " HM_VERSION " starting; data in " + settings.dataDir.string());
     if (locked == app::DataDirLock::Result::Unavailable)
         engine::Log::Warning(lockProblem + "; running unguarded");
+    if (options.exportFile || options.importFile) {
+        std::string message;
+        const bool ok = options.exportFile
+                            ? app::ProgressFile::Export(settings.dataDir, *options.exportFile, message)
+                            : app::ProgressFile::Import(settings.dataDir, *options.importFile, message);
+        (ok ? std::cout : std::cerr) << "hangar-merge: " << message << "\n";
+        engine::Log::Info(message);
+        return ok ? app::EXIT_OK : app::EXIT_FAILURE_RUN;
+    }
     settings.services = app::ServiceSettings(settings.dataDir, options.backend);
     return options.headless ? RunHeadless(options, std::move(settings)) : RunWindow(std::move(settings));
 }

@@ -745,7 +745,13 @@ bool PlayerPrefs::ReplaceAll(const std::vector<Item>& items) {
     for (const Item& item : items) std::visit([&](const auto& v) { Put(item.key, v); }, item.value);
     Store& s = S();
     if (!s.db) return false;
-    return Commit(s, s.openWaitMs) && Sync(s);
+    if (Commit(s, s.openWaitMs)) return Sync(s);
+    s.values.clear();
+    s.dirty.clear();
+    s.clearAll = false;
+    Map<Entry> loaded;
+    if (!Scan(s.db, s.values, false, loaded)) s.values.merge(loaded);
+    return false;
 }
 
 }  // namespace engine

@@ -97,8 +97,8 @@ public:
 
     // Every present key with its value, in key order.
     static std::vector<Item> All();
-    // Replaces every key by items in one commit, synced; false (the writes stay pending) when the
-    // commit fails.
+    // Replaces every key by items in one commit, synced. False when the commit fails: the store then
+    // holds again what its database holds, and nothing is left pending.
     static bool ReplaceAll(const std::vector<Item>& items);
 };
 
