@@ -76,6 +76,7 @@ void GameApp::ResetProcessState() {
 GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio)
     : _settings(std::move(settings)), _audio(std::move(audio)) {
     ResetProcessState();
+    if (!_settings.assets.empty()) engine::ResourceLoader::SetPackagedRoot(_settings.assets.string());
     client::ServiceBases::Install(_settings.services);
     // Hot update downloads into the data directory's "Update" folder, which resources then read
     // before the packaged ones; with it off no downloaded file is ever read.

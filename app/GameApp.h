@@ -33,6 +33,8 @@ class MenuStack final : public framework::UIMod<MenuStack> {};
 struct GameSettings {
     // The data directory (the preference store database lives here); must exist.
     std::filesystem::path dataDir;
+    // The packaged assets folder; empty: the resource loader's default (the source tree).
+    std::filesystem::path assets;
     // A language name to start in; stored as the language choice before the first scene starts.
     std::optional<std::string> lang;
     uint32_t seed = engine::Random::DEFAULT_SEED;

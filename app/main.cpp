@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/ProgressFile.h"
 #include "app/ServiceSettings.h"
+#include "app/Simulator.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -97,6 +98,47 @@ int RefuseSecondInstance(const app::GameSettings& settings, const std::string& m
     return app::EXIT_FAILURE_RUN;
 }
 
+// --simulate: a fresh game in a temporary data directory (the player's data is never touched), the
+// CSV written under a temporary name and renamed when the run is complete.
+int RunSimulation(const app::Options& options) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+    app::Simulator::Settings sim;
+    sim.hours = *options.simulateHours;
+    sim.strategy = app::Simulator::ParseStrategy(options.strategy.value_or("greedy")).value();
+    sim.seed = options.seed.value_or(engine::Random::DEFAULT_SEED);
+    if (options.assets) sim.assets = *options.assets;
+    const std::filesystem::path csv = *options.csv;
+    std::filesystem::path tmp = csv;
+    tmp += ".tmp";
+    std::string error;
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            std::cerr << "hangar-merge: cannot write " << tmp.string() << "\n";
+            return app::EXIT_FAILURE_RUN;
+        }
+        ok = app::Simulator::Run(sim, out, error);
+        out.flush();
+        if (ok && !out) {
+            ok = false;
+            error = "cannot write " + tmp.string();
+        }
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, csv, ec);
+    if (ok && ec) {
+        ok = false;
+        error = "cannot write " + csv.string() + ": " + ec.message();
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        std::cerr << "hangar-merge: simulation failed: " << error << "\n";
+        return app::EXIT_FAILURE_RUN;
+    }
+    return app::EXIT_OK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +155,7 @@ int main(int argc, char** argv) {
         std::cout << app::Options::VersionLine() << "\n";
         return app::EXIT_OK;
     }
+    if (options.simulateHours) return RunSimulation(options);
     app::GameSettings settings;
     settings.dataDir = app::DataDir::Resolve(options.dataDir);
     std::string error;
