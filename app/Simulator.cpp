@@ -131,7 +131,10 @@ public:
         if (!MergeAll(d)) return false;
         bool sold = false;
         if (!SellForBetter(d, sold) || (sold && !(d = Dump()))) return false;
-        return TakeOff(d) && BuyAll(d);
+        // What was bought merges and flies in the same look.
+        bool bought = false;
+        if (!BuyAll(d, bought) || (bought && !MergeAll(d))) return false;
+        return TakeOff(d);
     }
 
 private:
@@ -214,9 +217,9 @@ private:
         return true;
     }
 
-    // Buys while the offer goes through and a place is free, starting from the state d shows (take-offs
-    // change neither); purchases are the places filled.
-    bool BuyAll(JObjectPtr d) {
+    // Buys while the offer goes through and a place is free; purchases are the places filled. d is
+    // kept up to date.
+    bool BuyAll(JObjectPtr& d, bool& bought) {
         for (int i = 0; i < MAX_BUYS_PER_LOOK; ++i) {
             std::vector<Place> places = Places(d);
             if (!(*(*d)["offer"])["canBuy"]->OptBool(false) || Count(places, "empty") == 0 ||
@@ -227,6 +230,7 @@ private:
             std::vector<Place> now = Places(d);
             if (int(now.size()) - Count(now, "empty") <= filled) return true;
             ++purchases;
+            bought = true;
         }
         return true;
     }
