@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AssetsDir.h"
 #include "app/DataDir.h"
 #include "app/DesktopFrameSource.h"
 #include "app/Driver.h"
@@ -100,13 +101,13 @@ int RefuseSecondInstance(const app::GameSettings& settings, const std::string& m
 
 // --simulate: a fresh game in a temporary data directory (the player's data is never touched), the
 // CSV written under a temporary name and renamed when the run is complete.
-int RunSimulation(const app::Options& options) {
+int RunSimulation(const app::Options& options, const std::filesystem::path& assets) {
     engine::Log::SetEchoLevel(engine::LogLevel::Warning);
     app::Simulator::Settings sim;
     sim.hours = *options.simulateHours;
     sim.strategy = app::Simulator::ParseStrategy(options.strategy.value_or("greedy")).value();
     sim.seed = options.seed.value_or(engine::Random::DEFAULT_SEED);
-    if (options.assets) sim.assets = *options.assets;
+    sim.assets = assets;
     const std::filesystem::path csv = *options.csv;
     std::filesystem::path tmp = csv;
     tmp += ".tmp";
@@ -155,8 +156,19 @@ int main(int argc, char** argv) {
         std::cout << app::Options::VersionLine() << "\n";
         return app::EXIT_OK;
     }
-    if (options.simulateHours) return RunSimulation(options);
+    // Export and import read and write the store only; everything else plays.
+    std::optional<std::filesystem::path> assets;
+    if (!options.exportFile && !options.importFile) {
+        std::string error;
+        assets = app::AssetsDir::Find(options.assets, app::AssetsDir::ProgramDir(), error);
+        if (!assets) {
+            std::cerr << "hangar-merge: " << error << "\n";
+            return app::EXIT_FAILURE_RUN;
+        }
+    }
+    if (options.simulateHours) return RunSimulation(options, *assets);
     app::GameSettings settings;
+    if (assets) settings.assets = *assets;
     settings.dataDir = app::DataDir::Resolve(options.dataDir);
     std::string error;
     if (!app::DataDir::Ensure(settings.dataDir, error)) {
