@@ -66,6 +66,9 @@ bool DesktopFrameSource::Deliver(const engine::PlatformEvent& e) {
                 SDL_free(text);
             }
             break;
+        case T::ToggleFullscreen:
+            _window.ToggleFullscreen();
+            break;
     }
     return true;
 }
@@ -93,7 +96,7 @@ void DesktopFrameSource::FollowTextInput() {
 }
 
 void DesktopFrameSource::ApplyScreenSleep(const engine::Engine& engine) {
-    int want = engine.screenNeverSleeps ? 1 : 0;
+    int want = engine.screenNeverSleeps && !_window.Events().Paused() ? 1 : 0;
     if (want == _sleepSetting) return;
     _sleepSetting = want;
     if (want)
@@ -113,6 +116,7 @@ float DesktopFrameSource::BeginFrame(engine::Engine& engine) {
     if (!drain()) return -1.0f;
     bool waited = false;
     while (_window.Events().Paused()) {
+        ApplyScreenSleep(engine);
         SDL_WaitEventTimeout(nullptr, 100);
         if (!drain()) return -1.0f;
         waited = true;

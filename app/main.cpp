@@ -16,6 +16,7 @@
 #include "app/ProgressFile.h"
 #include "app/ServiceSettings.h"
 #include "app/Simulator.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -58,8 +59,11 @@ int RunWindow(app::GameSettings settings) {
     std::unique_ptr<engine::IAudioBackend> audio = engine::MixerAudioBackend::Open();
     int code = app::EXIT_OK;
     {
+        const std::filesystem::path dataDir = settings.dataDir;
+        std::optional<engine::WindowPlacement> placement = app::WindowSettings::Load(dataDir);
         app::GameApp game(std::move(settings), std::move(audio));
-        std::unique_ptr<engine::Window> window = engine::Window::Open("Hangar Merge", &game.Fonts());
+        std::unique_ptr<engine::Window> window =
+            engine::Window::Open("Hangar Merge", &game.Fonts(), placement ? &*placement : nullptr);
         if (!window) {
             std::cerr << "hangar-merge: the window cannot be opened (see the log); try --headless\n";
             code = app::EXIT_FAILURE_RUN;
@@ -69,6 +73,8 @@ int RunWindow(app::GameSettings settings) {
             app::DesktopFrameSource frames(game, *window);
             game.Engine().Run(frames);
             game.Quit();
+            if (!app::WindowSettings::Save(dataDir, window->Placement()))
+                engine::Log::Warning("the window's placement cannot be saved in " + dataDir.string());
         }
     }
     SDL_Quit();
