@@ -129,6 +129,12 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     }
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         engine::PlayerPrefs::EndFrame();
+        // Play time counts unscaled frame time, in the window and headless alike.
+        _sinceBackup += _engine->clock().unscaledDeltaTime();
+        if (_sinceBackup >= BACKUP_INTERVAL) {
+            _sinceBackup = 0.0;
+            if (engine::PlayerPrefs::Saving()) engine::PlayerPrefs::Backup();
+        }
         // A screen built during this frame is tapped before the store notice can toast on it.
         if (_events) _events->Tap();
         NoticeStore();
@@ -226,11 +232,6 @@ void GameApp::NoticeStore() {
 void GameApp::Step(float dt) {
     if (_quit) return;
     _engine->Step(dt);
-    _sinceBackup += dt;
-    if (_sinceBackup >= BACKUP_INTERVAL) {
-        _sinceBackup = 0.0;
-        if (engine::PlayerPrefs::Saving()) engine::PlayerPrefs::Backup();
-    }
 }
 
 void GameApp::Pause(bool paused) {

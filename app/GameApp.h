@@ -73,7 +73,8 @@ public:
     // memory-only on what could be read, and a toast tells the player once the hangar is up. A
     // damaged store restored from a backup is told by a toast too.
     bool Start(std::string& error);
-    // One frame of dt unscaled seconds; after each BACKUP_INTERVAL of them the store is backed up.
+    // One frame of dt unscaled seconds. Every frame's end commits the store, and after each
+    // BACKUP_INTERVAL of unscaled frame time it is backed up.
     void Step(float dt);
     // Delivers quit (the hangar saves), commits and syncs the store. Idempotent.
     void Quit();

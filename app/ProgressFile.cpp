@@ -180,6 +180,19 @@ bool ReadItem(const JTokenPtr& entry, int index, PlayerPrefs::Item& out, std::st
     return true;
 }
 
+// A reason as one line of bounded length: it quotes key names and the parser's view of the text.
+std::string OneLine(std::string text) {
+    constexpr size_t MAX = 300;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (text.size() > MAX) {
+        size_t cut = MAX;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string ProgressFile::Write(const std::vector<PlayerPrefs::Item>& items) {
@@ -212,6 +225,13 @@ std::string ProgressFile::Write(const std::vector<PlayerPrefs::Item>& items) {
 }
 
 std::optional<std::vector<PlayerPrefs::Item>> ProgressFile::Read(std::string_view text, std::string& error) {
+    auto items = ReadChecked(text, error);
+    if (!items) error = OneLine(error);
+    return items;
+}
+
+std::optional<std::vector<PlayerPrefs::Item>> ProgressFile::ReadChecked(std::string_view text,
+                                                                        std::string& error) {
     framework::JObjectPtr top;
     try {
         top = framework::JObject::Parse(text);

@@ -26,7 +26,8 @@ public:
 
     // The file's text for items (keys in the order given).
     static std::string Write(const std::vector<engine::PlayerPrefs::Item>& items);
-    // The items of a file's text, every one checked; nothing, with one line saying why, when the text
+    // The items of a file's text, every one checked; nothing, with one line (no control characters,
+    // at most about 300 bytes) saying why, when the text
     // is not JSON, not this format, a newer version, or any key is malformed, repeated or of an
     // unknown kind.
     static std::optional<std::vector<engine::PlayerPrefs::Item>> Read(std::string_view text,
@@ -42,6 +43,10 @@ public:
     // reason. The caller holds the data directory.
     static bool Import(const std::filesystem::path& dataDir, const std::filesystem::path& file,
                        std::string& message);
+
+private:
+    static std::optional<std::vector<engine::PlayerPrefs::Item>> ReadChecked(std::string_view text,
+                                                                             std::string& error);
 };
 
 }  // namespace app

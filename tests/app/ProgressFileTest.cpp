@@ -104,6 +104,15 @@ TEST(ProgressFile, ABadOrForeignFileIsRefusedWithItsReason) {
         while (want.ends_with(' ')) want.pop_back();
         EXPECT_NE(error.find(want), std::string::npos) << error;
     }
+    // A reason is one line even when it quotes the text or a key name with line breaks in them.
+    for (const std::string& text :
+         {std::string("{\n\"format\"\n:\n\n"), file(R"({"key":"a\nb","kind":"x","value":1})"),
+          file("{\"key\":\"" + std::string(5000, 'k') + "\",\"kind\":\"x\"}")}) {
+        std::string error;
+        EXPECT_FALSE(app::ProgressFile::Read(text, error));
+        EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << error;
+        EXPECT_LT(error.size(), 400u);
+    }
 }
 
 std::string ReadBytes(const fs::path& p) {
