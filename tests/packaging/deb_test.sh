@@ -43,8 +43,11 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 grep -q 'simulate' "$root/usr/share/man/man6/hangar-merge.6" || fail "the man page lacks --simulate"
 
+# A clean environment, but a sanitizer build keeps its options (the leak suppressions).
 out=$(printf '{"cmd":"quit"}\n' | env -i HOME="$tmp/home" PATH=/usr/bin:/bin SDL_AUDIODRIVER=dummy \
-  SDL_VIDEODRIVER=dummy "$root/usr/bin/hangar-merge" --headless --data-dir "$tmp/data") || fail "exit status $?: $out"
+  SDL_VIDEODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+  UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$root/usr/bin/hangar-merge" --headless --data-dir "$tmp/data") ||
+  fail "exit status $?: $out"
 ready=${out%%$'\n'*}
 grep -q '"ok":true,"event":"ready"' <<<"$ready" || fail "no ready line: $ready"
 grep -q "\"assets\":\"$root/usr/share/hangar-merge/assets\"" <<<"$ready" ||
