@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/TempDir.h"
 
@@ -92,10 +93,24 @@ TEST(PlayerPrefsBackup, OrderFollowsTheSequenceNotTheClockAndIgnoresForeignFiles
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
 }
 
-TEST(PlayerPrefsBackup, WithoutAnOpenStoreNothingIsWritten) {
+TEST(PlayerPrefsBackup, ABackupThatCannotBeWrittenIsAWarningAndTheStoreGoesOn) {
     testsupport::TempDir dir;
+    EXPECT_FALSE(PlayerPrefs::Backup()) << "no store open";
+    // A file where the backup folder should be.
+    testsupport::WriteFile(dir.Path() / PlayerPrefs::BackupFolder, "not a folder");
+    ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
+    PlayerPrefs::SetInt("coins", 9);
+    engine::LogCapture log;
     EXPECT_FALSE(PlayerPrefs::Backup());
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "backup into"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    EXPECT_TRUE(PlayerPrefs::Saving());
+    EXPECT_EQ(PlayerPrefs::PendingCount(), 0u) << "the backup still committed the pending write";
+    PlayerPrefs::Close();
     EXPECT_TRUE(PlayerPrefs::Backups(dir.Path()).empty());
+    ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 9);
+    PlayerPrefs::Close();
 }
 
 struct DamageCase {
