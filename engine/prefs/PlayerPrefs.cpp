@@ -245,6 +245,21 @@ Failure OpenDb(Store& s, const std::string& path) {
     return {};
 }
 
+// An SQLite URI for file: the characters a URI gives a meaning to are escaped, so any path opens.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
 // fsync of a file or a directory; false when it cannot be opened or synced.
 bool SyncPath(const std::filesystem::path& p, bool directory) {
     int fd = open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
@@ -281,7 +296,7 @@ std::string LocalStamp() {
 // Opened as immutable, so checking leaves nothing beside it.
 bool IsGoodStore(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
-    const std::string uri = "file:" + file.string() + "?mode=ro&immutable=1";
+    const std::string uri = FileUri(file, "mode=ro&immutable=1");
     bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
     std::string verdict, rows;
     ok = ok && !Pragma(db, "PRAGMA integrity_check(1)", verdict) && verdict == "ok" &&
@@ -336,8 +351,8 @@ void LoadReadOnly(Store& s, const std::filesystem::path& file) {
     if (!std::filesystem::exists(file, ec)) return;
     std::filesystem::path wal = file;
     wal += "-wal";
-    std::vector<std::string> uris = {"file:" + file.string() + "?mode=ro"};
-    if (!std::filesystem::exists(wal, ec)) uris.push_back("file:" + file.string() + "?mode=ro&immutable=1");
+    std::vector<std::string> uris = {FileUri(file, "mode=ro")};
+    if (!std::filesystem::exists(wal, ec)) uris.push_back(FileUri(file, "mode=ro&immutable=1"));
     for (const std::string& uri : uris) {
         sqlite3* db = nullptr;
         Map<Entry> loaded;

@@ -175,6 +175,21 @@ TEST(PlayerPrefsBackup, ADamagedStoreIsRestoredFromTheNewestGoodBackup) {
     }
 }
 
+// Characters an SQLite URI gives a meaning to, in the data directory's name.
+TEST(PlayerPrefsBackup, RestoresInADirectoryWhoseNameHoldsUriCharacters) {
+    testsupport::TempDir tmp;
+    const fs::path dir = tmp.Path() / "odd ?name#1 100%";
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    PlayerPrefs::SetInt("coins", 8);
+    ASSERT_TRUE(PlayerPrefs::Backup());
+    PlayerPrefs::Close();
+    testsupport::WriteFile(dir / PlayerPrefs::FileName, std::string(8192, 'x'));
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    EXPECT_NE(PlayerPrefs::RestoredFrom(), "");
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), 8);
+    PlayerPrefs::Close();
+}
+
 TEST(PlayerPrefsBackup, ADamagedNewestBackupIsSkippedAndWithoutAGoodOneTheStoreStartsEmpty) {
     testsupport::TempDir dir;
     ASSERT_TRUE(PlayerPrefs::Open(dir.Path()));
