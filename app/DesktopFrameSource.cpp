@@ -113,12 +113,16 @@ float DesktopFrameSource::BeginFrame(engine::Engine& engine) {
             if (!Deliver(*e)) return false;
         return true;
     };
-    if (!drain()) return -1.0f;
+    // A focus change reaches the screen saver at once, also on the way out.
+    bool running = drain();
+    ApplyScreenSleep(engine);
+    if (!running) return -1.0f;
     bool waited = false;
     while (_window.Events().Paused()) {
-        ApplyScreenSleep(engine);
         SDL_WaitEventTimeout(nullptr, 100);
-        if (!drain()) return -1.0f;
+        running = drain();
+        ApplyScreenSleep(engine);
+        if (!running) return -1.0f;
         waited = true;
     }
     ApplyScreenSleep(engine);
