@@ -52,8 +52,8 @@ def main(argv):
     args = p.parse_args(argv)
 
     runs = []
-    for spec in args.runs:
-        label, _, path = spec.rpartition("=")
+    for arg in args.runs:
+        label, _, path = arg.rpartition("=")
         if not label:
             label = os.path.splitext(os.path.basename(path))[0]
         try:
