@@ -3,9 +3,7 @@
 set(hm_data ${CMAKE_INSTALL_DATADIR}/hangar-merge)
 
 install(TARGETS hangar-merge RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET hangar-merge-backend)
-  install(TARGETS hangar-merge-backend RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# backend/ installs hangar-merge-backend beside it.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${hm_data}/assets
         PATTERN "*.md" EXCLUDE)
 
