@@ -39,6 +39,11 @@ for size in 16 24 32 48 64 128 256 512; do
   dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   [ "$dims" = "${size}x${size}" ] || fail "the ${size}px icon is $dims"
 done
+# The development back end comes with the game once the tree builds it.
+if [ -x "$build/backend/hangar-merge-backend" ]; then
+  env -i PATH=/usr/bin:/bin ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+    "$root/usr/bin/hangar-merge-backend" --help >/dev/null || fail "the installed back end does not run"
+fi
 desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >/dev/null
 grep -q 'simulate' "$root/usr/share/man/man6/hangar-merge.6" || fail "the man page lacks --simulate"
