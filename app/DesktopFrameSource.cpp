@@ -66,6 +66,9 @@ bool DesktopFrameSource::Deliver(const engine::PlatformEvent& e) {
                 SDL_free(text);
             }
             break;
+        case T::ToggleFullscreen:
+            _window.ToggleFullscreen();
+            break;
     }
     return true;
 }
@@ -93,7 +96,7 @@ void DesktopFrameSource::FollowTextInput() {
 }
 
 void DesktopFrameSource::ApplyScreenSleep(const engine::Engine& engine) {
-    int want = engine.screenNeverSleeps ? 1 : 0;
+    int want = engine.screenNeverSleeps && !_window.Events().Paused() ? 1 : 0;
     if (want == _sleepSetting) return;
     _sleepSetting = want;
     if (want)
@@ -110,11 +113,16 @@ float DesktopFrameSource::BeginFrame(engine::Engine& engine) {
             if (!Deliver(*e)) return false;
         return true;
     };
-    if (!drain()) return -1.0f;
+    // A focus change reaches the screen saver at once, also on the way out.
+    bool running = drain();
+    ApplyScreenSleep(engine);
+    if (!running) return -1.0f;
     bool waited = false;
     while (_window.Events().Paused()) {
         SDL_WaitEventTimeout(nullptr, 100);
-        if (!drain()) return -1.0f;
+        running = drain();
+        ApplyScreenSleep(engine);
+        if (!running) return -1.0f;
         waited = true;
     }
     ApplyScreenSleep(engine);

@@ -12,9 +12,10 @@ namespace app {
 class GameApp;
 
 // Frames for the window program: each frame drains the window's events into the game (pointer to
-// the engine's router, Escape as the back key, focus loss and minimising as pause, closing as
-// quit), and after the frame draws it into the window and waits for the engine's target frame
-// rate. While paused it waits for events without running frames, so game time stands still.
+// the engine's router, Escape as the back key, F11 as fullscreen, focus loss and minimising as
+// pause, closing as quit), and after the frame draws it into the window and waits for the engine's
+// target frame rate. While paused it waits for events without running frames, so game time stands
+// still. The screen saver is held off only while the game asks for it and its window has focus.
 class DesktopFrameSource : public engine::IFrameSource {
 public:
     DesktopFrameSource(GameApp& app, engine::Window& window);
@@ -26,6 +27,8 @@ public:
     bool Deliver(const engine::PlatformEvent& event);
 
 private:
+    // Holds the screen saver off while the engine asks the screen never to sleep and the window has
+    // focus (the game is not paused); lets it run otherwise.
     void ApplyScreenSleep(const engine::Engine& engine);
     // Starts the input method while a field has focus and stops it otherwise.
     void FollowTextInput();

@@ -15,6 +15,7 @@
 #include "engine/input/PointerRouter.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/resources/ResourceLoader.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEventSystem.h"
@@ -157,12 +158,15 @@ JObjectPtr Driver::Boot() {
     o->Add("frames", frames);
     o->Add("interactive", Interactive());
     o->Add("dataDir", _settings.dataDir.string());
+    o->Add("assets", engine::ResourceLoader::PackagedRoot());
     // A store that opened may still fail to commit the start-up's writes (a full disk).
     if (stored && !engine::PlayerPrefs::Saving()) {
         stored = false;
         error = engine::PlayerPrefs::Problem() + "; progress is not being saved (memory only)";
     }
     if (!stored) o->Add("warning", error);
+    if (std::string restored = engine::PlayerPrefs::RestoredFrom(); !restored.empty())
+        o->Add("restored", restored);
     if (!Interactive())
         o->Add("error",
                "the hangar screen did not start within " + std::to_string(STARTUP_FRAMES) + " frames");

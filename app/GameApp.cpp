@@ -76,6 +76,7 @@ void GameApp::ResetProcessState() {
 GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio)
     : _settings(std::move(settings)), _audio(std::move(audio)) {
     ResetProcessState();
+    if (!_settings.assets.empty()) engine::ResourceLoader::SetPackagedRoot(_settings.assets.string());
     client::ServiceBases::Install(_settings.services);
     // Hot update downloads into the data directory's "Update" folder, which resources then read
     // before the packaged ones; with it off no downloaded file is ever read.
@@ -128,6 +129,12 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     }
     _engine->AddFrameHook(engine::FramePhase::EndOfFrame, [this] {
         engine::PlayerPrefs::EndFrame();
+        // Play time counts unscaled frame time, in the window and headless alike.
+        _sinceBackup += _engine->clock().unscaledDeltaTime();
+        if (_sinceBackup >= BACKUP_INTERVAL) {
+            _sinceBackup = 0.0;
+            if (engine::PlayerPrefs::Saving()) engine::PlayerPrefs::Backup();
+        }
         // A screen built during this frame is tapped before the store notice can toast on it.
         if (_events) _events->Tap();
         NoticeStore();
@@ -200,12 +207,19 @@ bool GameApp::Start(std::string& error) {
     _started = true;
     bool stored = engine::PlayerPrefs::Open(_settings.dataDir);
     if (!stored) error = engine::PlayerPrefs::Problem() + "; progress is not being saved (memory only)";
+    _toldRestored = engine::PlayerPrefs::RestoredFrom().empty();
+    if (stored) engine::PlayerPrefs::Backup();
     if (_settings.lang) framework::PlayerPrefsAES::SetString("lang", *_settings.lang);
     _engine->scenes().LoadScene(FIRST_SCENE);
     return stored;
 }
 
 void GameApp::NoticeStore() {
+    if (!_toldRestored && game::HomeController::Ins) {
+        _toldRestored = true;
+        game::HomeController::Ins->seams().Presentation().ShowToast(
+            framework::LocalizedUtil::t("ProgressRestored"));
+    }
     if (engine::PlayerPrefs::Saving()) {
         _toldNotSaving = false;
     } else if (!_toldNotSaving && game::HomeController::Ins) {

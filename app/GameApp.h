@@ -33,6 +33,8 @@ class MenuStack final : public framework::UIMod<MenuStack> {};
 struct GameSettings {
     // The data directory (the preference store database lives here); must exist.
     std::filesystem::path dataDir;
+    // The packaged assets folder; empty: the resource loader's default (the source tree).
+    std::filesystem::path assets;
     // A language name to start in; stored as the language choice before the first scene starts.
     std::optional<std::string> lang;
     uint32_t seed = engine::Random::DEFAULT_SEED;
@@ -56,6 +58,8 @@ public:
     static constexpr const char* FIRST_SCREEN = "UI/BaseUI";
     static constexpr int DESIGN_WIDTH = 1080;
     static constexpr int DESIGN_HEIGHT = 1920;
+    // Seconds of play between two backups of the store (one is also made at each start).
+    static constexpr double BACKUP_INTERVAL = 3600.0;
 
     // audio: the sound output (null: a recording null backend).
     explicit GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> audio = nullptr);
@@ -64,11 +68,13 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Opens the store and loads the first scene (its start-up runs in the first frames). False with
-    // a one-line reason when the store cannot be written; the game then runs memory-only on what
-    // could be read, and a toast tells the player once the hangar is up.
+    // Opens the store, backs it up, and loads the first scene (its start-up runs in the first
+    // frames). False with a one-line reason when the store cannot be written; the game then runs
+    // memory-only on what could be read, and a toast tells the player once the hangar is up. A
+    // damaged store restored from a backup is told by a toast too.
     bool Start(std::string& error);
-    // One frame of dt unscaled seconds.
+    // One frame of dt unscaled seconds. Every frame's end commits the store, and after each
+    // BACKUP_INTERVAL of unscaled frame time it is backed up.
     void Step(float dt);
     // Delivers quit (the hangar saves), commits and syncs the store. Idempotent.
     void Quit();
@@ -111,7 +117,8 @@ private:
         void SetBool(std::string_view key, bool value) override;
     };
     void RegisterScenes();
-    // Once the hangar is up, a toast whenever the store stops saving (memory-only or commits failing).
+    // Once the hangar is up, a toast whenever the store stops saving (memory-only or commits failing),
+    // and once when the start restored a backup of a damaged store.
     void NoticeStore();
     GameSettings _settings;
     std::unique_ptr<engine::FontLibrary> _fonts;
@@ -125,6 +132,9 @@ private:
     bool _started = false;
     bool _quit = false;
     bool _toldNotSaving = false;
+    bool _toldRestored = true;
+    // Unscaled seconds played since the last backup.
+    double _sinceBackup = 0.0;
 };
 
 }  // namespace app

@@ -95,11 +95,47 @@ Options Options::Parse(const std::vector<std::string>& args) {
                     fail("option --backend: \"" + Printable(*v) + "\" is not a usable base address (" +
                          reason + ")");
             }
+        } else if (name == "--assets" || name == "--export" || name == "--import" || name == "--csv") {
+            if (auto v = value()) {
+                if (v->empty())
+                    fail("option " + name + " needs a " + (name == "--assets" ? "directory" : "file"));
+                (name == "--assets"   ? o.assets
+                 : name == "--export" ? o.exportFile
+                 : name == "--import" ? o.importFile
+                                      : o.csv) = *v;
+            }
+        } else if (name == "--simulate") {
+            if (auto v = value()) {
+                double hours = 0;
+                auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), hours);
+                if (v->empty() || ec != std::errc() || end != v->data() + v->size() || !(hours > 0) ||
+                    hours > MAX_SIMULATED_HOURS)
+                    fail("option --simulate: \"" + Printable(*v) +
+                         "\" is not a number of hours above 0 and up to " +
+                         std::to_string(int(MAX_SIMULATED_HOURS)));
+                else
+                    o.simulateHours = hours;
+            }
+        } else if (name == "--strategy") {
+            if (auto v = value()) {
+                if (*v != "greedy" && *v != "idle" && *v != "casual")
+                    fail("option --strategy: unknown strategy \"" + Printable(*v) +
+                         "\" (greedy, idle, casual)");
+                else
+                    o.strategy = *v;
+            }
         } else {
             fail("unknown option " + args[i] + " (see --help)");
         }
     }
     if (o.error.empty() && o.script && !o.headless) o.error = "option --script needs --headless";
+    const int modes = int(o.headless) + int(o.exportFile.has_value()) + int(o.importFile.has_value()) +
+                      int(o.simulateHours.has_value());
+    if (o.error.empty() && modes > 1)
+        o.error = "options --headless, --export, --import and --simulate cannot be combined";
+    if (o.error.empty() && o.simulateHours && !o.csv) o.error = "option --simulate needs --csv FILE";
+    if (o.error.empty() && !o.simulateHours && (o.csv || o.strategy))
+        o.error = std::string("option ") + (o.csv ? "--csv" : "--strategy") + " needs --simulate";
     return o;
 }
 
@@ -115,9 +151,17 @@ std::string Options::Usage() {
            "  --seed N            seed the random generator with N (0..4294967295)\n"
            "  --backend URL       use URL (http or https) as the base address of every web service\n"
            "                      (default: settings.json in the data directory; none: no back end)\n"
+           "  --assets DIR        read the game's assets from DIR\n"
+           "                      (default: beside the program, then under its install prefix)\n"
            "  --headless          run without a window as the automation driver\n"
            "  --script FILE|-     read driver commands from FILE, or standard input for -\n"
            "                      (one JSON object per line; see docs/automation.md)\n"
+           "  --export FILE       write the whole progress to FILE (JSON) and exit\n"
+           "  --import FILE       check FILE and replace the progress by it, then exit\n"
+           "                      (a bad or foreign file changes nothing; the old progress is backed up)\n"
+           "  --simulate HOURS    play HOURS of game time headless with a bot on a fresh game and exit\n"
+           "  --strategy NAME     the bot of --simulate: greedy (default), idle or casual\n"
+           "  --csv FILE          where --simulate writes one row per game minute\n"
            "\n"
            "Exit codes: 0 done, 1 run-time failure, 2 bad command line or no display.\n";
 }

@@ -22,6 +22,19 @@ struct Options {
     // --backend URL: the http/https base address of every web service (normalised), replacing the
     // addresses of the settings file.
     std::optional<std::string> backend;
+    // --assets DIR: the packaged assets folder (default: found beside the program, under its install
+    // prefix, or in the source tree it was built from).
+    std::optional<std::string> assets;
+    // --export FILE: write the whole progress of the data directory to FILE as JSON and exit.
+    std::optional<std::string> exportFile;
+    // --import FILE: replace the progress of the data directory by FILE's after checking it, and exit.
+    std::optional<std::string> importFile;
+    // --simulate HOURS: play that many game hours headless with a bot and exit (needs --csv).
+    std::optional<double> simulateHours;
+    // --strategy NAME: the bot of --simulate (greedy, idle, casual; default greedy).
+    std::optional<std::string> strategy;
+    // --csv FILE: where --simulate writes one row per game minute.
+    std::optional<std::string> csv;
     // Empty when the command line is valid; otherwise one line saying what is wrong.
     std::string error;
 
@@ -34,6 +47,9 @@ struct Options {
     // The --version line.
     static std::string VersionLine();
 };
+
+// The longest --simulate run, in game hours (a year).
+constexpr double MAX_SIMULATED_HOURS = 24.0 * 366;
 
 // Exit codes of the program.
 constexpr int EXIT_OK = 0;

@@ -6,13 +6,17 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AssetsDir.h"
 #include "app/DataDir.h"
 #include "app/DesktopFrameSource.h"
 #include "app/Driver.h"
 #include "app/FileLog.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/ProgressFile.h"
 #include "app/ServiceSettings.h"
+#include "app/Simulator.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
@@ -55,8 +59,11 @@ int RunWindow(app::GameSettings settings) {
     std::unique_ptr<engine::IAudioBackend> audio = engine::MixerAudioBackend::Open();
     int code = app::EXIT_OK;
     {
+        const std::filesystem::path dataDir = settings.dataDir;
+        std::optional<engine::WindowPlacement> placement = app::WindowSettings::Load(dataDir);
         app::GameApp game(std::move(settings), std::move(audio));
-        std::unique_ptr<engine::Window> window = engine::Window::Open("Hangar Merge", &game.Fonts());
+        std::unique_ptr<engine::Window> window =
+            engine::Window::Open("Hangar Merge", &game.Fonts(), placement ? &*placement : nullptr);
         if (!window) {
             std::cerr << "hangar-merge: the window cannot be opened (see the log); try --headless\n";
             code = app::EXIT_FAILURE_RUN;
@@ -66,6 +73,8 @@ int RunWindow(app::GameSettings settings) {
             app::DesktopFrameSource frames(game, *window);
             game.Engine().Run(frames);
             game.Quit();
+            if (!app::WindowSettings::Save(dataDir, window->Placement()))
+                engine::Log::Warning("the window's placement cannot be saved in " + dataDir.string());
         }
     }
     SDL_Quit();
@@ -96,6 +105,47 @@ int RefuseSecondInstance(const app::GameSettings& settings, const std::string& m
     return app::EXIT_FAILURE_RUN;
 }
 
+// --simulate: a fresh game in a temporary data directory (the player's data is never touched), the
+// CSV written under a temporary name and renamed when the run is complete.
+int RunSimulation(const app::Options& options, const std::filesystem::path& assets) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+    app::Simulator::Settings sim;
+    sim.hours = *options.simulateHours;
+    sim.strategy = app::Simulator::ParseStrategy(options.strategy.value_or("greedy")).value();
+    sim.seed = options.seed.value_or(engine::Random::DEFAULT_SEED);
+    sim.assets = assets;
+    const std::filesystem::path csv = *options.csv;
+    std::filesystem::path tmp = csv;
+    tmp += ".tmp";
+    std::string error;
+    bool ok = false;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            std::cerr << "hangar-merge: cannot write " << tmp.string() << "\n";
+            return app::EXIT_FAILURE_RUN;
+        }
+        ok = app::Simulator::Run(sim, out, error);
+        out.flush();
+        if (ok && !out) {
+            ok = false;
+            error = "cannot write " + tmp.string();
+        }
+    }
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, csv, ec);
+    if (ok && ec) {
+        ok = false;
+        error = "cannot write " + csv.string() + ": " + ec.message();
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        std::cerr << "hangar-merge: simulation failed: " << error << "\n";
+        return app::EXIT_FAILURE_RUN;
+    }
+    return app::EXIT_OK;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +162,19 @@ int main(int argc, char** argv) {
         std::cout << app::Options::VersionLine() << "\n";
         return app::EXIT_OK;
     }
+    // Export and import read and write the store only; everything else plays.
+    std::optional<std::filesystem::path> assets;
+    if (!options.exportFile && !options.importFile) {
+        std::string error;
+        assets = app::AssetsDir::Find(options.assets, app::AssetsDir::ProgramDir(), error);
+        if (!assets) {
+            std::cerr << "hangar-merge: " << error << "\n";
+            return app::EXIT_FAILURE_RUN;
+        }
+    }
+    if (options.simulateHours) return RunSimulation(options, *assets);
     app::GameSettings settings;
+    if (assets) settings.assets = *assets;
     settings.dataDir = app::DataDir::Resolve(options.dataDir);
     std::string error;
     if (!app::DataDir::Ensure(settings.dataDir, error)) {
@@ -137,6 +199,15 @@ int main(int argc, char** argv) {
     engine::Log::Info("hangar-merge " HM_VERSION " starting; data in " + settings.dataDir.string());
     if (locked == app::DataDirLock::Result::Unavailable)
         engine::Log::Warning(lockProblem + "; running unguarded");
+    if (options.exportFile || options.importFile) {
+        std::string message;
+        const bool ok = options.exportFile
+                            ? app::ProgressFile::Export(settings.dataDir, *options.exportFile, message)
+                            : app::ProgressFile::Import(settings.dataDir, *options.importFile, message);
+        (ok ? std::cout : std::cerr) << "hangar-merge: " << message << "\n";
+        engine::Log::Info(message);
+        return ok ? app::EXIT_OK : app::EXIT_FAILURE_RUN;
+    }
     settings.services = app::ServiceSettings(settings.dataDir, options.backend);
     return options.headless ? RunHeadless(options, std::move(settings)) : RunWindow(std::move(settings));
 }

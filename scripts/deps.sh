@@ -10,6 +10,7 @@ PACKAGES=(
   libcpp-httplib-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev
   xvfb
+  python3-matplotlib appstream desktop-file-utils dpkg-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

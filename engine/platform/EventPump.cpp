@@ -137,6 +137,8 @@ void EventPump::Translate(const SDL_Event& event) {
             if (!event.key.repeat &&
                 (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
                 simple(PlatformEventType::Back);
+            else if (!event.key.repeat && event.key.keysym.sym == SDLK_F11)
+                simple(PlatformEventType::ToggleFullscreen);
             else
                 TranslateEditKey(event);
             break;

@@ -29,6 +29,8 @@ enum class PlatformEventType {
     Copy,
     Cut,
     Paste,
+    // F11: the player asks to switch fullscreen on or off.
+    ToggleFullscreen,
 };
 
 struct PlatformEvent {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +49,8 @@ struct Store {
     bool clearAll = false;
     bool failing = false;  // the last commit failed; logged once until one succeeds
     std::string path;      // the database file, once Open was called
+    std::filesystem::path dataDir;
+    std::string restored;  // the backup the last Open restored
     std::string problem;   // why writes do not reach the file; empty while they do
     int openWaitMs = 2000;
     bool syncAtFrameEnd = false;  // a Save came while a frame ran
@@ -242,6 +245,104 @@ Failure OpenDb(Store& s, const std::string& path) {
     return {};
 }
 
+// An SQLite URI for file: the characters a URI gives a meaning to are escaped, so any path opens.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// fsync of a file or a directory; false when it cannot be opened or synced.
+bool SyncPath(const std::filesystem::path& p, bool directory) {
+    int fd = open(p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
+// Backups are "PlayerPrefs-<sequence>-<local time>.db"; the sequence orders them, since the wall
+// clock may go backwards between runs.
+constexpr std::string_view BACKUP_PREFIX = "PlayerPrefs-";
+constexpr std::string_view BACKUP_SUFFIX = ".db";
+
+std::optional<std::uint64_t> BackupSequence(const std::string& name) {
+    if (!name.starts_with(BACKUP_PREFIX) || !name.ends_with(BACKUP_SUFFIX)) return std::nullopt;
+    std::uint64_t seq = 0;
+    size_t i = BACKUP_PREFIX.size(), digits = 0;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && digits < 12; ++i, ++digits)
+        seq = seq * 10 + static_cast<std::uint64_t>(name[i] - '0');
+    if (digits == 0 || i >= name.size() || (name[i] != '-' && name[i] != '.')) return std::nullopt;
+    return seq;
+}
+
+std::string LocalStamp() {
+    DateTime t = SystemClock::LocalTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return stamp;
+}
+
+// True when file is a whole store: it opens, passes its integrity check and has the prefs table.
+// Opened as immutable, so checking leaves nothing beside it.
+bool IsGoodStore(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    const std::string uri = FileUri(file, "mode=ro&immutable=1");
+    bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+    std::string verdict, rows;
+    ok = ok && !Pragma(db, "PRAGMA integrity_check(1)", verdict) && verdict == "ok" &&
+         !Pragma(db, "SELECT count(*) FROM prefs", rows);
+    sqlite3_close(db);
+    return ok;
+}
+
+// Copies the newest good backup of dataDir to file (absent: it was moved aside) through a
+// temporary name, synced. The backup's name, or "" when none was good or the copy failed.
+std::string RestoreNewest(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+    std::error_code ec;
+    for (const std::filesystem::path& backup : PlayerPrefs::Backups(dataDir)) {
+        if (!IsGoodStore(backup)) {
+            Log::Warning("PlayerPrefs: backup " + backup.filename().string() + " is damaged too; skipped");
+            continue;
+        }
+        std::filesystem::path tmp = file;
+        tmp += ".restoring";
+        std::filesystem::remove(tmp, ec);
+        if (!std::filesystem::copy_file(backup, tmp, ec) || !SyncPath(tmp, false) ||
+            renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) != 0) {
+            Log::Error("PlayerPrefs: backup " + backup.filename().string() + " cannot be copied to " +
+                       file.string() + ": " + (ec ? ec.message() : std::strerror(errno)));
+            std::filesystem::remove(tmp, ec);
+            return "";
+        }
+        SyncPath(dataDir, true);
+        return backup.filename().string();
+    }
+    return "";
+}
+
+// A database file cut to nothing with no log beside it, while backups exist: what a truncation
+// leaves, since a store that was ever backed up has had its log checkpointed into the file.
+bool CutToNothing(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path wal = file;
+    wal += "-wal";
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size != 0) return false;
+    const auto walSize = std::filesystem::file_size(wal, ec);
+    if (!ec && walSize != 0) return false;
+    return !PlayerPrefs::Backups(dataDir).empty();
+}
+
 // Loads what a database that cannot be written still gives a reader; nothing on failure. Without
 // a log beside it the file is complete, so it is read even where its directory refuses the
 // reader's shared-memory index.
@@ -250,8 +351,8 @@ void LoadReadOnly(Store& s, const std::filesystem::path& file) {
     if (!std::filesystem::exists(file, ec)) return;
     std::filesystem::path wal = file;
     wal += "-wal";
-    std::vector<std::string> uris = {"file:" + file.string() + "?mode=ro"};
-    if (!std::filesystem::exists(wal, ec)) uris.push_back("file:" + file.string() + "?mode=ro&immutable=1");
+    std::vector<std::string> uris = {FileUri(file, "mode=ro")};
+    if (!std::filesystem::exists(wal, ec)) uris.push_back(FileUri(file, "mode=ro&immutable=1"));
     for (const std::string& uri : uris) {
         sqlite3* db = nullptr;
         Map<Entry> loaded;
@@ -279,10 +380,7 @@ std::filesystem::path WithSuffix(std::filesystem::path p, const char* suffix) {
 // left beside the empty database that replaces this one would be replayed into it. False (errno
 // set) when the file could not be moved.
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside) {
-    DateTime t = SystemClock::LocalTime();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    const std::string stamp = LocalStamp();
     constexpr const char* SIDE_FILES[] = {"-wal", "-shm"};
     for (int n = 1; n < 1000; ++n) {
         aside = file;
@@ -414,14 +512,29 @@ bool PlayerPrefs::Open(const std::filesystem::path& dataDir) {
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / FileName;
     s.path = file.string();
+    s.dataDir = dataDir;
+    s.restored.clear();
     s.failing = false;
-    Failure f = OpenDb(s, s.path);
+    Failure f =
+        CutToNothing(dataDir, file) ? Failure{SQLITE_CORRUPT, "the file is empty"} : OpenDb(s, s.path);
     if (f && Classify(f.rc) == Fault::Corrupt) {
         std::filesystem::path aside;
         if (MoveAside(file, aside)) {
+            s.restored = RestoreNewest(dataDir, file);
             Log::Error("PlayerPrefs: " + s.path + " is unreadable (" + f.message + "); moved to " +
-                       aside.filename().string() + " and replaced by an empty store");
+                       aside.filename().string() + " and replaced by " +
+                       (s.restored.empty() ? std::string("an empty store") : "the backup " + s.restored));
             f = OpenDb(s, s.path);
+            if (f && !s.restored.empty()) {
+                // The copy of a backup that checked good fails to open: start empty rather than not at all.
+                Log::Error("PlayerPrefs: the restored backup cannot be opened (" + f.message +
+                           "); starting empty");
+                std::error_code rm;
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    std::filesystem::remove(WithSuffix(file, suffix), rm);
+                s.restored.clear();
+                f = OpenDb(s, s.path);
+            }
         } else {
             f.message = "damaged (" + f.message + ") and cannot be moved aside: " + std::strerror(errno);
         }
@@ -450,8 +563,14 @@ void PlayerPrefs::Close() {
     s.clearAll = false;
     s.failing = false;
     s.path.clear();
+    s.dataDir.clear();
+    s.restored.clear();
     s.problem.clear();
     s.syncAtFrameEnd = false;
+}
+
+std::string PlayerPrefs::RestoredFrom() {
+    return S().restored;
 }
 
 bool PlayerPrefs::Saving() {
@@ -558,6 +677,96 @@ void PlayerPrefs::EndFrame() {
 std::size_t PlayerPrefs::PendingCount() {
     const Store& s = S();
     return s.dirty.size() + (s.clearAll ? 1 : 0);
+}
+
+std::vector<std::filesystem::path> PlayerPrefs::Backups(const std::filesystem::path& dataDir) {
+    std::vector<std::pair<std::uint64_t, std::filesystem::path>> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dataDir / BackupFolder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (auto seq = BackupSequence(it->path().filename().string()); seq && it->is_regular_file(ec))
+            found.emplace_back(*seq, it->path());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::filesystem::path> out;
+    for (auto& [seq, path] : found) out.push_back(std::move(path));
+    return out;
+}
+
+bool PlayerPrefs::Backup() {
+    Store& s = S();
+    if (!s.db) {
+        Log::Warning("PlayerPrefs: no backup: the store is not open");
+        return false;
+    }
+    // A commit that fails leaves the committed state, which is what the backup copies. The
+    // checkpoint makes the database file whole on its own, as its backup is.
+    if (Commit(s, FrameWaitMs(s))) Sync(s);
+    const std::filesystem::path dir = s.dataDir / BackupFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    // Left-overs of a backup cut off by a crash.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".tmp") std::filesystem::remove(it->path(), ec);
+    const std::vector<std::filesystem::path> existing = Backups(s.dataDir);
+    const std::uint64_t seq =
+        existing.empty() ? 1 : *BackupSequence(existing.front().filename().string()) + 1;
+    char number[16];
+    std::snprintf(number, sizeof number, "%06llu", static_cast<unsigned long long>(seq));
+    const std::string name =
+        std::string(BACKUP_PREFIX) + number + "-" + LocalStamp() + std::string(BACKUP_SUFFIX);
+    const std::filesystem::path tmp = dir / ("." + name + ".tmp");
+    const std::filesystem::path target = dir / name;
+
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(dst, "main", s.db, "main");
+        if (copy) {
+            sqlite3_backup_step(copy, -1);
+            sqlite3_backup_finish(copy);
+        }
+        rc = sqlite3_errcode(dst);
+    }
+    std::string message = dst ? sqlite3_errmsg(dst) : sqlite3_errstr(rc);
+    sqlite3_close(dst);
+    bool ok = rc == SQLITE_OK && SyncPath(tmp, false);
+    if (ok && renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        ok = false;
+        message = std::strerror(errno);
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        Log::Warning("PlayerPrefs: backup into " + dir.string() + " failed: " + message);
+        return false;
+    }
+    SyncPath(dir, true);
+    const std::vector<std::filesystem::path> all = Backups(s.dataDir);
+    for (size_t i = BACKUPS_KEPT; i < all.size(); ++i) std::filesystem::remove(all[i], ec);
+    Log::Info("PlayerPrefs: backup " + name);
+    return true;
+}
+
+std::vector<PlayerPrefs::Item> PlayerPrefs::All() {
+    std::vector<Item> out;
+    for (const auto& [key, entry] : S().values)
+        if (entry.present) out.push_back({key, entry.value});
+    std::sort(out.begin(), out.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    return out;
+}
+
+bool PlayerPrefs::ReplaceAll(const std::vector<Item>& items) {
+    DeleteAll();
+    for (const Item& item : items) std::visit([&](const auto& v) { Put(item.key, v); }, item.value);
+    Store& s = S();
+    if (!s.db) return false;
+    if (Commit(s, s.openWaitMs)) return Sync(s);
+    s.values.clear();
+    s.dirty.clear();
+    s.clearAll = false;
+    Map<Entry> loaded;
+    if (!Scan(s.db, s.values, false, loaded)) s.values.merge(loaded);
+    return false;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -21,10 +23,25 @@ public:
     // The database file's name inside the data directory.
     static constexpr const char* FileName = "PlayerPrefs.db";
 
+    // The folder of the rolling backups inside the data directory.
+    static constexpr const char* BackupFolder = "backups";
+    // How many backups Backup keeps (the newest).
+    static constexpr int BACKUPS_KEPT = 8;
+
+    // A stored value of one of the three kinds.
+    using Value = std::variant<std::int32_t, float, std::string>;
+    struct Item {
+        std::string key;
+        Value value;
+    };
+
     // Commits and closes any open store, then opens (creating) dataDir/FileName and loads it. Only
     // a file SQLite reports as not a database, or one that fails its integrity check, is moved
     // aside (with its log) to a new FileName + ".corrupt-<local time>" name, never over an earlier
-    // one, and replaced by an empty database; an error line says so. Any other failure (a lock
+    // one; an error line says so. A database file cut to nothing (no log beside it) while a backup
+    // exists counts as damaged too. The damaged file is replaced by a copy of the newest backup
+    // that passes its own integrity check (RestoredFrom names it), else by an empty database.
+    // Any other failure (a lock
     // held past the open wait, a read-only file or directory, a full disk) leaves every file as it
     // is and returns false: the store then runs memory-only, holding what could be read from the
     // file (Problem says why). True when the database is open for writing.
@@ -37,6 +54,8 @@ public:
     static bool Saving();
     // Why writes do not reach the database, one line of English ("" while Saving).
     static std::string Problem();
+    // The file name of the backup the last Open restored; "" when it restored none.
+    static std::string RestoredFrom();
     // How long Open waits for a lock another connection holds before it gives up (default 2 s).
     static void SetOpenWait(std::chrono::milliseconds wait);
 
@@ -66,6 +85,21 @@ public:
     static void EndFrame();
     // Number of writes not yet committed.
     static std::size_t PendingCount();
+
+    // Commits pending writes and copies the open database with SQLite's online backup into a new
+    // file of dataDir/BackupFolder: written under a temporary name, synced, then renamed, so a
+    // backup file is always whole. Then only the newest BACKUPS_KEPT backups stay. False (with a
+    // warning line) when the store is not open for writing or the copy fails; the store itself is
+    // never changed by a backup.
+    static bool Backup();
+    // The backups in dataDir, newest first.
+    static std::vector<std::filesystem::path> Backups(const std::filesystem::path& dataDir);
+
+    // Every present key with its value, in key order.
+    static std::vector<Item> All();
+    // Replaces every key by items in one commit, synced. False when the commit fails: the store then
+    // holds again what its database holds, and nothing is left pending.
+    static bool ReplaceAll(const std::vector<Item>& items);
 };
 
 }  // namespace engine

@@ -90,6 +90,7 @@ struct LString {
     static constexpr std::string_view ZNPass_BindCard_Number = "ZNPass_BindCard_Number";
     static constexpr std::string_view ZNPass_BindCard_Button = "ZNPass_BindCard_Button";
     static constexpr std::string_view WaitTip_Text = "WaitTip_Text";
+    static constexpr std::string_view ProgressRestored = "ProgressRestored";
     static constexpr std::string_view Common_Free = "Common_Free";
     static constexpr std::string_view Common_Play = "Common_Play";
     static constexpr std::string_view FreeUpgrade_Title = "FreeUpgrade_Title";
@@ -254,7 +255,7 @@ struct LString {
     static constexpr std::string_view Name_30_Car = "Name_30_Car";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 235>& All();
+    static const std::array<std::string_view, 236>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

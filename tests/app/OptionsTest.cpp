@@ -63,21 +63,44 @@ TEST_P(OptionsErrors, NameWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsErrors,
-    ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
-                      ErrorCase{{"game.sav"}, "unknown option game.sav"},
-                      ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
-                      ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
-                      ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
-                      ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
-                      ErrorCase{{"--seed", "-1"}, "--seed"}, ErrorCase{{"--seed", "4294967296"}, "--seed"},
-                      ErrorCase{{"--seed", "12abc"}, "--seed"}, ErrorCase{{"--seed="}, "--seed"},
-                      ErrorCase{{"--help=yes"}, "--help takes no value"},
-                      ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
-                      ErrorCase{{"--headless", "--script"}, "--script needs a value"},
-                      ErrorCase{{"--backend"}, "--backend needs a value"},
-                      ErrorCase{{"--backend", "ftp://h"}, "http or https"},
-                      ErrorCase{{"--backend=http://h?x=1"}, "query"},
-                      ErrorCase{{"--backend", "http://h/\nx"}, "\"http://h/?x\" is not"}));
+    ::testing::Values(
+        ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
+        ErrorCase{{"game.sav"}, "unknown option game.sav"},
+        ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
+        ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
+        ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
+        ErrorCase{{"--lang", "unkonwn"}, "unknown language"}, ErrorCase{{"--seed", "-1"}, "--seed"},
+        ErrorCase{{"--seed", "4294967296"}, "--seed"}, ErrorCase{{"--seed", "12abc"}, "--seed"},
+        ErrorCase{{"--seed="}, "--seed"}, ErrorCase{{"--help=yes"}, "--help takes no value"},
+        ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
+        ErrorCase{{"--headless", "--script"}, "--script needs a value"},
+        ErrorCase{{"--backend"}, "--backend needs a value"},
+        ErrorCase{{"--backend", "ftp://h"}, "http or https"}, ErrorCase{{"--backend=http://h?x=1"}, "query"},
+        ErrorCase{{"--backend", "http://h/\nx"}, "\"http://h/?x\" is not"},
+        ErrorCase{{"--export"}, "--export needs a value"}, ErrorCase{{"--import="}, "--import needs a file"},
+        ErrorCase{{"--assets="}, "--assets needs a directory"},
+        ErrorCase{{"--export", "a", "--import", "b"}, "cannot be combined"},
+        ErrorCase{{"--headless", "--simulate", "1", "--csv", "a"}, "cannot be combined"},
+        ErrorCase{{"--simulate", "2"}, "--simulate needs --csv"},
+        ErrorCase{{"--simulate", "0", "--csv", "a"}, "above 0"},
+        ErrorCase{{"--simulate", "nan", "--csv", "a"}, "above 0"},
+        ErrorCase{{"--simulate", "9000", "--csv", "a"}, "up to 8784"},
+        ErrorCase{{"--simulate", "2h", "--csv", "a"}, "\"2h\" is not a number"},
+        ErrorCase{{"--csv", "a"}, "--csv needs --simulate"},
+        ErrorCase{{"--strategy", "greedy"}, "--strategy needs --simulate"},
+        ErrorCase{{"--simulate", "1", "--csv", "a", "--strategy", "lazy"}, "unknown strategy \"lazy\""}));
+
+TEST(OptionsModes, ReadTheFilesOfExportImportSimulateAndAssets) {
+    Options o = Options::Parse({"--simulate=1.5", "--strategy", "idle", "--csv", "out.csv", "--seed", "3",
+                                "--assets", "/opt/hm/assets"});
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.simulateHours.value_or(0), 1.5);
+    EXPECT_EQ(o.strategy.value_or(""), "idle");
+    EXPECT_EQ(o.csv.value_or(""), "out.csv");
+    EXPECT_EQ(o.assets.value_or(""), "/opt/hm/assets");
+    EXPECT_EQ(Options::Parse({"--export", "p.json"}).exportFile.value_or(""), "p.json");
+    EXPECT_EQ(Options::Parse({"--import=p.json", "--data-dir", "d"}).importFile.value_or(""), "p.json");
+}
 
 TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
     EXPECT_FALSE(Options::Parse(std::vector<std::string>{}).backend.has_value());
@@ -89,7 +112,8 @@ TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
     for (const char* opt :
-         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend"})
+         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend",
+          "--assets", "--export", "--import", "--simulate", "--strategy", "--csv"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);

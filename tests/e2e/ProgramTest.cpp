@@ -314,7 +314,14 @@ TEST_F(ProgramTest, ASecondProgramOnTheSameDataDirectoryExitsWithOneLine) {
 
     Outcome headless = Start("--headless --data-dir " + data.string(), "", "{\"cmd\":\"quit\"}\n");
     Outcome window = Start("--data-dir " + data.string(), "SDL_VIDEODRIVER=dummy");
-    for (const Outcome* r : {&headless, &window}) {
+    testsupport::WriteFile(tmp.Path() / "in.json",
+                           R"({"format":"hangar-merge-progress","version":1,"keys":[]})");
+    Outcome exported =
+        Start("--export " + (tmp.Path() / "out.json").string() + " --data-dir " + data.string());
+    Outcome imported =
+        Start("--import " + (tmp.Path() / "in.json").string() + " --data-dir " + data.string());
+    EXPECT_FALSE(fs::exists(tmp.Path() / "out.json"));
+    for (const Outcome* r : {&headless, &window, &exported, &imported}) {
         EXPECT_EQ(r->code, 1);
         EXPECT_EQ(std::count(r->err.begin(), r->err.end(), '\n'), 1) << r->err;
         EXPECT_NE(r->err.find("the game is already running on the data directory " + data.string()),
@@ -521,6 +528,46 @@ TEST_F(ProgramTest, KeepsAnsweringWhileStandardErrorIsNotRead) {
     std::string answers = Read(out);
     EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 43) << answers.substr(0, 300);
     EXPECT_NE(answers.find(R"({"id":"last","ok":true)"), std::string::npos);
+}
+
+// Export, import and the simulator as the program runs them: exit codes, one line each, and files
+// that are whole or absent.
+TEST_F(ProgramTest, ExportImportAndSimulateRunAndExit) {
+    const fs::path a = tmp.Path() / "a", b = tmp.Path() / "b", file = tmp.Path() / "save.json";
+    Outcome played = Start("--headless --data-dir " + a.string(), "",
+                           "{\"cmd\":\"tap\",\"path\":\"BaseUI/Canvas/Buttons/Buy\"}\n{\"cmd\":\"quit\"}\n");
+    ASSERT_EQ(played.code, 0) << played.err;
+    Outcome exported = Start("--export " + file.string() + " --data-dir " + a.string());
+    EXPECT_EQ(exported.code, 0) << exported.err;
+    EXPECT_NE(exported.out.find("exported"), std::string::npos) << exported.out;
+    Outcome imported = Start("--import " + file.string() + " --data-dir " + b.string());
+    EXPECT_EQ(imported.code, 0) << imported.err;
+    Outcome check =
+        Start("--headless --data-dir " + b.string(), "", "{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n");
+    EXPECT_TRUE(Bought(check.out)) << check.out;
+
+    testsupport::WriteFile(tmp.Path() / "foreign.json", R"({"format":"another-game","version":1,"keys":[]})");
+    const std::string before = Read(b / "PlayerPrefs.db");
+    Outcome refused =
+        Start("--import " + (tmp.Path() / "foreign.json").string() + " --data-dir " + b.string());
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+    EXPECT_NE(refused.err.find("not a Hangar Merge progress file"), std::string::npos) << refused.err;
+    EXPECT_EQ(Read(b / "PlayerPrefs.db"), before);
+
+    const fs::path csv1 = tmp.Path() / "one.csv", csv2 = tmp.Path() / "two.csv";
+    Outcome sim1 = Start("--simulate 0.1 --strategy casual --seed 3 --csv " + csv1.string());
+    Outcome sim2 = Start("--simulate 0.1 --strategy casual --seed 3 --csv " + csv2.string());
+    EXPECT_EQ(sim1.code, 0) << sim1.err;
+    EXPECT_EQ(sim2.code, 0) << sim2.err;
+    const std::string rows = Read(csv1);
+    EXPECT_EQ(rows.substr(0, 7), "minute,");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 7) << rows;
+    EXPECT_EQ(Read(csv2), rows);
+    EXPECT_FALSE(fs::exists(tmp.Path() / "one.csv.tmp"));
+    Outcome unwritable = Start("--simulate 0.1 --csv " + (tmp.Path() / "no" / "dir" / "x.csv").string());
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
 }  // namespace

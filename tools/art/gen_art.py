@@ -2,6 +2,7 @@
 """Writes the game's SVG art and atlas files under assets/ (standard library only).
 
 Usage: python3 tools/art/gen_art.py [--out ASSETS_DIR]
+       python3 tools/art/gen_art.py --icon FILE     (only the desktop icon, 256 x 256 SVG)
 Output is deterministic: running it twice gives identical files.
 """
 
@@ -45,7 +46,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
+    ap.add_argument("--icon", help="write only the desktop icon SVG to this file")
     args = ap.parse_args()
+    if args.icon:
+        os.makedirs(os.path.dirname(os.path.abspath(args.icon)), exist_ok=True)
+        with open(args.icon, "w", encoding="utf-8", newline="\n") as f:
+            f.write(planes.icon_svg())
+        return
     root = args.out
     manifest = []
     for atlas, prefix, make in (("SidePlane", "plane", planes.side_svg),

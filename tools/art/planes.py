@@ -402,3 +402,29 @@ def top_svg(index):
     r = 21
     b = badge(margin + bx * scale, margin + by * scale, r, index + 1, p["ring"])
     return document(size, size, [art, b], defs.items), size, size
+
+
+# ---- the program's icon: a level-19 jet climbing over a sky tile ------------------------------
+
+def icon_svg(size=256):
+    """The desktop icon: a rounded sky tile with a side-view jet (no level badge), size x size."""
+    index = 18
+    p = palette(index)
+    defs = Defs()
+    sky = defs.linear([(0, "#8fd3ff"), (0.6, "#3f8cff"), (1, "#2a5fc2")])
+    ground = defs.linear([(0, "#5cc27a"), (1, "#2f8a4c")])
+    plane_scale = 1.18
+    sw = 3.0 / plane_scale
+    o = {"stroke": p["outline"], "stroke_width": sw, "stroke_linejoin": "round"}
+    parts, anchors, h0 = SIDE[p["tier"]](p, o, defs)
+    art = group(parts + anchors["front"],
+                transform=f"translate(124 132) rotate(-14) scale({n(plane_scale)}) translate(-100 {n(-h0 / 2)})")
+    body = [
+        rect(8, 8, 240, 240, rx=44, fill=sky, stroke="#24304a", stroke_width=6),
+        path("M14 196Q80 170 128 182Q186 196 242 176L242 204Q242 242 204 242L52 242Q14 242 14 204Z",
+             fill=ground),
+        circle(196, 62, 22, fill="#ffe27a", stroke="#24304a", stroke_width=3),
+        art,
+    ]
+    inner = document(256, 256, body, defs.items)
+    return inner.replace('width="256" height="256"', f'width="{size}" height="{size}"', 1)

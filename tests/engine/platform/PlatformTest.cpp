@@ -133,6 +133,9 @@ TEST(EventPumpTest, TranslatesSdlEventsIntoDesignPixelEvents) {
         {"escape is back, once per press",
          {Key(SDLK_ESCAPE), Key(SDLK_ESCAPE, true), Key(SDLK_a), Key(SDLK_AC_BACK)},
          {{T::Back}, {T::Back}}},
+        {"F11 toggles fullscreen, once per press",
+         {Key(SDLK_F11), Key(SDLK_F11, true), Key(SDLK_F11)},
+         {{T::ToggleFullscreen}, {T::ToggleFullscreen}}},
         {"focus loss and minimise pause once; restore resumes once",
          {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
           WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
@@ -316,4 +319,63 @@ TEST(WindowTest, SdlRendererDrawsIntoTheLetterboxedDesignArea) {
     ASSERT_TRUE(e.has_value());
     EXPECT_NEAR(e->position.x, 540, 2.0f / box.scale);
     EXPECT_NEAR(e->position.y, 960, 2.0f / box.scale);
+}
+
+TEST(WindowPlacementTest, AKeptPlacementIsFittedToTheScreensOfNow) {
+    const std::vector<ScreenArea> two = {{0, 0, 1920, 1040}, {1920, 0, 1280, 1024}};
+    struct Case {
+        const char* name;
+        WindowPlacement saved;
+        std::vector<ScreenArea> displays;
+        WindowPlacement want;  // width 0: not kept
+    };
+    const Case cases[] = {
+        {"kept as it was", {100, 50, 540, 960, false}, two, {100, 50, 540, 960, false}},
+        {"on the second screen", {2000, 10, 500, 900, true}, two, {2000, 10, 500, 900, true}},
+        {"taller than its screen: clamped and moved up", {1950, 300, 600, 1200}, two, {1950, 0, 600, 1024}},
+        {"half off the right edge: moved in", {3000, 100, 540, 960}, two, {2660, 64, 540, 960}},
+        {"its screen is gone: onto the one it overlaps",
+         {1800, 100, 540, 900},
+         {{0, 0, 1920, 1040}},
+         {1380, 100, 540, 900}},
+        {"off every screen", {-5000, -5000, 540, 960}, two, {0, 0, 0, 0}},
+        {"smaller than the minimum", {10, 10, 20, 30}, two, {10, 10, Window::MIN_WIDTH, Window::MIN_HEIGHT}},
+        {"no size", {10, 10, 0, 960}, two, {0, 0, 0, 0}},
+        {"no screen", {10, 10, 540, 960}, {}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WindowPlacement got = Window::Fit(c.saved, c.displays);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+        if (c.want.width > 0) {
+            EXPECT_EQ(got.x, c.want.x);
+            EXPECT_EQ(got.y, c.want.y);
+        }
+        EXPECT_EQ(got.fullscreen, c.saved.fullscreen);
+    }
+}
+
+TEST(WindowTest, OpensAtAKeptPlacementAndKeepsItsWindowedGeometryThroughFullscreen) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const WindowPlacement saved{20, 30, 300, 500, false};
+    auto window = Window::Open("test", nullptr, &saved);
+    if (!window) GTEST_SKIP() << "SDL cannot open a window with the dummy driver";
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->Handle(), &w, &h);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const WindowPlacement want = Window::Fit(saved, {{usable.x, usable.y, usable.w, usable.h}});
+    ASSERT_GT(want.width, 0);
+    EXPECT_EQ(w, want.width);
+    EXPECT_EQ(h, want.height);
+    window->ToggleFullscreen();
+    window->PollEvents();
+    WindowPlacement p = window->Placement();
+    EXPECT_EQ(p.width, want.width);
+    EXPECT_EQ(p.height, want.height);
+    EXPECT_EQ(p.fullscreen, window->Fullscreen());
+    window->ToggleFullscreen();
+    EXPECT_FALSE(window->Fullscreen());
+    EXPECT_FALSE(window->Placement().fullscreen);
 }
