@@ -22,6 +22,7 @@
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/RubyShop.h"
+#include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
 
@@ -279,6 +280,7 @@ public:
     void ShowAutoMergeHelp() override { AutoMergeHelp::Show(); }
     void ShowOfflineEarning(int seconds) override { OfflineEarning::Show(seconds); }
     void ShowRubyShop() override { RubyShop::Show(); }
+    void ShowShop() override { ShopDialog::Show(); }
 };
 
 }  // namespace

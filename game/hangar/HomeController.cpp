@@ -316,13 +316,19 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
             seams().Dialogs().ShowNoMoney();
             return;
         }
-        // Nothing is handed out unless the price was taken.
-        if (!CurrencyController::DecreaseCoin(price)) return;
         Plane* plane = nullptr;
         if (hasBox) {
-            SpawnABox(place, index, false);
+            // The box is placed first and paid for after; a box that could not be placed costs nothing.
+            GiftBox* box = SpawnABox(place, index, false);
+            if (!box) return;
+            if (!CurrencyController::DecreaseCoin(price)) {
+                engine::Destroy(box->node());
+                return;
+            }
             seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         } else {
+            // Nothing is handed out unless the price was taken.
+            if (!CurrencyController::DecreaseCoin(price)) return;
             plane = SpawnAPlane(index, place, false);
             seams().Analytics().Event("快速购买",
                                       {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
@@ -338,8 +344,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
     }
     int cost = Utils::GetPriceRuby(index);
     if (CurrencyController::GetRuby() >= cost) {
+        if (!SpawnABox(place, index, false)) return;
         CurrencyController::ChangeRuby(-cost);
-        SpawnABox(place, index, false);
         seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         seams().Daily().AddTask(TaskType::BuyPlane, 1);
         seams().Analytics().Event(

@@ -4,11 +4,14 @@
 #include "engine/template/Templates.h"
 #include "game/rewards/AdButton.h"
 #include "game/rewards/AdButtonInMain.h"
+#include "game/rewards/AirlineItem.h"
 #include "game/rewards/AutoMerge.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/OfflineEarning.h"
+#include "game/rewards/PlaneItem.h"
 #include "game/rewards/RubyShop.h"
+#include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedAnimation.h"
 #include "game/rewards/SpeedButton.h"
 #include "game/rewards/SpeedX2Dialog.h"
@@ -30,6 +33,9 @@ void RegisterRewardBehaviours() {
     Templates::RegisterBehaviour<AdButtonInMain>("AdButtonInMain");
     Templates::RegisterBehaviour<RubyShop>("RubyShop");
     Templates::RegisterBehaviour<RubyItem>("RubyItem");
+    Templates::RegisterBehaviour<ShopDialog>("ShopDialog");
+    Templates::RegisterBehaviour<PlaneItem>("PlaneItem");
+    Templates::RegisterBehaviour<AirlineItem>("AirlineItem");
 }
 
 void ResetRewardStatics() {
