@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 235>& LString::All() {
-    static const std::array<std::string_view, 235> all = {
+const std::array<std::string_view, 238>& LString::All() {
+    static const std::array<std::string_view, 238> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -241,6 +241,9 @@ const std::array<std::string_view, 235>& LString::All() {
         ZNPass_BindCard_Number,
         ZNPass_BindCard_Button,
         WaitTip_Text,
+        LevelUpBonus_Title,
+        LevelUpBonus_Park,
+        LevelUpBonus_Lane,
     };
     return all;
 }

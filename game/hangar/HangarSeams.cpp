@@ -19,6 +19,8 @@
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/FreeUpgrade.h"
+#include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/RubyShop.h"
@@ -281,6 +283,10 @@ public:
     void ShowOfflineEarning(int seconds) override { OfflineEarning::Show(seconds); }
     void ShowRubyShop() override { RubyShop::Show(); }
     void ShowShop() override { ShopDialog::Show(); }
+    void ShowFreeUpgrade(int index, Plane* plane, int type) override {
+        FreeUpgrade::Show(index, plane, type == 1);
+    }
+    void ShowLevelUpBonus(int level) override { LevelUpBonus::Show(level); }
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/rewards/AutoMerge.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/FreeUpgrade.h"
+#include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/PlaneItem.h"
 #include "game/rewards/RubyShop.h"
@@ -36,6 +38,8 @@ void RegisterRewardBehaviours() {
     Templates::RegisterBehaviour<ShopDialog>("ShopDialog");
     Templates::RegisterBehaviour<PlaneItem>("PlaneItem");
     Templates::RegisterBehaviour<AirlineItem>("AirlineItem");
+    Templates::RegisterBehaviour<FreeUpgrade>("FreeUpgrade");
+    Templates::RegisterBehaviour<LevelUpBonus>("LevelUpBonus");
 }
 
 void ResetRewardStatics() {
