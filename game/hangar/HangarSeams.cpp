@@ -20,6 +20,7 @@
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/FreeUpgrade.h"
+#include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
@@ -287,6 +288,7 @@ public:
         FreeUpgrade::Show(index, plane, type == 1);
     }
     void ShowLevelUpBonus(int level) override { LevelUpBonus::Show(level); }
+    void ShowGiftBox(GiftBox* box) override { GiftBoxDialog::Show(box); }
 };
 
 }  // namespace

@@ -8,7 +8,12 @@
 #include "game/rewards/AutoMerge.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/FiveRate.h"
+#include "game/rewards/FlyItem.h"
+#include "game/rewards/FlyerDialog.h"
 #include "game/rewards/FreeUpgrade.h"
+#include "game/rewards/GiftBoxController.h"
+#include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/PlaneItem.h"
@@ -40,6 +45,11 @@ void RegisterRewardBehaviours() {
     Templates::RegisterBehaviour<AirlineItem>("AirlineItem");
     Templates::RegisterBehaviour<FreeUpgrade>("FreeUpgrade");
     Templates::RegisterBehaviour<LevelUpBonus>("LevelUpBonus");
+    Templates::RegisterBehaviour<GiftBoxController>("GiftBoxController");
+    Templates::RegisterBehaviour<GiftBoxDialog>("GiftBoxDialog");
+    Templates::RegisterBehaviour<FlyerDialog>("FlyerDialog");
+    Templates::RegisterBehaviour<FiveRate>("FiveRate");
+    Templates::RegisterBehaviour<FlyItem>("FlyItem");
 }
 
 void ResetRewardStatics() {

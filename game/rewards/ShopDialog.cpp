@@ -18,6 +18,7 @@
 #include "game/hangar/HomeController.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AirlineItem.h"
+#include "game/rewards/GiftBoxController.h"
 #include "game/rewards/PlaneItem.h"
 
 namespace game {
@@ -124,6 +125,7 @@ void ShopDialog::OnUIShow(const framework::UIArgs&) {
     g_open = engine::Ref<ShopDialog>(this);
     HomeController* home = HomeController::Ins;
     if (home && home->redPoint) home->redPoint->SetActive(false);
+    if (GiftBoxController::Ins) GiftBoxController::Ins->pause = true;
     UpdatePlaneItems();
     RefreshAirlineData();
     UpdateAirlineItems();
@@ -137,6 +139,7 @@ void ShopDialog::OnUIShow(const framework::UIArgs&) {
 }
 
 void ShopDialog::OnUIClose() {
+    if (GiftBoxController::Ins) GiftBoxController::Ins->pause = false;
     if (g_open.Get() == this) g_open.Reset();
 }
 
