@@ -57,6 +57,7 @@ void HomeController::DeclareFields(engine::FieldBinder& b) {
     b.Bind("fingerTip", fingerTip);
     b.Bind("fingerBuy", fingerBuy);
     b.Bind("buyButton", buyButton);
+    b.Bind("shopButton", shopButton);
 }
 
 void HomeController::ResetStatics() {
@@ -100,6 +101,10 @@ void HomeController::Awake() {
     if (buyButton)
         buyButton->onClick.AddListener([self] {
             if (self) self->OnBuyClick();
+        });
+    if (shopButton)
+        shopButton->onClick.AddListener([self] {
+            if (self) self->seams().Dialogs().ShowShop();
         });
 }
 
@@ -486,6 +491,11 @@ void HomeController::StartFiveRate() {
     double end = engine::Engine::Get().clock().timeAsDouble() + FiveRateTime;
     _fiveRateEnds.push_back(end);
     ScheduleFiveRateEnd(end);
+}
+
+double HomeController::FiveRateEnd() {
+    if (!IsFiveRate || _fiveRateEnds.empty()) return -1.0;
+    return *std::max_element(_fiveRateEnds.begin(), _fiveRateEnds.end());
 }
 
 void HomeController::ScheduleFiveRateEnd(double end) {
