@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/web/Reachability.h"
 #include "framework/resources/HttpManager.h"
+#include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
@@ -30,7 +31,9 @@
 #include "game/rewards/AdButton.h"
 #include "game/rewards/AdButtonInMain.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/FlyerDialog.h"
 #include "game/rewards/GiftBoxController.h"
+#include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/PlaneItem.h"
 #include "game/rewards/RewardConfig.h"
@@ -255,7 +258,9 @@ void StateDump::Rewards(JObject& out) {
     game::GameData* data = game::GameData::Ins;
     game::HomeController* home = game::HomeController::Ins;
     if (!data || !home) {
-        for (const char* k : {"shop", "airline", "giftBoxes", "flyer", "fiveRate"}) out.SetToken(k, null());
+        for (const char* k :
+             {"shop", "airline", "giftBoxes", "flyer", "giftBoxOffer", "flyerOffer", "fiveRate"})
+            out.SetToken(k, null());
         return;
     }
     double now = engine::Engine::Get().clock().timeAsDouble();
@@ -319,6 +324,27 @@ void StateDump::Rewards(JObject& out) {
         out.SetToken("giftBoxes", null());
         out.SetToken("flyer", null());
     }
+    // The open higher-box and flyer offers: what they hold and which buttons show.
+    framework::UIModBase* menu = framework::UIModBase::Main();
+    engine::Node* stack = menu ? menu->node() : nullptr;
+    auto* boxDialog = stack ? stack->GetComponentInChildren<game::GiftBoxDialog>() : nullptr;
+    if (boxDialog) {
+        auto g = Obj();
+        g->Add("content", boxDialog->isSpeedX2() ? "speedX2" : "senior");
+        auto shown = [](const engine::Ref<engine::Node>& n) { return n && n->activeSelf(); };
+        g->Add("video", shown(boxDialog->adButton));
+        g->Add("rubies", shown(boxDialog->rubyButton));
+        g->Add("free", shown(boxDialog->receiveButton));
+        out.Add("giftBoxOffer", g);
+    } else {
+        out.SetToken("giftBoxOffer", null());
+    }
+    auto* flyerDialog = stack ? stack->GetComponentInChildren<game::FlyerDialog>() : nullptr;
+    if (flyerDialog)
+        out.Add("flyerOffer", flyerDialog->isFiveEarn() ? "fiveRate" : "diamonds");
+    else
+        out.SetToken("flyerOffer", null());
+
     auto five = Obj();
     double end = game::HomeController::FiveRateEnd();
     five->Add("on", game::HomeController::IsFiveRate);
