@@ -11,6 +11,7 @@
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/GiftBox.h"
 #include "game/hangar/PlaneSprite.h"
+#include "game/rewards/AdButton.h"
 #include "game/rewards/AirlineItem.h"
 #include "game/rewards/PlaneItem.h"
 #include "game/rewards/ShopDialog.h"
@@ -123,6 +124,12 @@ TEST_F(ShopTest, OpeningHidesTheRedDotAndReportsTheWindow) {
     ASSERT_FALSE(rec.events.empty());
     EXPECT_EQ(rec.events.back().first, "打开窗口");
     EXPECT_EQ(rec.events.back().second, (std::map<std::string, std::string>{{"类型", "商店"}}));
+    // The free-diamond video button sits in the shop.
+    auto* freeDiamonds = shop->node()->GetComponentInChildren<game::AdButton>();
+    ASSERT_NE(freeDiamonds, nullptr);
+    freeDiamonds->GetComponent<engine::Button>()->Click();
+    ASSERT_FALSE(rec.videos.empty());
+    EXPECT_EQ(rec.videos.back(), "ADPlace_2");
     // A second open while it shows adds nothing.
     ShopDialog::Show();
     Frames(1);
