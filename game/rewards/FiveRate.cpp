@@ -12,6 +12,7 @@
 #include "framework/ui/UIArgs.h"
 #include "framework/ui/UIMod.h"
 #include "game/hangar/HomeController.h"
+#include "game/rewards/DialogStack.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void FiveRate::Fly() {
     engine::Ref<FiveRate> self(this);
     engine::Tween::Scale(icon.Get(), 0.2f, FLY_TIME).SetEase(engine::Ease::InCubic).OnComplete([self] {
         if (!self) return;
-        if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+        DialogStack::CloseHolding(self->node());
     });
 }
 

@@ -15,6 +15,7 @@
 #include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/DialogStack.h"
 #include "game/rewards/FiveRate.h"
 #include "game/rewards/FlyItem.h"
 #include "game/rewards/GiftBoxController.h"
@@ -87,7 +88,7 @@ void FlyerDialog::GetReward() {
 
 void FlyerDialog::CloseDialog(bool isGet) {
     Finish(isGet);
-    if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 // The back key closes the dialog without a reward.

@@ -17,6 +17,7 @@
 #include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/DialogStack.h"
 
 namespace game {
 
@@ -62,8 +63,8 @@ void FreeUpgrade::Awake() {
     on(receiveBtn, &FreeUpgrade::ReceiveClick);
     on(rubyBtn, &FreeUpgrade::RubyClick);
     if (closeBtn)
-        closeBtn->onClick.AddListener([] {
-            if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+        closeBtn->onClick.AddListener([self] {
+            if (self) DialogStack::CloseHolding(self->node());
         });
 }
 
@@ -105,7 +106,7 @@ void FreeUpgrade::SetRubyAndAd(bool show) {
 void FreeUpgrade::Complete() {
     engine::Ref<Plane> plane = _plane;
     int add = _addLevel;
-    if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+    DialogStack::CloseHolding(node());
     // The plane may have gone while the offer was open (sold, merged): then there is nothing to raise.
     if (plane) plane->UpgradeLevel(add);
 }

@@ -21,6 +21,7 @@
 #include "game/hangar/PlayerLevel.h"
 #include "game/hangar/TimeUtil.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/DialogStack.h"
 #include "game/rewards/GiftBoxController.h"
 
 namespace game {
@@ -136,7 +137,7 @@ void GiftBoxDialog::Complete() {
 
 void GiftBoxDialog::CloseDialog() {
     Finish();
-    if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 // The back key closes it the same way.

@@ -18,6 +18,7 @@
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/RunSlotManager.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/DialogStack.h"
 
 namespace game {
 
@@ -109,7 +110,7 @@ void LevelUpBonus::OnUIShowArgs(int level) {
 }
 
 void LevelUpBonus::ClaimClick() {
-    if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/hangar/HomeController.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AirlineItem.h"
+#include "game/rewards/DialogStack.h"
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/PlaneItem.h"
 
@@ -144,7 +145,7 @@ void ShopDialog::OnUIClose() {
 }
 
 void ShopDialog::CloseDialog() {
-    if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+    DialogStack::CloseHolding(node());
 }
 
 void ShopDialog::SelectTab(int index) {
