@@ -21,7 +21,12 @@ using framework::JTokenPtr;
 
 constexpr const char* BUY = "BaseUI/Canvas/Buttons/Buy";
 // Dialogs the hangar opens on its own, with the button that closes each.
-constexpr std::pair<const char*, const char*> DIALOGS[] = {{"UI/MergePlane", "MergePlane/Panel/Close"}};
+constexpr std::pair<const char*, const char*> DIALOGS[] = {
+    {"UI/MergePlane", "MergePlane/Panel/Close"},       {"UI/LevelUpBonus", "LevelUpBonus/Panel/Claim"},
+    {"UI/FreeUpgrade", "FreeUpgrade/Panel/Close"},     {"UI/GiftBoxDialog", "GiftBoxDialog/Panel/Close"},
+    {"UI/FlyerDialog", "FlyerDialog/Panel/Close"},     {"UI/OfflineEarning", "OfflineEarning/Panel/ClaimBtn"},
+    {"UI/SpeedX2Dialog", "SpeedX2Dialog/Panel/Close"}, {"UI/AutoMergeDialog", "AutoMergeDialog/Panel/Close"},
+    {"UI/AutoMergeHelp", "AutoMergeHelp/Block"},       {"UI/SpeedX2Help", "SpeedX2Help/Block"}};
 // Purchases one look makes at most: a full hangar stops them sooner.
 constexpr int MAX_BUYS_PER_LOOK = 24;
 

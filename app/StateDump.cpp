@@ -15,8 +15,10 @@
 #include "engine/ui/Text.h"
 #include "engine/web/Reachability.h"
 #include "framework/resources/HttpManager.h"
+#include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
+#include "game/hangar/GameData.h"
 #include "game/hangar/GiftBox.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingManager.h"
@@ -29,8 +31,13 @@
 #include "game/rewards/AdButton.h"
 #include "game/rewards/AdButtonInMain.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/FlyerDialog.h"
+#include "game/rewards/GiftBoxController.h"
+#include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/OfflineEarning.h"
+#include "game/rewards/PlaneItem.h"
 #include "game/rewards/RewardConfig.h"
+#include "game/rewards/ShopDialog.h"
 #include "host/DesktopHost.h"
 
 namespace app {
@@ -246,6 +253,108 @@ JObjectPtr StateDump::Network() {
     return o;
 }
 
+void StateDump::Rewards(JObject& out) {
+    auto null = [] { return std::make_shared<framework::JNull>(); };
+    game::GameData* data = game::GameData::Ins;
+    game::HomeController* home = game::HomeController::Ins;
+    if (!data || !home) {
+        for (const char* k :
+             {"shop", "airline", "giftBoxes", "flyer", "giftBoxOffer", "flyerOffer", "fiveRate"})
+            out.SetToken(k, null());
+        return;
+    }
+    double now = engine::Engine::Get().clock().timeAsDouble();
+    auto shop = Obj();
+    shop->Add("open", game::ShopDialog::Open() != nullptr);
+    shop->Add("videoReady", data->CanAdBuy);
+    shop->Add("videoCooldownEnd", game::GameData::AdBuyEnd());
+    auto planes = Arr();
+    for (const game::PlaneInfo& row : data->PlaneInfos) {
+        auto r = Obj();
+        r->Add("level", game::PlaneLevel::FromIndex(row.Index));
+        std::string kind = game::PlaneItem::BuyKind(row);
+        r->Add("buy", kind);
+        if (kind == "coins")
+            r->Add("price", game::Utils::GetPrice(row.Index).ToString());
+        else if (kind == "rubies")
+            r->Add("price", game::Utils::GetPriceRuby(row.Index));
+        else
+            r->SetToken("price", null());
+        planes->Add(r);
+    }
+    shop->Add("planes", planes);
+    out.Add("shop", shop);
+
+    auto airline = Obj();
+    int a = game::ShopDialog::RunwayLevel(), d = game::ShopDialog::DiscountLevel();
+    airline->Add("runway", a);
+    airline->Add("discount", d);
+    auto rows = Arr();
+    for (const game::AirlineInfo& info : game::ShopDialog::BuildAirlineRows(a, d)) {
+        auto r = Obj();
+        r->Add("kind", info.IsCoinBuff ? "runway" : "discount");
+        r->Add("level", info.Level);
+        static const char* const states[] = {"owned", "buyable", "locked"};
+        r->Add("state", states[info.UnlockType]);
+        r->Add("cost", info.Cost);
+        r->Add("percent", info.IncreaseVal);
+        rows->Add(r);
+    }
+    airline->Add("rows", rows);
+    out.Add("airline", airline);
+
+    game::GiftBoxController* boxes = game::GiftBoxController::Ins;
+    if (boxes) {
+        auto g = Obj();
+        g->Add("paused", boxes->pause);
+        g->Add("nextDrop", boxes->nextBoxAt() >= 0 ? boxes->nextBoxAt() - now : 0.0);
+        out.Add("giftBoxes", g);
+        auto f = Obj();
+        f->Add("visible", boxes->flyerVisible());
+        double next = boxes->nextFlyerAt();
+        if (next >= 0)
+            f->Add("next", next - now);
+        else
+            f->SetToken("next", null());
+        f->Add("interval", double(boxes->flyerInterval()));
+        f->Add("waitTime", double(boxes->flyerWaitTime()));
+        f->Add("fiveEarnP", boxes->FiveEarnP);
+        out.Add("flyer", f);
+    } else {
+        out.SetToken("giftBoxes", null());
+        out.SetToken("flyer", null());
+    }
+    // The open higher-box and flyer offers: what they hold and which buttons show.
+    framework::UIModBase* menu = framework::UIModBase::Main();
+    engine::Node* stack = menu ? menu->node() : nullptr;
+    auto* boxDialog = stack ? stack->GetComponentInChildren<game::GiftBoxDialog>() : nullptr;
+    if (boxDialog) {
+        auto g = Obj();
+        g->Add("content", boxDialog->isSpeedX2() ? "speedX2" : "senior");
+        auto shown = [](const engine::Ref<engine::Node>& n) { return n && n->activeSelf(); };
+        g->Add("video", shown(boxDialog->adButton));
+        g->Add("rubies", shown(boxDialog->rubyButton));
+        g->Add("free", shown(boxDialog->receiveButton));
+        out.Add("giftBoxOffer", g);
+    } else {
+        out.SetToken("giftBoxOffer", null());
+    }
+    auto* flyerDialog = stack ? stack->GetComponentInChildren<game::FlyerDialog>() : nullptr;
+    if (flyerDialog)
+        out.Add("flyerOffer", flyerDialog->isFiveEarn() ? "fiveRate" : "diamonds");
+    else
+        out.SetToken("flyerOffer", null());
+
+    auto five = Obj();
+    double end = game::HomeController::FiveRateEnd();
+    five->Add("on", game::HomeController::IsFiveRate);
+    if (end >= 0)
+        five->Add("endsIn", end - now);
+    else
+        five->SetToken("endsIn", null());
+    out.Add("fiveRate", five);
+}
+
 JObjectPtr StateDump::Take(GameApp& app) {
     auto o = Obj();
     engine::Engine& eng = app.Engine();
@@ -271,6 +380,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     orNull("offer", Offer());
     orNull("places", Places());
     orNull("runway", Runway());
+    Rewards(*o);
     auto ui = Obj();
     {
         JArrayPtr pages = Pages();

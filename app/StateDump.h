@@ -16,6 +16,10 @@ public:
     static framework::JArrayPtr Places();
     // The UI stack: [{"groups": [["UI/AlphaBG", "UI/SpeedX2Dialog"], ...]}, ...], bottom page first.
     static framework::JArrayPtr Pages();
+    // The rewards and the shop, added to out: "shop" (every plane row: level, how it can be
+    // bought, exact price), "airline" (runway and discount levels and their rows), "giftBoxes"
+    // and "flyer" (their timers), "fiveRate" (its end); null while the hangar is not up.
+    static void Rewards(framework::JObject& out);
     // The web layer: {"origin": text or null, "switchedOff", "reachable", "requests" waiting}.
     static framework::JObjectPtr Network();
 };

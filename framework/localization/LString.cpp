@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 236>& LString::All() {
-    static const std::array<std::string_view, 236> all = {
+const std::array<std::string_view, 239>& LString::All() {
+    static const std::array<std::string_view, 239> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -242,6 +242,9 @@ const std::array<std::string_view, 236>& LString::All() {
         ZNPass_BindCard_Button,
         WaitTip_Text,
         ProgressRestored,
+        LevelUpBonus_Title,
+        LevelUpBonus_Park,
+        LevelUpBonus_Lane,
     };
     return all;
 }

@@ -253,9 +253,12 @@ struct LString {
     static constexpr std::string_view Name_28_Car = "Name_28_Car";
     static constexpr std::string_view Name_29_Car = "Name_29_Car";
     static constexpr std::string_view Name_30_Car = "Name_30_Car";
+    static constexpr std::string_view LevelUpBonus_Title = "LevelUpBonus_Title";
+    static constexpr std::string_view LevelUpBonus_Park = "LevelUpBonus_Park";
+    static constexpr std::string_view LevelUpBonus_Lane = "LevelUpBonus_Lane";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 236>& All();
+    static const std::array<std::string_view, 239>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

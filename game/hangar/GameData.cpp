@@ -1,5 +1,7 @@
 #include "game/hangar/GameData.h"
 
+#include "game/hangar/TimeUtil.h"
+
 #include <algorithm>
 
 #include "client/Client.h"
@@ -14,6 +16,7 @@
 #include "game/hangar/HangarSeams.h"
 #include "game/hangar/PlaneLevel.h"
 #include "game/hangar/PlaneSprite.h"
+#include "game/hangar/TimeUtil.h"
 #include "game/hangar/Utils.h"
 
 namespace game {
@@ -44,6 +47,7 @@ std::optional<decimal> ReadNumber(const JTokenPtr& row, const char* member) {
 
 void GameData::Awake() {
     LoadData();
+    ResumeAdBuyCooldown();
     client::Client* c = client::Client::Ins();
     if (c && c->Config) {
         _listenedConfig = c->Config.get();
@@ -156,12 +160,28 @@ void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
 }
 
 void GameData::SetAdBuy() {
+    Utils::SetLong(AD_BUY_KEY, TimeUtil::Timestamp() + static_cast<int64_t>(AD_BUY_COOLDOWN));
+    StartAdBuyCooldown(AD_BUY_COOLDOWN);
+}
+
+void GameData::StartAdBuyCooldown(float seconds) {
     CanAdBuy = false;
     freeTipChanged.Invoke(false);
-    _adBuyTimer = engine::Timer::Schedule(this, AD_BUY_COOLDOWN, [this] {
+    _adBuyTimer = engine::Timer::Schedule(this, seconds, [this] {
         CanAdBuy = true;
         freeTipChanged.Invoke(true);
     });
+}
+
+void GameData::ResumeAdBuyCooldown() {
+    int64_t left = Utils::GetLong(AD_BUY_KEY, 0) - TimeUtil::Timestamp();
+    if (left <= 0) return;
+    // A clock set back never stretches the wait beyond one cooldown.
+    StartAdBuyCooldown(std::min(static_cast<float>(left), AD_BUY_COOLDOWN));
+}
+
+int64_t GameData::AdBuyEnd() {
+    return Utils::GetLong(AD_BUY_KEY, 0);
 }
 
 void GameData::OnConfigChange() {

@@ -56,8 +56,11 @@ public:
     static framework::JTokenPtr GetConfig(const std::string& key);
     // The row below the new highest level becomes visible; raises redPointShown.
     void RefreshPlaneInfo(int32_t unlockedLevel);
-    // After a free purchase: CanAdBuy off and the marker hidden for 300 s (freeTipChanged).
+    // After a free purchase: CanAdBuy off and the marker hidden for 300 s (freeTipChanged). The
+    // end is stored (Unix seconds, AD_BUY_KEY), so a restarted game waits out the rest.
     void SetAdBuy();
+    // Stored end of the free purchase's cooldown in Unix seconds (0: never used).
+    static int64_t AdBuyEnd();
     // Re-reads the pacing table from the advertising seam of the live catalogue's screen (the
     // client configuration's "ChannelAd" by default); logs "[IsChannelAd]=" + True/False. Runs
     // when the catalogue loads and on every change of the client configuration while it lives.
@@ -75,6 +78,7 @@ public:
 
     // Seconds the free purchase stays unavailable.
     static constexpr float AD_BUY_COOLDOWN = 300.0f;
+    static constexpr const char* AD_BUY_KEY = "ad_buy_time";
     // Delay of the notification sent on pause.
     static constexpr int64_t PAUSE_NOTIFICATION_DELAY = 7200;
 
@@ -88,6 +92,9 @@ protected:
 
 private:
     void BuildCatalogue();
+    void StartAdBuyCooldown(float seconds);
+    // Continues a cooldown that a previous run started.
+    void ResumeAdBuyCooldown();
     std::vector<engine::decimal> _prices;
     std::vector<engine::decimal> _earnings;
     engine::TimerHandle _adBuyTimer;

@@ -19,9 +19,13 @@
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/FreeUpgrade.h"
+#include "game/rewards/GiftBoxDialog.h"
+#include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/RubyShop.h"
+#include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
 
@@ -279,6 +283,12 @@ public:
     void ShowAutoMergeHelp() override { AutoMergeHelp::Show(); }
     void ShowOfflineEarning(int seconds) override { OfflineEarning::Show(seconds); }
     void ShowRubyShop() override { RubyShop::Show(); }
+    void ShowShop() override { ShopDialog::Show(); }
+    void ShowFreeUpgrade(int index, Plane* plane, int type) override {
+        FreeUpgrade::Show(index, plane, type == 1);
+    }
+    void ShowLevelUpBonus(int level) override { LevelUpBonus::Show(level); }
+    void ShowGiftBox(GiftBox* box) override { GiftBoxDialog::Show(box); }
 };
 
 }  // namespace

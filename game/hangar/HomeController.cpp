@@ -57,6 +57,7 @@ void HomeController::DeclareFields(engine::FieldBinder& b) {
     b.Bind("fingerTip", fingerTip);
     b.Bind("fingerBuy", fingerBuy);
     b.Bind("buyButton", buyButton);
+    b.Bind("shopButton", shopButton);
 }
 
 void HomeController::ResetStatics() {
@@ -100,6 +101,10 @@ void HomeController::Awake() {
     if (buyButton)
         buyButton->onClick.AddListener([self] {
             if (self) self->OnBuyClick();
+        });
+    if (shopButton)
+        shopButton->onClick.AddListener([self] {
+            if (self) self->seams().Dialogs().ShowShop();
         });
 }
 
@@ -316,13 +321,19 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
             seams().Dialogs().ShowNoMoney();
             return;
         }
-        // Nothing is handed out unless the price was taken.
-        if (!CurrencyController::DecreaseCoin(price)) return;
         Plane* plane = nullptr;
         if (hasBox) {
-            SpawnABox(place, index, false);
+            // The box is placed first and paid for after; a box that could not be placed costs nothing.
+            GiftBox* box = SpawnABox(place, index, false);
+            if (!box) return;
+            if (!CurrencyController::DecreaseCoin(price)) {
+                engine::Destroy(box->node());
+                return;
+            }
             seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         } else {
+            // Nothing is handed out unless the price was taken.
+            if (!CurrencyController::DecreaseCoin(price)) return;
             plane = SpawnAPlane(index, place, false);
             seams().Analytics().Event("快速购买",
                                       {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
@@ -338,8 +349,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
     }
     int cost = Utils::GetPriceRuby(index);
     if (CurrencyController::GetRuby() >= cost) {
+        if (!SpawnABox(place, index, false)) return;
         CurrencyController::ChangeRuby(-cost);
-        SpawnABox(place, index, false);
         seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         seams().Daily().AddTask(TaskType::BuyPlane, 1);
         seams().Analytics().Event(
@@ -480,6 +491,11 @@ void HomeController::StartFiveRate() {
     double end = engine::Engine::Get().clock().timeAsDouble() + FiveRateTime;
     _fiveRateEnds.push_back(end);
     ScheduleFiveRateEnd(end);
+}
+
+double HomeController::FiveRateEnd() {
+    if (!IsFiveRate || _fiveRateEnds.empty()) return -1.0;
+    return *std::max_element(_fiveRateEnds.begin(), _fiveRateEnds.end());
 }
 
 void HomeController::ScheduleFiveRateEnd(double end) {

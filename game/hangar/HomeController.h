@@ -62,6 +62,8 @@ public:
     engine::Ref<engine::Node> fingerTip;
     engine::Ref<engine::Node> fingerBuy;
     engine::Ref<engine::Button> buyButton;
+    // Opens the plane and airline shop.
+    engine::Ref<engine::Button> shopButton;
 
     // True while the offline-earnings dialog is open.
     bool OfflineEarnShow = false;
@@ -121,6 +123,8 @@ public:
     void ShowLevelBonus(int newLevel);
     // Starts the five-times rate for FiveRateTime seconds.
     void StartFiveRate();
+    // Game time at which the last running five-times rate ends; -1 when none runs.
+    static double FiveRateEnd();
     // A dialog is open over the hangar (the top page holds more than one layer).
     static bool IsDialogShowed();
     // Before the screen is rebuilt for a new language: saves the hangar and turns the offline

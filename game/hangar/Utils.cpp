@@ -241,13 +241,14 @@ void Utils::SetCurrentPlaneIndex(int32_t index) {
     SetInt("curr_plane_index", index);
 }
 int32_t Utils::GetUnlockedAirlineLevel() {
-    return GetInt("unlocked_airline", 0);
+    return GetIntInRange("unlocked_airline", 0, 0,
+                         static_cast<int32_t>(Const::AirlineIncreasePercent.size()) - 1);
 }
 void Utils::SetUnlockedAirlineLevel(int32_t level) {
     SetInt("unlocked_airline", level);
 }
 int32_t Utils::GetUnlockedDisLevel() {
-    return GetInt("UnlockedDisLv", 0);
+    return GetIntInRange("UnlockedDisLv", 0, 0, static_cast<int32_t>(Const::DisPercent.size()) - 1);
 }
 void Utils::SetUnlockedDisLevel(int32_t level) {
     SetInt("UnlockedDisLv", level);

@@ -36,10 +36,12 @@ public:
     // catalogue reads as 0.
     static int32_t GetCurrentPlaneIndex();
     static void SetCurrentPlaneIndex(int32_t index);
-    // Runway level ("unlocked_airline", default 0), an index into Const::AirlineIncreasePercent.
+    // Runway level ("unlocked_airline", default 0), an index into Const::AirlineIncreasePercent; a
+    // stored level outside the table reads as the nearest one, with one error line.
     static int32_t GetUnlockedAirlineLevel();
     static void SetUnlockedAirlineLevel(int32_t level);
-    // Discount level ("UnlockedDisLv", default 0), an index into Const::DisPercent.
+    // Discount level ("UnlockedDisLv", default 0), an index into Const::DisPercent; clamped the
+    // same way.
     static int32_t GetUnlockedDisLevel();
     static void SetUnlockedDisLevel(int32_t level);
     // Purchases during the tutorial ("buyed_plane", default 0).

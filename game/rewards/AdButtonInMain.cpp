@@ -10,6 +10,7 @@
 #include "game/hangar/HangarSeams.h"
 #include "game/hangar/TimeUtil.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/FlyItem.h"
 #include "game/rewards/RewardConfig.h"
 
 namespace game {
@@ -93,6 +94,7 @@ void AdButtonInMain::AdBtnClick() {
             s.Presentation().ShowToast(framework::LocalizedUtil::t("GotDiamondsByFree", n));
             CurrencyController::ChangeRuby(n);
             if (self) self->AdFinish(true);
+            if (FlyItem::Ins) FlyItem::Ins->FlyDiamond(engine::Vector3{0, 0, 0});
             s.Daily().AddTask(TaskType::GetRuby, 1);
         } else if (self) {
             // A coin button pays nothing; it only starts its cooldown.

@@ -91,19 +91,23 @@ TEST_F(NewPlayer, BuysMergesFliesEarnsSellsAndComesBackToTheSameHangar) {
     Do(R"({"cmd":"tap","path":"AutoMergeHelp/Block"})");
     EXPECT_FALSE((*(*Dump())["ui"])["dialogOpen"]->OptBool(true));
 
-    // Selling a freshly bought plane gives half the current price of its level.
+    // Selling a freshly bought plane gives half the current price of its level. With the tutorial
+    // done, gift boxes drop into free places every 10 s: the plane goes to the first free one.
+    int free = 0;
+    while (free < 4 && Content(landed, free) != "empty") ++free;
+    ASSERT_LT(free, 4) << landed->ToString();
     TapBuy();
     Advance(0.5);
     auto bought = Dump();
-    ASSERT_EQ(Content(bought, 1), "plane");
-    ASSERT_EQ(Level(bought, 1), 1);
+    ASSERT_EQ(Content(bought, free), "plane");
+    ASSERT_EQ(Level(bought, free), 1);
     ASSERT_EQ((*(*bought)["offer"])["index"]->OptInt(-1), 0) << "the offer is still the level-1 plane";
     decimal currentPrice = Dec((*(*bought)["offer"])["price"]);
     decimal coinsBeforeSale = Dec((*bought)["coins"]);
-    Do(R"({"cmd":"drag","from":1,"to":"sell"})");
+    Do(R"({"cmd":"drag","from":)" + std::to_string(free) + R"(,"to":"sell"})");
     Advance(1.0);
     auto sold = Dump();
-    EXPECT_EQ(Content(sold, 1), "empty");
+    EXPECT_EQ(Content(sold, free), "empty");
     EXPECT_EQ(Dec((*sold)["coins"]), coinsBeforeSale + decimal::Truncate(currentPrice / decimal(2)));
 
     // Quit and come back on the same data directory: the same hangar, balances and progress.

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Writes the game's SVG art and atlas files under assets/ (standard library only).
 
 Usage: python3 tools/art/gen_art.py [--out ASSETS_DIR]
@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import planes  # noqa: E402
+import rewards_art  # noqa: E402
 import sprites  # noqa: E402
 
 
@@ -73,6 +74,9 @@ def main():
         if border != [0, 0, 0, 0]:
             ui_entries.append({"name": os.path.splitext(os.path.basename(rel))[0], "file": rel,
                                "pivot": [0.5, 0.5], "border": border})
+    for rel, (svg, w, h, border) in rewards_art.all_sprites().items():
+        write(root, rel, svg)
+        manifest.append((rel, w, h, border))
     write(root, "Atlas/UISlices.atlas.json", atlas_json(ui_entries))
     avatar_entries = []
     for i in range(len(AVATAR_COLOURS)):

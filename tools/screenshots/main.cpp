@@ -33,13 +33,16 @@
 #include "engine/text/FontLibrary.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Toggle.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
+#include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CUtils.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
+#include "game/hangar/GiftBox.h"
 #include "game/hangar/HangarSeams.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingManager.h"
@@ -48,7 +51,13 @@
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/FlyerDialog.h"
+#include "game/rewards/FreeUpgrade.h"
+#include "game/rewards/GiftBoxController.h"
+#include "game/rewards/GiftBoxDialog.h"
+#include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/RubyShop.h"
+#include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "host/DesktopHost.h"
 
@@ -447,6 +456,92 @@ bool ContactSheet(const std::string& file) {
     return SaveHalfPng(renderer, file) && ok;
 }
 
+// A mid-game hangar for the reward dialogs: eight places, highest level 12, some diamonds.
+bool RewardsHangar(Session& s, int runwayLevel = 2, int discountLevel = 1) {
+    return s.Boot([runwayLevel, discountLevel] {
+        game::SaveObject save;
+        save.listPlanes = {{11, true, 0}, {10, true, 1}, {9, false, 2}, {8, false, 3}, {6, false, 5}};
+        StoreHangar(8, 12, runwayLevel, save);
+        game::Utils::SetUnlockedDisLevel(discountLevel);
+        game::CurrencyController::SetTotalCoin(*engine::decimal::Parse("2450000"));
+        game::CurrencyController::SetRuby(740);
+        game::PlayerLevel::SetPlayerLevel(8);
+    });
+}
+
+bool ShopShot(const fs::path& work, const std::string& file, bool airline) {
+    Session s(work, "en");
+    if (!RewardsHangar(s)) return false;
+    game::ShopDialog::Show();
+    s.Frames(1);
+    game::ShopDialog* shop = game::ShopDialog::Open();
+    if (!shop) return false;
+    if (airline && shop->tab.size() > 1 && shop->tab[1]) shop->tab[1]->SetIsOn(true);
+    s.Seconds(0.5f);
+    return s.Shoot(file);
+}
+
+bool GiftBoxShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!RewardsHangar(s)) return false;
+    game::ParkingPlace* place = game::ParkingManager::Ins->GetPlace(4);
+    // The content is random: open boxes until a senior box shows.
+    for (int i = 0; i < 200; ++i) {
+        game::GiftBox* box = game::HomeController::Ins->SpawnABox(place, 7, true);
+        s.Frames(1);
+        game::GiftBoxDialog::Show(box);
+        s.Frames(1);
+        framework::UIModBase* menu = framework::UIModBase::Main();
+        engine::Node* top = menu ? menu->node() : nullptr;
+        game::GiftBoxDialog* d = top ? top->GetComponentInChildren<game::GiftBoxDialog>() : nullptr;
+        if (!d) return false;
+        if (!d->isSpeedX2()) break;
+        d->CloseDialog();
+        s.Frames(1);
+    }
+    s.Seconds(0.5f);
+    return s.Shoot(file);
+}
+
+bool FlyerShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!RewardsHangar(s)) return false;
+    game::GiftBoxController* boxes = game::GiftBoxController::Ins;
+    if (!boxes) return false;
+    boxes->StartFlyer();
+    s.Seconds(3.0f);
+    boxes->ShowFlyerDialog();
+    s.Seconds(0.5f);
+    return s.Shoot(file);
+}
+
+bool FlyerInSky(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!RewardsHangar(s)) return false;
+    game::GiftBoxController* boxes = game::GiftBoxController::Ins;
+    if (!boxes) return false;
+    boxes->StartFlyer();
+    s.Seconds(8.0f);
+    return s.Shoot(file);
+}
+
+bool LevelUpShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!RewardsHangar(s)) return false;
+    game::LevelUpBonus::Show(8);
+    s.Seconds(0.5f);
+    return s.Shoot(file);
+}
+
+bool FreeUpgradeShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!RewardsHangar(s)) return false;
+    game::ParkingPlace* place = game::ParkingManager::Ins->GetPlace(3);
+    game::FreeUpgrade::Show(7, place ? place->GetPlane() : nullptr, true);
+    s.Seconds(0.5f);
+    return s.Shoot(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,6 +592,13 @@ int main(int argc, char** argv) {
          [&](const std::string& f) {
              return AccountScreen(work, client::ZNPassUIType::BindCard, nullptr, f);
          }},
+        {"shop-planes.png", [&](const std::string& f) { return ShopShot(work, f, false); }},
+        {"shop-airline.png", [&](const std::string& f) { return ShopShot(work, f, true); }},
+        {"gift-box-dialog.png", [&](const std::string& f) { return GiftBoxShot(work, f); }},
+        {"flyer.png", [&](const std::string& f) { return FlyerInSky(work, f); }},
+        {"flyer-dialog.png", [&](const std::string& f) { return FlyerShot(work, f); }},
+        {"level-up-bonus.png", [&](const std::string& f) { return LevelUpShot(work, f); }},
+        {"free-upgrade.png", [&](const std::string& f) { return FreeUpgradeShot(work, f); }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {

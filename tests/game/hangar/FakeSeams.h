@@ -25,6 +25,8 @@ struct SeamRecord {
     std::vector<int> mergeDialogs;
     // Also open the new-plane dialog on the menu stack.
     bool realMergeDialog = false;
+    // Also open the reward dialogs (free upgrade, level-up bonus, gift box, shop) on the menu stack.
+    bool realRewardDialogs = false;
     int noMoney = 0;
     std::vector<std::pair<int, int>> freeUpgrades;  // (index, type)
     std::vector<std::pair<float, int>> offline;     // (game time, seconds away)
@@ -86,18 +88,28 @@ public:
         if (_r.realMergeDialog) _menu->ShowMergePlane(index);
     }
     void ShowNoMoney() override { ++_r.noMoney; }
-    void ShowFreeUpgrade(int index, game::Plane*, int type) override {
+    void ShowFreeUpgrade(int index, game::Plane* plane, int type) override {
         _r.freeUpgrades.push_back({index, type});
+        if (_r.realRewardDialogs) _menu->ShowFreeUpgrade(index, plane, type);
     }
     void ShowOfflineEarning(int seconds) override {
         _r.offline.push_back({engine::Engine::Get().clock().time(), seconds});
     }
     void ShowAutoMergeHelp() override { ++_r.autoMergeHelp; }
     void ShowSpeedX2Help() override { ++_r.speedX2Help; }
-    void ShowLevelUpBonus(int level) override { _r.levelBonus.push_back(level); }
-    void ShowGiftBox(game::GiftBox* box) override { _r.giftBoxes.push_back(box); }
+    void ShowLevelUpBonus(int level) override {
+        _r.levelBonus.push_back(level);
+        if (_r.realRewardDialogs) _menu->ShowLevelUpBonus(level);
+    }
+    void ShowGiftBox(game::GiftBox* box) override {
+        _r.giftBoxes.push_back(box);
+        if (_r.realRewardDialogs) _menu->ShowGiftBox(box);
+    }
     void ShowCareer() override { _r.sideDialogs.push_back("career"); }
-    void ShowShop() override { _r.sideDialogs.push_back("shop"); }
+    void ShowShop() override {
+        _r.sideDialogs.push_back("shop");
+        if (_r.realRewardDialogs) _menu->ShowShop();
+    }
     void ShowRubyShop() override { _r.sideDialogs.push_back("rubyShop"); }
     void ShowSpeedX2Dialog() override { _r.sideDialogs.push_back("speedX2"); }
     void ShowTasks() override { _r.sideDialogs.push_back("tasks"); }

@@ -156,6 +156,27 @@ TEST_F(StoredRangeTest, OutOfRangeValuesReadAsSoundOnesWithOneErrorLine) {
          "2/0/2147483647",
          0},
         {"requirement 0", {{"pass_level_point", "0"}}, Player, "1/0/1", 1},
+        // Runway and discount levels index tables of levels 0..8; the price and the lap factor
+        // read the clamped level, and the error line comes once however often they are read.
+        {"runway level past the table",
+         {{"unlocked_airline", "12"}},
+         [] {
+             Utils::GetUnlockedAirlineLevel();
+             return std::to_string(Utils::GetUnlockedAirlineLevel());
+         },
+         "8",
+         1},
+        {"runway level below zero",
+         {{"unlocked_airline", "-1"}},
+         [] { return std::to_string(Utils::GetUnlockedAirlineLevel()); },
+         "0",
+         1},
+        {"discount level past the table: the deepest discount",
+         {{"UnlockedDisLv", "9"}},
+         OfferPrice,
+         "400.0",
+         1},
+        {"discount level below zero: no discount", {{"UnlockedDisLv", "-4"}}, OfferPrice, "1000", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "game/hangar/CurrencyController.h"
 #include "game/rewards/AdButton.h"
 #include "game/rewards/AdButtonInMain.h"
+#include "game/rewards/FlyItem.h"
 #include "tests/game/rewards/RewardsFixture.h"
 
 namespace {
@@ -125,6 +126,10 @@ TEST_F(AdButtonTest, HangarDiamondVideoPaysCountsATaskAndHidesTheOfferFiveMinute
     EXPECT_EQ(CurrencyController::GetRuby(), 10);
     EXPECT_EQ(rec.toasts, (std::vector<std::string>{Got(10)}));
     EXPECT_EQ(rec.tasks, (std::vector<std::pair<game::TaskType, int>>{{game::TaskType::GetRuby, 1}}));
+    // The diamonds fly from the world origin to the counter.
+    ASSERT_NE(game::FlyItem::Ins, nullptr);
+    Frames(30);
+    EXPECT_GT(game::FlyItem::Ins->diamondsMade(), 0);
     EXPECT_EQ(framework::PlayerPrefsAES::GetLong(AdButtonInMain::RubyAdTime, 0), Now() + 300);
     EXPECT_EQ(Shown(b), "05:00");
     EXPECT_EQ(b->WaitLeft(), 300);

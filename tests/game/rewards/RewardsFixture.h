@@ -3,9 +3,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/ui/UIMod.h"
+#include "game/hangar/CurrencyController.h"
+#include "game/hangar/ParkingPlace.h"
 #include "game/hangar/Plane.h"
 #include "tests/game/hangar/HangarFixture.h"
 
@@ -36,7 +39,7 @@ protected:
         Frames(1);
     }
     // A restart of the app on the same store, the hangar again on a menu stack.
-    void RestartOnStack(int64_t awaySeconds) {
+    void RestartOnStack(int64_t awaySeconds = 0) {
         framework::UIModBase::ResetMain();
         FreshEngine();
         engine::SystemClock::Advance(static_cast<double>(awaySeconds));
@@ -75,6 +78,31 @@ protected:
         rec.videoFinish = nullptr;
         finish(framework::JObject::Parse(watched ? R"({"Status":true})" : R"({"Status":false})"));
     }
+
+    // The first component T in the menu's tree (an open dialog), or null.
+    template <class T>
+    T* Find() const {
+        return OnStack<T>();
+    }
+    void AnswerVideo(bool watched) { FinishVideo(watched); }
+    static void Click(const engine::Ref<engine::Button>& b) {
+        ASSERT_TRUE(b);
+        b->Click();
+    }
+    // Fills every empty place with a level-1 plane.
+    void FillHangar() {
+        for (int i = 0; i < Parking()->PlaceCount(); ++i)
+            if (Place(i)->IsEmpty()) Put(i, 1);
+    }
+    // Places holding a box.
+    int Boxes() const {
+        int n = 0;
+        for (int i = 0; i < Parking()->PlaceCount(); ++i) n += Place(i)->GetBox() != nullptr;
+        return n;
+    }
+    engine::decimal Coins() const { return game::CurrencyController::GetTotalCoin(); }
+    int Rubies() const { return game::CurrencyController::GetRuby(); }
+    bool DialogOpen() const { return game::HomeController::IsDialogShowed(); }
 
     TestMenu* menu = nullptr;
 };
