@@ -111,6 +111,8 @@ float DesktopFrameSource::BeginFrame(engine::Engine& engine) {
         return true;
     };
     if (!drain()) return -1.0f;
+    // The game lays itself out for the window's shape.
+    _app.SetScreenSize(int(_window.FrameSize().x), int(_window.FrameSize().y));
     bool waited = false;
     while (_window.Events().Paused()) {
         SDL_WaitEventTimeout(nullptr, 100);

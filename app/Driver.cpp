@@ -442,7 +442,7 @@ JObjectPtr Driver::Screenshot(const JToken& c) {
     JTokenPtr file = c["file"];
     if (!file->IsString() || file->AsString().empty())
         return Fail("screenshot", "\"file\" must name a PNG file");
-    engine::SoftwareRenderer renderer(&_app->Fonts());
+    engine::SoftwareRenderer renderer(&_app->Fonts(), _app->ScreenWidth(), _app->ScreenHeight());
     _app->Render(renderer);
     if (!renderer.SavePng(file->AsString())) return Fail("screenshot", "cannot write " + file->AsString());
     auto o = Ok("screenshot");

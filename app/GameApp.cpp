@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+
 #include "client/Client.h"
 #include "client/ClientBehaviours.h"
 #include "client/ClientConfig.h"
@@ -114,9 +116,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     client::NativeModule::SetHost(_recorder);
 
     _engine = std::make_unique<engine::Engine>();
-    _engine->screenWidth = DESIGN_WIDTH;
-    _engine->screenHeight = DESIGN_HEIGHT;
-    engine::Canvas::SetScreenSize({float(DESIGN_WIDTH), float(DESIGN_HEIGHT)});
+    SetScreenSize(_settings.screenWidth, _settings.screenHeight);
     engine::UIEventSystem::AttachTo(_engine.get());
     _desktop->Attach(*_engine);
     // The host's "quit" operation ends the program like closing the window.
@@ -143,6 +143,26 @@ GameApp::~GameApp() {
     framework::Localization::RemoveLanguageChanged(_langHandler);
     client::NativeModule::SetHost(nullptr);
     ResetProcessState();
+}
+
+void GameApp::SetScreenSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (_engine->screenWidth == width && _engine->screenHeight == height &&
+        engine::Canvas::ScreenSize() == engine::Vector2{float(width), float(height)})
+        return;
+    _engine->screenWidth = width;
+    _engine->screenHeight = height;
+    engine::Canvas::SetScreenSize({float(width), float(height)});
+    engine::Canvas::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
+}
+
+int GameApp::ScreenWidth() const {
+    return _engine->screenWidth;
+}
+
+int GameApp::ScreenHeight() const {
+    return _engine->screenHeight;
 }
 
 bool GameApp::ProtectedAudioStore::HasKey(std::string_view key) {

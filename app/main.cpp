@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <tuple>
 
 #include "app/DataDir.h"
 #include "app/DesktopFrameSource.h"
@@ -56,11 +57,14 @@ int RunWindow(app::GameSettings settings) {
     int code = app::EXIT_OK;
     {
         app::GameApp game(std::move(settings), std::move(audio));
-        std::unique_ptr<engine::Window> window = engine::Window::Open("Hangar Merge", &game.Fonts());
+        std::unique_ptr<engine::Window> window = engine::Window::Open(
+            "Hangar Merge", &game.Fonts(), game.Settings().screenWidth, game.Settings().screenHeight);
         if (!window) {
             std::cerr << "hangar-merge: the window cannot be opened (see the log); try --headless\n";
             code = app::EXIT_FAILURE_RUN;
         } else {
+            // The screens fit themselves to the window's shape (edge bars where it is too wide or tall).
+            window->SetFrameFollowsWindow(true);
             std::string error;
             if (!game.Start(error)) engine::Log::Warning(error);
             app::DesktopFrameSource frames(game, *window);
@@ -122,6 +126,8 @@ int main(int argc, char** argv) {
     settings.lang = options.lang;
     if (options.seed) settings.seed = *options.seed;
     settings.headless = options.headless;
+    if (options.window) std::tie(settings.screenWidth, settings.screenHeight) = *options.window;
+    if (options.scene && *options.scene == "Game") settings.scene = *options.scene;
 
     // One program per data directory; only the holder touches its files (the log included).
     app::DataDirLock lock;

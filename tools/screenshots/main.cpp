@@ -1,7 +1,7 @@
 // screenshots OUT_DIR [--full]: renders the hangar screenshots headless. Each picture runs the real game
 // (GameApp, as the window program does) on a fresh data directory with a manual wall clock, draws
-// one frame with the software renderer at 1080x1920 and writes it as PNG at half size (540x960;
-// --full keeps 1080x1920).
+// one frame with the software renderer at the window's size (1080x1920 portrait unless a picture
+// asks for another shape) and writes it as PNG at half size (540x960; --full keeps the frame's size).
 // The plane contact sheet is drawn straight from the two plane atlases. Exit code 1 when any
 // picture could not be made.
 #include <SDL.h>
@@ -98,13 +98,18 @@ bool SaveHalfPng(const engine::SoftwareRenderer& frame, const std::string& file)
 // One run of the game on its own fresh data directory, driven frame by frame.
 class Session {
 public:
-    Session(const fs::path& dataDir, const std::string& lang) : _dir(dataDir) {
+    Session(const fs::path& dataDir, const std::string& lang, int width = 1080, int height = 1920,
+            const std::string& scene = "")
+        : _dir(dataDir) {
         std::error_code ec;
         fs::remove_all(_dir, ec);
         fs::create_directories(_dir, ec);
         app::GameSettings settings;
         settings.dataDir = _dir;
         settings.lang = lang;
+        settings.screenWidth = width;
+        settings.screenHeight = height;
+        settings.scene = scene;
         _app = std::make_unique<app::GameApp>(settings);
         // The app's process reset put the clock back to the system's; pictures need a fixed one.
         engine::SystemClock::SetManualMilliseconds(NOW_MS, 0);
@@ -160,7 +165,7 @@ public:
         Frames(1);
     }
     bool Shoot(const std::string& file) {
-        engine::SoftwareRenderer renderer(&_app->Fonts());
+        engine::SoftwareRenderer renderer(&_app->Fonts(), _app->ScreenWidth(), _app->ScreenHeight());
         _app->Render(renderer);
         return SaveHalfPng(renderer, file);
     }
@@ -221,8 +226,9 @@ void ShowRedDots() {
 }
 
 // Ten planes of tiers 1..6 flying, one parked, one gift box; the x5 bonus running.
-bool BusyHangar(const fs::path& work, const std::string& lang, const std::string& file) {
-    Session s(work, lang);
+bool BusyHangar(const fs::path& work, const std::string& lang, const std::string& file, int width = 1080,
+                int height = 1920) {
+    Session s(work, lang, width, height);
     bool ok = s.Boot([] {
         game::SaveObject save;
         const int levels[] = {3, 9, 14, 20, 26, 31, 7, 17, 23, 29, 33};
@@ -250,8 +256,8 @@ bool NewGame(const fs::path& work, const std::string& file) {
 }
 
 // Two level-12 planes merged by a drag: level 13 is new, so the new-plane dialog opens.
-bool MergeDialog(const fs::path& work, const std::string& file) {
-    Session s(work, "en");
+bool MergeDialog(const fs::path& work, const std::string& file, int width = 1080, int height = 1920) {
+    Session s(work, "en", width, height);
     bool ok = s.Boot([] {
         game::SaveObject save;
         save.listPlanes = {{12, false, 0}, {12, false, 1}, {10, false, 2},
@@ -497,6 +503,11 @@ int main(int argc, char** argv) {
          [&](const std::string& f) {
              return AccountScreen(work, client::ZNPassUIType::BindCard, nullptr, f);
          }},
+        {"hangar-square.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1440, 1440); }},
+        {"hangar-landscape.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1920, 1080); }},
+        {"merge-dialog-landscape.png",
+         [&](const std::string& f) { return MergeDialog(work, f, 1920, 1080); }},
+        {"hangar-tall.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1080, 2520); }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {
