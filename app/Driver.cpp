@@ -26,6 +26,9 @@
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/RunSlotManager.h"
 #include "host/DesktopHost.h"
+#include "shooter/EnemySpawn.h"
+#include "shooter/Mods.h"
+#include "shooter/WeaponController.h"
 
 #ifndef HM_VERSION
 #define HM_VERSION "0.0.0"
@@ -116,7 +119,10 @@ Driver::~Driver() {
     StopGame();
 }
 
-bool Driver::Interactive() {
+bool Driver::Interactive() const {
+    // Started in the arcade shooter: its scene is up once its ship fires at its spawner's enemies.
+    if (_settings.scene == shooter::ModGame::SCENE)
+        return shooter::GameManager::Ins && shooter::EnemySpawn::Ins && shooter::WeaponController::Ins;
     game::HomeController* home = game::HomeController::Ins;
     return home && game::ParkingManager::Ins && game::ParkingManager::Ins->PlaceCount() > 0;
 }
@@ -165,7 +171,8 @@ JObjectPtr Driver::Boot() {
     if (!stored) o->Add("warning", error);
     if (!Interactive())
         o->Add("error",
-               "the hangar screen did not start within " + std::to_string(STARTUP_FRAMES) + " frames");
+               std::string(_settings.scene.empty() ? "the hangar screen" : "the scene " + _settings.scene) +
+                   " did not start within " + std::to_string(STARTUP_FRAMES) + " frames");
     return o;
 }
 

@@ -18,6 +18,9 @@ public:
     static framework::JArrayPtr Pages();
     // The web layer: {"origin": text or null, "switchedOff", "reachable", "requests" waiting}.
     static framework::JObjectPtr Network();
+    // The arcade shooter, null while its scene is not up: {"ship": [x, y], "pressed", "timeScale",
+    // "weaponType", "weaponLevel", "enemiesAlive", "score"}.
+    static framework::JObjectPtr Shooter();
 };
 
 }  // namespace app
