@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/template/Template.h"
 #include "engine/template/Templates.h"
+#include "framework/audio/AudioComponents.h"
 #include "framework/widgets/WidgetComponents.h"
 #include "shooter/Bullets.h"
 #include "shooter/Enemy.h"
@@ -18,8 +19,9 @@ namespace shooter {
 
 void RegisterShooterBehaviours() {
     using engine::Templates;
-    // The scene's background scrolls, its explosions play frame by frame.
+    // The scene's background scrolls, its explosions play frame by frame and sound.
     framework::WidgetComponents::Register();
+    framework::AudioComponents::Register();
     Templates::RegisterBehaviour<ModEnemy>("ModEnemy");
     Templates::RegisterBehaviour<ModPlayer>("ModPlayer");
     Templates::RegisterBehaviour<ModGame>("ModGame");

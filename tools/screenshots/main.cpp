@@ -51,6 +51,10 @@
 #include "game/rewards/RubyShop.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "host/DesktopHost.h"
+#include "shooter/Enemy.h"
+#include "shooter/EnemySpawn.h"
+#include "shooter/Mods.h"
+#include "shooter/WeaponController.h"
 
 namespace fs = std::filesystem;
 
@@ -164,6 +168,7 @@ public:
         _app->Host().CloseAd();
         Frames(1);
     }
+    engine::PointerRouter& Input() { return _app->Engine().input(); }
     bool Shoot(const std::string& file) {
         engine::SoftwareRenderer renderer(&_app->Fonts(), _app->ScreenWidth(), _app->ScreenHeight());
         _app->Render(renderer);
@@ -182,6 +187,7 @@ private:
         }
     };
     static bool Interactive() {
+        if (shooter::GameManager::Ins) return shooter::EnemySpawn::Ins && shooter::WeaponController::Ins;
         return game::HomeController::Ins && game::ParkingManager::Ins &&
                game::ParkingManager::Ins->PlaceCount() > 0;
     }
@@ -378,6 +384,31 @@ void TypeInto(const char* path, const char* text) {
     engine::InputField::Type(text);
 }
 
+// The arcade shooter mid-fight: the finger down, the two-bullet fan firing, three enemies on
+// screen.
+bool ShooterFight(const fs::path& work, const std::string& file) {
+    Session s(work, "en", 1080, 1920, "Game");
+    if (!s.Boot(nullptr)) return false;
+    s.Input().PointerDown(
+        app::NodeLookup::WorldToScreen({-0.6f, -3.2f}).value_or(engine::Vector2{540, 1500}));
+    shooter::WeaponController::Ins->PromoteWeapon(1);
+    s.Seconds(4.0f);
+    // On to a moment with three enemies on screen, one of them well down it.
+    auto busy = [] {
+        int shown = 0;
+        bool low = false;
+        for (auto& e : shooter::EnemySpawn::Ins->allBoardEnemy) {
+            if (!e || e->node()->IsDestroying()) continue;
+            float y = e->node()->position().y;
+            if (y < 4.8f) ++shown;
+            if (y < 2.0f) low = true;
+        }
+        return shown >= 3 && low;
+    };
+    for (int i = 0; i < 60 * 30 && !busy(); ++i) s.Frames(1);
+    return s.Shoot(file);
+}
+
 // Every plane level, side view above top view, with its level under it.
 bool ContactSheet(const std::string& file) {
     engine::FontLibrary fonts;
@@ -507,6 +538,7 @@ int main(int argc, char** argv) {
         {"hangar-landscape.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1920, 1080); }},
         {"merge-dialog-landscape.png",
          [&](const std::string& f) { return MergeDialog(work, f, 1920, 1080); }},
+        {"shooter-fight.png", [&](const std::string& f) { return ShooterFight(work, f); }},
         {"hangar-tall.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1080, 2520); }},
     };
     int failures = 0;
