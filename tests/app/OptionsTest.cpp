@@ -63,21 +63,26 @@ TEST_P(OptionsErrors, NameWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsErrors,
-    ::testing::Values(ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
-                      ErrorCase{{"game.sav"}, "unknown option game.sav"},
-                      ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
-                      ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
-                      ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
-                      ErrorCase{{"--lang", "unkonwn"}, "unknown language"},
-                      ErrorCase{{"--seed", "-1"}, "--seed"}, ErrorCase{{"--seed", "4294967296"}, "--seed"},
-                      ErrorCase{{"--seed", "12abc"}, "--seed"}, ErrorCase{{"--seed="}, "--seed"},
-                      ErrorCase{{"--help=yes"}, "--help takes no value"},
-                      ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
-                      ErrorCase{{"--headless", "--script"}, "--script needs a value"},
-                      ErrorCase{{"--backend"}, "--backend needs a value"},
-                      ErrorCase{{"--backend", "ftp://h"}, "http or https"},
-                      ErrorCase{{"--backend=http://h?x=1"}, "query"},
-                      ErrorCase{{"--backend", "http://h/\nx"}, "\"http://h/?x\" is not"}));
+    ::testing::Values(
+        ErrorCase{{"--frobnicate"}, "unknown option --frobnicate"},
+        ErrorCase{{"game.sav"}, "unknown option game.sav"},
+        ErrorCase{{"--data-dir"}, "--data-dir needs a value"},
+        ErrorCase{{"--data-dir="}, "--data-dir needs a directory"},
+        ErrorCase{{"--lang", "de"}, "unknown language \"de\""},
+        ErrorCase{{"--lang", "unkonwn"}, "unknown language"}, ErrorCase{{"--seed", "-1"}, "--seed"},
+        ErrorCase{{"--seed", "4294967296"}, "--seed"}, ErrorCase{{"--seed", "12abc"}, "--seed"},
+        ErrorCase{{"--seed="}, "--seed"}, ErrorCase{{"--help=yes"}, "--help takes no value"},
+        ErrorCase{{"--script", "a.jsonl"}, "--script needs --headless"},
+        ErrorCase{{"--headless", "--script"}, "--script needs a value"},
+        ErrorCase{{"--backend"}, "--backend needs a value"},
+        ErrorCase{{"--backend", "ftp://h"}, "http or https"}, ErrorCase{{"--backend=http://h?x=1"}, "query"},
+        ErrorCase{{"--backend", "http://h/\nx"}, "\"http://h/?x\" is not"},
+        ErrorCase{{"--window", "1920"}, "--window: \"1920\" is not WIDTHxHEIGHT"},
+        ErrorCase{{"--window", "1920x"}, "--window"}, ErrorCase{{"--window", "x1080"}, "--window"},
+        ErrorCase{{"--window", "63x1080"}, "--window"}, ErrorCase{{"--window", "1920x8193"}, "--window"},
+        ErrorCase{{"--window", "19 20x1080"}, "--window"}, ErrorCase{{"--window=-5x100"}, "--window"},
+        ErrorCase{{"--scene", "Splash"}, "unknown scene \"Splash\""},
+        ErrorCase{{"--scene"}, "--scene needs a value"}));
 
 TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
     EXPECT_FALSE(Options::Parse(std::vector<std::string>{}).backend.has_value());
@@ -86,10 +91,30 @@ TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
               "https://b/x");
 }
 
+TEST(OptionsWindowAndScene, KeepTheShapeAndTheScene) {
+    const struct {
+        std::vector<std::string> args;
+        int w, h;
+    } shapes[] = {{{"--window", "1920x1080"}, 1920, 1080},
+                  {{"--window=1440x1440"}, 1440, 1440},
+                  {{"--window", "64x8192"}, 64, 8192},
+                  {{"--window", "100x100", "--window", "200x300"}, 200, 300}};
+    for (const auto& c : shapes) {
+        Options o = Options::Parse(c.args);
+        ASSERT_TRUE(o.error.empty()) << o.error;
+        ASSERT_TRUE(o.window.has_value());
+        EXPECT_EQ(o.window->first, c.w);
+        EXPECT_EQ(o.window->second, c.h);
+    }
+    EXPECT_FALSE(Options::Parse({}).window.has_value());
+    EXPECT_EQ(Options::Parse({"--scene", "Game"}).scene.value_or(""), "Game");
+    EXPECT_EQ(Options::Parse({"--scene=Home"}).scene.value_or(""), "Home");
+}
+
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
-    for (const char* opt :
-         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend"})
+    for (const char* opt : {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script",
+                            "--backend", "--window", "--scene"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);
