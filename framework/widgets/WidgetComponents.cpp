@@ -5,6 +5,7 @@
 #include "framework/widgets/Motions.h"
 #include "framework/widgets/ScreenFit.h"
 #include "framework/widgets/ShowByFunc.h"
+#include "framework/widgets/SmallWidgets.h"
 #include "framework/widgets/TabBtn.h"
 #include "framework/widgets/TweenOnUIShow.h"
 #include "framework/widgets/UITweener.h"
@@ -27,6 +28,12 @@ void WidgetComponents::Register() {
     engine::Templates::RegisterBehaviour<SpriteFrameAnim>("SpriteFrameAnim");
     engine::Templates::RegisterBehaviour<FitCamera>("FitCamera");
     engine::Templates::RegisterBehaviour<CoverGameArea>("CoverGameArea");
+    engine::Templates::RegisterBehaviour<MainCamera>("MainCamera");
+    engine::Templates::RegisterBehaviour<TextWithIcon>("TextWithIcon");
+    engine::Templates::RegisterBehaviour<BatteryIcon>("BatteryIcon");
+    engine::Templates::RegisterBehaviour<LoadingItem>("LoadingItem");
+    engine::Templates::RegisterBehaviour<MainBGManager>("MainBGManager");
+    engine::Templates::RegisterBehaviour<ModTip>("ModTip");
 }
 
 }  // namespace framework

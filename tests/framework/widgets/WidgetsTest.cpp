@@ -11,13 +11,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/input/Camera.h"
+#include "engine/platform/Battery.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "framework/widgets/Motions.h"
 #include "framework/widgets/ShowByFunc.h"
+#include "framework/widgets/SmallWidgets.h"
 #include "framework/widgets/TabBtn.h"
 #include "framework/widgets/TweenOnUIShow.h"
 #include "framework/widgets/UGUIGrey.h"
@@ -341,6 +346,115 @@ TEST_F(FrameAnimTest, OnceStopsOnItsLastFrameAndALoopPausesOnItsFirst) {
         for (auto* a : {once, loop, single}) engine::Destroy(a->node());
         eng->Step(0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+class SmallWidgetsTest : public WidgetsTest {};
+
+TEST_F(SmallWidgetsTest, TallCameraZoomsOnlyFromTwiceAsTallInWholeMultiples) {
+    struct Case {
+        float w, h;
+        int multiple;
+        float size, bgScale;
+    };
+    const Case cases[] = {{1080, 1920, 1, 9.6f, 1.0f}, {1080, 2160, 2, 7.0f, 1.1f},
+                          {1080, 2159, 1, 9.6f, 1.0f}, {1000, 3500, 3, 7.0f, 1.1f},
+                          {0, 1920, 0, 9.6f, 1.0f},    {1920, 1080, 0, 9.6f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+        EXPECT_EQ(framework::MainCamera::TallMultiple({c.w, c.h}), c.multiple);
+        engine::Canvas::SetScreenSize({c.w, c.h});
+        Node* bg = Node::Create("Bg");
+        Node* camNode = Node::Create("Cam");
+        camNode->SetActive(false);
+        auto* cam = camNode->AddComponent<engine::Camera>();
+        cam->orthographicSize = 9.6f;
+        camNode->AddComponent<framework::MainCamera>()->bg = bg;
+        camNode->SetActive(true);
+        EXPECT_FLOAT_EQ(cam->orthographicSize, c.size);
+        EXPECT_FLOAT_EQ(bg->localScale().x, c.bgScale);
+        EXPECT_FLOAT_EQ(bg->localScale().y, c.bgScale);
+        EXPECT_FLOAT_EQ(bg->localScale().z, 1.0f);
+        engine::Destroy(bg);
+        engine::Destroy(camNode);
+        eng->Step(0);
+    }
+}
+
+TEST_F(SmallWidgetsTest, IconFollowsTheTextLengthInCharacters) {
+    Node* holder = Node::Create("Price");
+    Node* label = Node::Create("Text", holder);
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 40;
+    Node* icon = Node::Create("Icon", holder);
+    auto* twi = holder->AddComponent<framework::TextWithIcon>();
+    twi->text = text;
+    twi->icon = icon;
+    struct Case {
+        const char* text;
+        float a;  // length x 40 x 0.5 + 10
+    };
+    const Case cases[] = {{"", 10}, {"abc", 70}, {"1.2K", 90}, {"金币", 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->text = c.text;
+        Run(0.04f, 60);  // a physics step or two
+        EXPECT_NEAR(label->localPosition().x, c.a / 3.0f, 1e-4f);
+        EXPECT_NEAR(icon->localPosition().x, -c.a / 1.5f, 1e-4f);
+    }
+    // Same length, moved by hand: left alone.
+    icon->SetLocalPosition({5, 0, 0});
+    text->text = "xy";
+    Run(0.04f, 60);
+    EXPECT_FLOAT_EQ(icon->localPosition().x, 5);
+}
+
+TEST_F(SmallWidgetsTest, BatteryGaugeReadsTheLevelAtOnceAndEveryThirtySeconds) {
+    engine::Battery::SetLevel(0.8f);
+    Node* n = Node::Create("Battery");
+    auto* fill = n->AddComponent<engine::Image>();
+    n->SetActive(false);
+    n->AddComponent<framework::BatteryIcon>()->slider = fill;
+    n->SetActive(true);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.8f);
+    engine::Battery::SetLevel(0.3f);
+    Run(29.0f, 30);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.8f);
+    Run(1.1f, 30);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.3f);
+    engine::Battery::SetLevel(std::nullopt);
+}
+
+TEST_F(SmallWidgetsTest, LoadingLineAndBoardCover) {
+    Node* item = Node::Create("Loading");
+    Node* label = Node::Create("Text", item);
+    auto* loading = item->AddComponent<framework::LoadingItem>();
+    loading->Text = label->AddComponent<engine::Text>();
+    loading->SetText(std::nullopt);
+    EXPECT_FALSE(item->activeSelf());
+    loading->SetText("Loading 40%");
+    EXPECT_TRUE(item->activeSelf());
+    EXPECT_EQ(loading->Text->text, "Loading 40%");
+
+    Node* board = Node::Create("Board");
+    auto* bg = board->AddComponent<framework::MainBGManager>();
+    EXPECT_EQ(framework::MainBGManager::Ins, bg);
+    Node* f = Node::Create("Flower", board);
+    Node* w = Node::Create("Word", board);
+    bg->flower = f->AddComponent<engine::Image>();
+    bg->word = w->AddComponent<engine::Image>();
+    Node* hidden = Node::Create("Hint", board);
+    bg->hide = {hidden};
+    bg->onMainBoardCover();
+    EXPECT_FLOAT_EQ(bg->flower->color.a, 0.58f);
+    EXPECT_FLOAT_EQ(bg->word->color.a, 0.58f);
+    EXPECT_FALSE(hidden->activeSelf());
+    bg->onMainBoardResume();
+    EXPECT_EQ(bg->flower->color, engine::Color::white());
+    EXPECT_TRUE(hidden->activeSelf());
 }
 
 }  // namespace
