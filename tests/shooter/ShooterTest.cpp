@@ -298,9 +298,10 @@ TEST_F(ShooterTest, KillsScoreOnceThroughTheEventAndTheLabelFollows) {
     for (auto* sr : engine::SpriteRenderer::All())
         EXPECT_EQ(sr->node()->GetComponent<shooter::Explosion>(), nullptr);
     // One that reaches the wall gives nothing; a second kill adds to the total.
-    shooter::Enemy* runner = MakeEnemy({0, -6.5f, 0}, 25, 99);
+    engine::Ref<shooter::Enemy> runner = MakeEnemy({0, -6.5f, 0}, 25, 99);
     Run(1.0f);
-    EXPECT_FALSE(static_cast<bool>(engine::Ref<shooter::Enemy>(runner)) && !runner->node()->IsDestroying());
+    EXPECT_FALSE(runner);  // the wall removed it
+    EXPECT_EQ(scores, (std::vector<int>{10}));
     shooter::Enemy* big = MakeEnemy({1, 1, 0}, 10, 60);
     big->Hit(*shot);
     eng->Step(DT);
