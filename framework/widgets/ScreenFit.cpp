@@ -88,6 +88,8 @@ void ScreenFit::Update() {
 }
 
 void ScreenFit::Resize() {
+    // Called on its own (not after Check), a fitter without its references leaves the layout.
+    if (!Canvas || !GameArea || !LeftEdge || !RightEdge || !TopEdge || !BottomEdge) return;
     engine::Vector2 screen = GetMainGameViewSize();
     float w = screen.x, h = screen.y;
     if (screen == lastSize) return;
