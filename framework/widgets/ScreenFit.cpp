@@ -25,6 +25,12 @@ std::string Number(float v) {
     return buf;
 }
 
+// Half the room left over, rounded up to whole units; float noise (a screen exactly at a limit,
+// where the two sizes differ only by rounding) does not round up to a bar of 1.
+float BarSize(float room) {
+    return std::max(0.0f, std::ceil(room * 0.5f - 1e-3f));
+}
+
 void Show(engine::RectTransform* rt, bool on) {
     if (rt) rt->node()->SetActive(on);
 }
@@ -113,7 +119,7 @@ void ScreenFit::Resize() {
             GameArea->SetSize({cw, ch});
         } else {
             float gh = TallRate() * cw;
-            float bar = std::ceil((ch - gh) * 0.5f);
+            float bar = BarSize(ch - gh);
             TopEdge->SetSizeWithCurrentAnchors(1, bar);
             BottomEdge->SetSizeWithCurrentAnchors(1, bar);
             Show(TopEdge.Get(), true);
@@ -127,7 +133,7 @@ void ScreenFit::Resize() {
             GameArea->SetSize({cw, ch});
         } else {
             float gw = ch / WideRate();
-            float bar = std::ceil((cw - gw) * 0.5f);
+            float bar = BarSize(cw - gw);
             LeftEdge->SetSizeWithCurrentAnchors(0, bar);
             RightEdge->SetSizeWithCurrentAnchors(0, bar);
             Show(LeftEdge.Get(), true);

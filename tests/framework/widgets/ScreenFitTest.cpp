@@ -131,6 +131,24 @@ TEST_F(ScreenFitTest, PlayingAreaAndBarsFromTheTallestToTheWidestAndBeyond) {
     }
 }
 
+TEST_F(ScreenFitTest, ExactlyAtEitherLimitTheAreaIsTheWholeCanvas) {
+    // At the tallest shape the area keeps it; the bars' branch runs but leaves them empty.
+    Screen(1125, 2436);
+    fit->Resize();
+    EXPECT_NEAR(game->size().x, 1080, 0.01f);
+    EXPECT_NEAR(game->size().y, 2338.56f, 0.01f);
+    EXPECT_EQ(top->sizeDelta().y, 0.0f);
+    EXPECT_EQ(bottom->sizeDelta().y, 0.0f);
+    EXPECT_FALSE(left->node()->activeSelf());
+    // At the widest (3:4, in other pixels than the table's) no side bars at all.
+    Screen(900, 1200);
+    fit->Resize();
+    EXPECT_NEAR(game->size().x, 1440, 0.01f);
+    EXPECT_NEAR(game->size().y, 1920, 0.01f);
+    EXPECT_FALSE(left->node()->activeSelf());
+    EXPECT_FALSE(top->node()->activeSelf());
+}
+
 TEST_F(ScreenFitTest, FitsOnTheFirstFramePossibleAndAgainOnlyWhenThePixelSizeChanges) {
     engine::LogCapture log;
     Screen(1080, 2400);
