@@ -117,6 +117,8 @@ float DesktopFrameSource::BeginFrame(engine::Engine& engine) {
     bool running = drain();
     ApplyScreenSleep(engine);
     if (!running) return -1.0f;
+    // The game lays itself out for the window's shape.
+    _app.SetScreenSize(int(_window.FrameSize().x), int(_window.FrameSize().y));
     bool waited = false;
     while (_window.Events().Paused()) {
         SDL_WaitEventTimeout(nullptr, 100);

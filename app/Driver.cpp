@@ -27,6 +27,9 @@
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/RunSlotManager.h"
 #include "host/DesktopHost.h"
+#include "shooter/EnemySpawn.h"
+#include "shooter/Mods.h"
+#include "shooter/WeaponController.h"
 
 #ifndef HM_VERSION
 #define HM_VERSION "0.0.0"
@@ -117,7 +120,10 @@ Driver::~Driver() {
     StopGame();
 }
 
-bool Driver::Interactive() {
+bool Driver::Interactive() const {
+    // Started in the arcade shooter: its scene is up once its ship fires at its spawner's enemies.
+    if (_settings.scene == shooter::ModGame::SCENE)
+        return shooter::GameManager::Ins && shooter::EnemySpawn::Ins && shooter::WeaponController::Ins;
     game::HomeController* home = game::HomeController::Ins;
     return home && game::ParkingManager::Ins && game::ParkingManager::Ins->PlaceCount() > 0;
 }
@@ -169,7 +175,8 @@ JObjectPtr Driver::Boot() {
         o->Add("restored", restored);
     if (!Interactive())
         o->Add("error",
-               "the hangar screen did not start within " + std::to_string(STARTUP_FRAMES) + " frames");
+               std::string(_settings.scene.empty() ? "the hangar screen" : "the scene " + _settings.scene) +
+                   " did not start within " + std::to_string(STARTUP_FRAMES) + " frames");
     return o;
 }
 
@@ -446,7 +453,7 @@ JObjectPtr Driver::Screenshot(const JToken& c) {
     JTokenPtr file = c["file"];
     if (!file->IsString() || file->AsString().empty())
         return Fail("screenshot", "\"file\" must name a PNG file");
-    engine::SoftwareRenderer renderer(&_app->Fonts());
+    engine::SoftwareRenderer renderer(&_app->Fonts(), _app->ScreenWidth(), _app->ScreenHeight());
     _app->Render(renderer);
     if (!renderer.SavePng(file->AsString())) return Fail("screenshot", "cannot write " + file->AsString());
     auto o = Ok("screenshot");

@@ -52,8 +52,9 @@ public:
     GameApp* App() { return _app.get(); }
     // Runs n frames at fps, moving the manual wall clock with them.
     void RunFrames(int64_t n, int fps);
-    // True once the hangar screen has started (the buy button takes taps).
-    static bool Interactive();
+    // True once the hangar screen has started (the buy button takes taps), or, started with the
+    // scene "Game", once the shooter's scene is up.
+    bool Interactive() const;
 
 private:
     using Result = framework::JObjectPtr;

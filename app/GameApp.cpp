@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+
 #include "client/Client.h"
 #include "client/ClientBehaviours.h"
 #include "client/ClientConfig.h"
@@ -51,20 +53,29 @@
 #include "game/hangar/Utils.h"
 #include "host/DesktopHost.h"
 #include "host/DesktopHostScreens.h"
+#include "shooter/Mods.h"
+#include "shooter/ShooterScene.h"
 
 namespace app {
 
 namespace {
 
-// The program's part of the first scene's start-up: the first screen opens on the menu stack.
+// The program's part of the first scene's start-up: the first screen opens on the menu stack, or
+// the start-up goes on into the arcade shooter's scene as the game's own entry would.
 class GameFirstSceneSteps final : public client::FirstSceneSteps {
 public:
+    explicit GameFirstSceneSteps(std::string scene = {}) : _scene(std::move(scene)) {}
     void OpenFirstScreen() override {
-        if (framework::UIModBase* menu = GameApp::Menu())
+        if (_scene == shooter::ModGame::SCENE)
+            shooter::ModGame::StartGame();
+        else if (framework::UIModBase* menu = GameApp::Menu())
             menu->Overlay(std::vector<std::string>{GameApp::FIRST_SCREEN});
         else
             engine::Log::Error("first screen: the menu module has no stack");
     }
+
+private:
+    std::string _scene;
 };
 
 }  // namespace
@@ -91,6 +102,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     framework::AudioComponents::Register();
     client::ClientBehaviours::Register();
     game::RegisterHangarBehaviours();
+    shooter::RegisterShooterBehaviours();
     framework::AudioDevice::Install(_audio.get());
     framework::AudioPrefs::Install(&_audioStore);
 
@@ -115,9 +127,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     client::NativeModule::SetHost(_recorder);
 
     _engine = std::make_unique<engine::Engine>();
-    _engine->screenWidth = DESIGN_WIDTH;
-    _engine->screenHeight = DESIGN_HEIGHT;
-    engine::Canvas::SetScreenSize({float(DESIGN_WIDTH), float(DESIGN_HEIGHT)});
+    SetScreenSize(_settings.screenWidth, _settings.screenHeight);
     engine::UIEventSystem::AttachTo(_engine.get());
     _desktop->Attach(*_engine);
     // The host's "quit" operation ends the program like closing the window.
@@ -152,6 +162,26 @@ GameApp::~GameApp() {
     ResetProcessState();
 }
 
+void GameApp::SetScreenSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (_engine->screenWidth == width && _engine->screenHeight == height &&
+        engine::Canvas::ScreenSize() == engine::Vector2{float(width), float(height)})
+        return;
+    _engine->screenWidth = width;
+    _engine->screenHeight = height;
+    engine::Canvas::SetScreenSize({float(width), float(height)});
+    engine::Canvas::SetSafeArea({0.0f, 0.0f, float(width), float(height)});
+}
+
+int GameApp::ScreenWidth() const {
+    return _engine->screenWidth;
+}
+
+int GameApp::ScreenHeight() const {
+    return _engine->screenHeight;
+}
+
 bool GameApp::ProtectedAudioStore::HasKey(std::string_view key) {
     return game::CPlayerPrefs::HasKey(key);
 }
@@ -166,7 +196,8 @@ void GameApp::ProtectedAudioStore::SetBool(std::string_view key, bool value) {
 }
 
 void GameApp::RegisterScenes() {
-    _engine->scenes().Register(FIRST_SCENE, [](engine::Scene&) {
+    shooter::RegisterShooterScene(_engine->scenes());
+    _engine->scenes().Register(FIRST_SCENE, [scene = _settings.scene](engine::Scene&) {
         // The scene's own canvas above the menu stack: the toast shows here, outside the stack.
         engine::Node* top = engine::Node::Create("Canvas");
         top->AddComponent<engine::RectTransform>();
@@ -197,7 +228,7 @@ void GameApp::RegisterScenes() {
         // first scene's start opens the hangar: the hangar then finds the client's configuration
         // and modules when it wakes.
         engine::Node* first = engine::Node::Create("FirstScene");
-        first->AddComponent<GameFirstSceneSteps>();
+        first->AddComponent<GameFirstSceneSteps>(scene);
         first->AddComponent<client::FirstSceneController>();
     });
 }

@@ -45,6 +45,12 @@ struct GameSettings {
     bool recordForDump = false;
     // The web services' base addresses (none: a build without a back end); installed at start.
     client::ServiceBases services;
+    // The screen (window) size in pixels at start; any shape, portrait 1080x1920 by default.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    // The scene the start-up opens instead of the hangar screen: "" for the hangar, "Game" for the
+    // arcade shooter (loaded as the game's own code would, through ModGame::StartGame).
+    std::string scene;
 };
 
 // One run of the game in this process: the process state reset, the preference store opened on the
@@ -88,6 +94,11 @@ public:
 
     // Draws the current frame into renderer (the scene renderer through the main camera).
     void Render(engine::IRenderer& renderer);
+    // The screen size in pixels that canvases, the camera and pointer input use; a window resize
+    // sets it (sizes below 1 pixel are taken as 1).
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const;
+    int ScreenHeight() const;
 
     engine::Engine& Engine() { return *_engine; }
     engine::FontLibrary& Fonts() { return *_fonts; }

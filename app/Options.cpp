@@ -124,6 +124,30 @@ Options Options::Parse(const std::vector<std::string>& args) {
                 else
                     o.strategy = *v;
             }
+        } else if (name == "--window") {
+            if (auto v = value()) {
+                int w = 0, h = 0;
+                auto x = v->find('x');
+                bool ok = x != std::string::npos;
+                if (ok) {
+                    auto [e1, c1] = std::from_chars(v->data(), v->data() + x, w);
+                    auto [e2, c2] = std::from_chars(v->data() + x + 1, v->data() + v->size(), h);
+                    ok = c1 == std::errc() && c2 == std::errc() && e1 == v->data() + x &&
+                         e2 == v->data() + v->size() && w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+                }
+                if (ok)
+                    o.window = std::make_pair(w, h);
+                else
+                    fail("option --window: \"" + Printable(*v) +
+                         "\" is not WIDTHxHEIGHT in pixels (each 64 to 8192, e.g. 1920x1080)");
+            }
+        } else if (name == "--scene") {
+            if (auto v = value()) {
+                if (*v != "Game" && *v != "Home")
+                    fail("option --scene: unknown scene \"" + Printable(*v) + "\" (Home, Game)");
+                else
+                    o.scene = *v;
+            }
         } else {
             fail("unknown option " + args[i] + " (see --help)");
         }
@@ -153,6 +177,10 @@ std::string Options::Usage() {
            "                      (default: settings.json in the data directory; none: no back end)\n"
            "  --assets DIR        read the game's assets from DIR\n"
            "                      (default: beside the program, then under its install prefix)\n"
+           "  --window WxH        open the window (headless: the screen) at W x H pixels, any shape\n"
+           "                      (default: portrait 1080x1920 fitted to the display)\n"
+           "  --scene NAME        start in scene NAME: Home (the hangar, default) or Game (the arcade\n"
+           "                      shooter)\n"
            "  --headless          run without a window as the automation driver\n"
            "  --script FILE|-     read driver commands from FILE, or standard input for -\n"
            "                      (one JSON object per line; see docs/automation.md)\n"

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -35,6 +36,11 @@ struct Options {
     std::optional<std::string> strategy;
     // --csv FILE: where --simulate writes one row per game minute.
     std::optional<std::string> csv;
+    // --window WxH: the window's (headless: the screen's) size in pixels, any shape; portrait
+    // 1080x1920 by default. Each side 64 to 8192.
+    std::optional<std::pair<int, int>> window;
+    // --scene NAME: start in a scene other than the hangar ("Game": the arcade shooter).
+    std::optional<std::string> scene;
     // Empty when the command line is valid; otherwise one line saying what is wrong.
     std::string error;
 

@@ -11,6 +11,7 @@
 #include "engine/core/Node.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/time/SystemClock.h"
+#include "engine/time/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/web/Reachability.h"
@@ -39,6 +40,11 @@
 #include "game/rewards/RewardConfig.h"
 #include "game/rewards/ShopDialog.h"
 #include "host/DesktopHost.h"
+#include "shooter/EnemySpawn.h"
+#include "shooter/Mods.h"
+#include "shooter/Player.h"
+#include "shooter/WeaponController.h"
+#include "shooter/Weapons.h"
 
 namespace app {
 
@@ -355,6 +361,39 @@ void StateDump::Rewards(JObject& out) {
     out.Add("fiveRate", five);
 }
 
+JObjectPtr StateDump::Shooter() {
+    shooter::GameManager* gm = shooter::GameManager::Ins;
+    if (!gm) return nullptr;
+    auto o = Obj();
+    shooter::Player* ship = nullptr;
+    if (shooter::WeaponController* wc = shooter::WeaponController::Ins)
+        ship = wc->GetComponent<shooter::Player>();
+    auto pos = Arr();
+    if (ship) {
+        engine::Vector3 p = ship->node()->position();
+        pos->Add(double(p.x));
+        pos->Add(double(p.y));
+        o->Add("ship", pos);
+        o->Add("pressed", ship->isPress);
+    } else {
+        o->SetToken("ship", std::make_shared<framework::JNull>());
+        o->Add("pressed", false);
+    }
+    o->Add("timeScale", double(engine::Time::timeScale()));
+    shooter::Weapon* w =
+        shooter::WeaponController::Ins ? shooter::WeaponController::Ins->usingWeapon.Get() : nullptr;
+    if (w) {
+        o->Add("weaponType", std::string(shooter::WeaponTypeName(w->weaponType)));
+        o->Add("weaponLevel", w->Level);
+    } else {
+        o->SetToken("weaponType", std::make_shared<framework::JNull>());
+        o->SetToken("weaponLevel", std::make_shared<framework::JNull>());
+    }
+    o->Add("enemiesAlive", shooter::EnemySpawn::Ins ? shooter::EnemySpawn::Ins->AliveCount() : 0);
+    o->Add("score", gm->Score);
+    return o;
+}
+
 JObjectPtr StateDump::Take(GameApp& app) {
     auto o = Obj();
     engine::Engine& eng = app.Engine();
@@ -408,6 +447,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     o->SetToken("network", Network());
     o->SetToken("update", Update());
     o->SetToken("purchases", Purchases());
+    orNull("shooter", Shooter());
 
     // Read before taking: taking a list starts its dropped count again.
     GameRecorder* rec = app.Recorder();

@@ -22,6 +22,9 @@ public:
     static void Rewards(framework::JObject& out);
     // The web layer: {"origin": text or null, "switchedOff", "reachable", "requests" waiting}.
     static framework::JObjectPtr Network();
+    // The arcade shooter, null while its scene is not up: {"ship": [x, y], "pressed", "timeScale",
+    // "weaponType", "weaponLevel", "enemiesAlive", "score"}.
+    static framework::JObjectPtr Shooter();
 };
 
 }  // namespace app

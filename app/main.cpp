@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <tuple>
 
 #include "app/AssetsDir.h"
 #include "app/DataDir.h"
@@ -62,12 +63,19 @@ int RunWindow(app::GameSettings settings) {
         const std::filesystem::path dataDir = settings.dataDir;
         std::optional<engine::WindowPlacement> placement = app::WindowSettings::Load(dataDir);
         app::GameApp game(std::move(settings), std::move(audio));
-        std::unique_ptr<engine::Window> window =
-            engine::Window::Open("Hangar Merge", &game.Fonts(), placement ? &*placement : nullptr);
+        // A shape asked for on the command line wins over the size kept from the last run.
+        const bool shapeAsked = game.Settings().screenWidth > 0 && game.Settings().screenHeight > 0 &&
+                                !(game.Settings().screenWidth == engine::DESIGN_WIDTH &&
+                                  game.Settings().screenHeight == engine::DESIGN_HEIGHT);
+        std::unique_ptr<engine::Window> window = engine::Window::Open(
+            "Hangar Merge", &game.Fonts(), placement && !shapeAsked ? &*placement : nullptr,
+            game.Settings().screenWidth, game.Settings().screenHeight);
         if (!window) {
             std::cerr << "hangar-merge: the window cannot be opened (see the log); try --headless\n";
             code = app::EXIT_FAILURE_RUN;
         } else {
+            // The screens fit themselves to the window's shape (edge bars where it is too wide or tall).
+            window->SetFrameFollowsWindow(true);
             std::string error;
             if (!game.Start(error)) engine::Log::Warning(error);
             app::DesktopFrameSource frames(game, *window);
@@ -184,6 +192,8 @@ int main(int argc, char** argv) {
     settings.lang = options.lang;
     if (options.seed) settings.seed = *options.seed;
     settings.headless = options.headless;
+    if (options.window) std::tie(settings.screenWidth, settings.screenHeight) = *options.window;
+    if (options.scene && *options.scene == "Game") settings.scene = *options.scene;
 
     // One program per data directory; only the holder touches its files (the log included).
     app::DataDirLock lock;

@@ -107,6 +107,7 @@ void PointerRouter::Handle(const Queued& q) {
         case Kind::Down: {
             if (_pressed) Handle({Kind::Up, _last});  // a lost release: end the old gesture first
             _pressed = true;
+            ++_pressCount;
             _last = q.screen;
             _owner = Owner::None;
             _target.Reset();
@@ -133,6 +134,7 @@ void PointerRouter::Handle(const Queued& q) {
         case Kind::Up:
             if (!_pressed) return;
             _pressed = false;
+            ++_releaseCount;
             if (_owner == Owner::Interceptor && _claimedBy) _claimedBy->PointerUp(q.screen, 0);
             if (_owner == Owner::World) SendToTarget(Kind::Up, q.screen);
             _owner = Owner::None;

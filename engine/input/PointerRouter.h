@@ -31,6 +31,10 @@ public:
     // Last known pointer position and whether it is held.
     Vector2 position() const { return _position; }
     bool isPressed() const { return _pressed; }
+    // Presses and releases delivered so far (a press and its release in one frame count both), so
+    // code that polls once a frame sees every transition.
+    int pressCount() const { return _pressCount; }
+    int releaseCount() const { return _releaseCount; }
     // The collider that holds the current world gesture, or nullptr.
     Collider2D* pressedCollider() const { return _target.Get(); }
     // The topmost enabled collider under a screen point (nullptr without a camera or a hit).
@@ -59,6 +63,8 @@ private:
     Vector2 _position;
     Vector2 _last;
     bool _pressed = false;
+    int _pressCount = 0;
+    int _releaseCount = 0;
 };
 
 }  // namespace engine

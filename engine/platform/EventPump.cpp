@@ -14,8 +14,7 @@ void EventPump::SetMapping(const Letterbox& letterbox, float windowWidth, float 
 }
 
 void EventPump::OnResize(float windowWidth, float windowHeight) {
-    SetMapping(Letterbox::Fit(float(DESIGN_WIDTH), float(DESIGN_HEIGHT), windowWidth, windowHeight),
-               windowWidth, windowHeight);
+    SetMapping(Letterbox::Fit(_frame.x, _frame.y, windowWidth, windowHeight), windowWidth, windowHeight);
 }
 
 void EventPump::PushPointer(PlatformEventType type, Vector2 window, int pointer, uint32_t time) {

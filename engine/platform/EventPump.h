@@ -38,12 +38,15 @@ public:
     // Called for a window resize before the Resize event is queued; recomputes the mapping by
     // default from the new size in window pixels.
     void OnResize(float windowWidth, float windowHeight);
+    // The frame size (design pixels) that OnResize fits into the window; 1080x1920 by default.
+    void SetFrameSize(Vector2 frame) { _frame = frame; }
 
 private:
     // Editing keys (arrows, Home, End, Backspace, Delete, Enter, select all, the clipboard keys).
     void TranslateEditKey(const SDL_Event& event);
     void PushPointer(PlatformEventType type, Vector2 window, int pointer, uint32_t time);
     Letterbox _letterbox = Letterbox::Fit(1080, 1920, 1080, 1920);
+    Vector2 _frame{1080, 1920};
     float _windowWidth = 1080;
     float _windowHeight = 1920;
     std::deque<PlatformEvent> _queue;

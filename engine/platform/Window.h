@@ -29,18 +29,23 @@ struct ScreenArea {
     int height = 0;
 };
 
-// The game's portrait window: design 1080x1920 fitted to the screen (90% of the usable height), or
-// a placement kept from an earlier run; resizable, letterboxed; owns its SdlRenderer and EventPump.
+// The game's window: portrait 1080x1920 (or the shape asked for) fitted to the screen (90% of the
+// usable height), or a placement kept from an earlier run; resizable. The frame is the 1080x1920
+// design letterboxed into the window, or, once SetFrameFollowsWindow(true), the window's own size in
+// pixels, so a game that fits itself to any shape fills the window. Owns its SdlRenderer and
+// EventPump.
 class Window {
 public:
     // The smallest window: an eighth of the design size.
     static constexpr int MIN_WIDTH = 1080 / 8;
     static constexpr int MIN_HEIGHT = 1920 / 8;
 
-    // Opens the window at saved (when given and Fit keeps it), else centred at the default size;
-    // null (after logging) when SDL cannot make a window or a renderer.
+    // Opens the window at saved (when given and Fit keeps it), else centred at the default size of
+    // the shape width x height (0: the portrait design); null (after logging) when SDL cannot make
+    // a window or a renderer.
     static std::unique_ptr<Window> Open(const std::string& title, FontLibrary* fonts,
-                                        const WindowPlacement* saved = nullptr);
+                                        const WindowPlacement* saved = nullptr, int width = 0,
+                                        int height = 0);
     // saved made to fit the screens of now: its size clamped to the display holding its centre
     // (or the one it overlaps most), moved inside that display's usable area. Nothing (width 0)
     // when it overlaps no display or has no size; fullscreen is kept.
@@ -58,6 +63,9 @@ public:
     EventPump& Events() { return _events; }
     // Drains SDL's events into Events(), keeping the pointer mapping in step with the window size.
     void PollEvents();
+    // The frame size in pixels: the design, or the renderer's output size when it follows the window.
+    Vector2 FrameSize() const { return _frame; }
+    void SetFrameFollowsWindow(bool follow);
     SDL_Window* Handle() const { return _window; }
 
 private:
@@ -69,6 +77,8 @@ private:
     WindowPlacement _windowed;
     std::unique_ptr<SdlRenderer> _renderer;
     EventPump _events;
+    Vector2 _frame{float(DESIGN_WIDTH), float(DESIGN_HEIGHT)};
+    bool _follow = false;
 };
 
 }  // namespace engine

@@ -91,7 +91,7 @@ void SdlRenderer::Render(const DrawList& list) {
     ++_frame;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(_renderer, &ow, &oh);
-    _letterbox = Letterbox::Fit(float(DESIGN_WIDTH), float(DESIGN_HEIGHT), float(ow), float(oh));
+    _letterbox = Letterbox::Fit(_frameSize.x, _frameSize.y, float(ow), float(oh));
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
     SDL_RenderClear(_renderer);

@@ -25,7 +25,10 @@ public:
     ~SdlRenderer() override;
 
     void Render(const DrawList& list) override;
-    Vector2 DesignSize() const override { return {float(DESIGN_WIDTH), float(DESIGN_HEIGHT)}; }
+    Vector2 DesignSize() const override { return _frameSize; }
+    // The frame size the draw commands are laid out in (1080x1920 unless set), letterboxed into
+    // the window.
+    void SetFrameSize(Vector2 frame) { _frameSize = frame; }
     std::string Name() const override { return _name; }
 
     // True when SDL gave a hardware-accelerated renderer.
@@ -43,6 +46,7 @@ private:
     bool _accelerated;
     std::string _name;
     Letterbox _letterbox;
+    Vector2 _frameSize{float(DESIGN_WIDTH), float(DESIGN_HEIGHT)};
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture> owner;

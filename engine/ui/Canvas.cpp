@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 struct CanvasState : EngineServices::Service {
     std::optional<Vector2> screen;
+    std::optional<Rect> safeArea;
     std::vector<Ref<Canvas>> enabled;
 };
 
@@ -58,8 +59,17 @@ Vector2 Canvas::ScreenSize() {
     if (Engine* e = Engine::Current()) return {float(e->screenWidth), float(e->screenHeight)};
     return {1080.0f, 1920.0f};
 }
+void Canvas::SetSafeArea(const Rect& pixels) {
+    State().safeArea = pixels;
+}
+Rect Canvas::SafeArea() {
+    if (const auto& safe = State().safeArea) return *safe;
+    Vector2 s = ScreenSize();
+    return {0.0f, 0.0f, s.x, s.y};
+}
 void Canvas::Reset() {
     State().screen.reset();
+    State().safeArea.reset();
 }
 
 void Canvas::OnEnable() {

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -51,7 +52,12 @@ public:
     // screenWidth x screenHeight, else 1080x1920. Kept per engine (EngineServices).
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
-    // Forgets a size set here (the registry of enabled canvases is kept: it mirrors live objects).
+    // The part of the screen clear of notches and rounded corners, in pixels with the origin at the
+    // bottom left: the rectangle set here, else the whole screen. Kept per engine like the size.
+    static void SetSafeArea(const Rect& pixels);
+    static Rect SafeArea();
+    // Forgets a size and safe area set here (the registry of enabled canvases is kept: it mirrors live
+    // objects).
     static void Reset();
 
 protected:

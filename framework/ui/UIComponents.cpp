@@ -6,6 +6,7 @@
 #include "framework/ui/MenuBackBtn.h"
 #include "framework/ui/OkDialog.h"
 #include "framework/ui/YesNoDialog.h"
+#include "framework/widgets/WidgetComponents.h"
 
 namespace framework {
 
@@ -16,6 +17,8 @@ void UIComponents::Register() {
     engine::Templates::RegisterBehaviour<YesNoDialog>("YesNoDialog");
     engine::Templates::RegisterBehaviour<OkDialog>("OkDialog");
     engine::Templates::RegisterBehaviour<DialogController>("DialogController");
+    // Screens and dialogs carry the screen fitter and the small widgets.
+    WidgetComponents::Register();
 }
 
 }  // namespace framework

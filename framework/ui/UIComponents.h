@@ -3,7 +3,8 @@
 namespace framework {
 
 // Registers the UI stack's template behaviours: "CommonTip", "MenuBackBtn", "Dialog",
-// "YesNoDialog", "OkDialog", "DialogController". Call once at start-up and after Templates::Reset.
+// "YesNoDialog", "OkDialog", "DialogController", and the widgets of WidgetComponents. Call once at
+// start-up and after Templates::Reset.
 class UIComponents {
 public:
     static void Register();

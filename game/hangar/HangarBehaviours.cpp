@@ -3,6 +3,7 @@
 #include "engine/template/Templates.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/TextLocalizedHelper.h"
+#include "framework/widgets/WidgetComponents.h"
 #include "game/hangar/CoinEffect.h"
 #include "game/hangar/CurrencyCoin.h"
 #include "game/hangar/CurrencyRuby.h"
@@ -27,6 +28,8 @@ namespace game {
 
 void RegisterHangarBehaviours() {
     using engine::Templates;
+    // The hangar screen carries the screen fitter and its world-fitting widgets.
+    framework::WidgetComponents::Register();
     Templates::RegisterBehaviour<HomeController>("HomeController");
     Templates::RegisterBehaviour<GameMaster>("GameMaster");
     Templates::RegisterBehaviour<GameData>("GameData");

@@ -88,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"--simulate", "2h", "--csv", "a"}, "\"2h\" is not a number"},
         ErrorCase{{"--csv", "a"}, "--csv needs --simulate"},
         ErrorCase{{"--strategy", "greedy"}, "--strategy needs --simulate"},
-        ErrorCase{{"--simulate", "1", "--csv", "a", "--strategy", "lazy"}, "unknown strategy \"lazy\""}));
+        ErrorCase{{"--simulate", "1", "--csv", "a", "--strategy", "lazy"}, "unknown strategy \"lazy\""},
+        ErrorCase{{"--window", "1920"}, "--window: \"1920\" is not WIDTHxHEIGHT"},
+        ErrorCase{{"--window", "1920x"}, "--window"}, ErrorCase{{"--window", "x1080"}, "--window"},
+        ErrorCase{{"--window", "63x1080"}, "--window"}, ErrorCase{{"--window", "1920x8193"}, "--window"},
+        ErrorCase{{"--window", "19 20x1080"}, "--window"}, ErrorCase{{"--window=-5x100"}, "--window"},
+        ErrorCase{{"--scene", "Splash"}, "unknown scene \"Splash\""},
+        ErrorCase{{"--scene"}, "--scene needs a value"}));
 
 TEST(OptionsModes, ReadTheFilesOfExportImportSimulateAndAssets) {
     Options o = Options::Parse({"--simulate=1.5", "--strategy", "idle", "--csv", "out.csv", "--seed", "3",
@@ -109,11 +115,31 @@ TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
               "https://b/x");
 }
 
+TEST(OptionsWindowAndScene, KeepTheShapeAndTheScene) {
+    const struct {
+        std::vector<std::string> args;
+        int w, h;
+    } shapes[] = {{{"--window", "1920x1080"}, 1920, 1080},
+                  {{"--window=1440x1440"}, 1440, 1440},
+                  {{"--window", "64x8192"}, 64, 8192},
+                  {{"--window", "100x100", "--window", "200x300"}, 200, 300}};
+    for (const auto& c : shapes) {
+        Options o = Options::Parse(c.args);
+        ASSERT_TRUE(o.error.empty()) << o.error;
+        ASSERT_TRUE(o.window.has_value());
+        EXPECT_EQ(o.window->first, c.w);
+        EXPECT_EQ(o.window->second, c.h);
+    }
+    EXPECT_FALSE(Options::Parse({}).window.has_value());
+    EXPECT_EQ(Options::Parse({"--scene", "Game"}).scene.value_or(""), "Game");
+    EXPECT_EQ(Options::Parse({"--scene=Home"}).scene.value_or(""), "Home");
+}
+
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
     for (const char* opt :
          {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend",
-          "--assets", "--export", "--import", "--simulate", "--strategy", "--csv"})
+          "--assets", "--export", "--import", "--simulate", "--strategy", "--csv", "--window", "--scene"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);

@@ -22,6 +22,7 @@
 #include "engine/ProcessState.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Battery.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/template/Template.h"
@@ -93,6 +94,8 @@ std::vector<HolderProbe> Probes() {
              engine::Canvas::SetScreenSize({10, 10});
          },
          [] { return engine::EngineServices::HasStandby(); }},
+        {"engine::Battery", false, [] { engine::Battery::SetLevel(0.25f); },
+         [] { return engine::Battery::Level() == 0.25f; }},
         {"engine::ResourceLoader", false, [] { engine::ResourceLoader::SetPatchDir("/probe/patch"); },
          [] { return engine::ResourceLoader::PatchDir() == "/probe/patch"; }},
         {"engine::Template reader", false, [] { framework::JsonTemplateReader::Install(); },

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import planes  # noqa: E402
 import rewards_art  # noqa: E402
+import shooter_art  # noqa: E402
 import sprites  # noqa: E402
 
 
@@ -85,6 +86,9 @@ def main():
         manifest.append((rel, 128, 128, 0))
         avatar_entries.append({"name": str(i), "file": rel, "pivot": [0.5, 0.5], "border": [0, 0, 0, 0]})
     write(root, "Avatars.atlas.json", atlas_json(avatar_entries))
+    for rel, (svg, w, h, _border) in shooter_art.all_sprites().items():
+        write(root, rel, svg)
+        manifest.append((rel, w, h, 0))
     for rel, data in sprites.data_files().items():
         write(root, rel, data)
     total = sum(os.path.getsize(os.path.join(root, m[0])) for m in manifest)

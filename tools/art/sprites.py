@@ -354,6 +354,14 @@ def backdrop(alpha):
     return _doc(64, 64, [rect(0, 0, 64, 64, fill="#000000", fill_opacity=alpha)])
 
 
+def edge_bar():
+    """Deep navy with a rim, sliced over the parts of a wide or tall window outside the playing area."""
+    d = Defs()
+    fill = d.linear([(0, "#1f2a44"), (1, "#151c2e")])
+    body = [rect(0, 0, 64, 64, fill=fill), rect(3, 3, 58, 58, fill="none", stroke="#2f3e63", stroke_width=3)]
+    return _doc(64, 64, body, d, [12, 12, 12, 12])
+
+
 def toast():
     body = [rect(2, 2, 636, 106, rx=53, fill="#141b2d", fill_opacity=0.82, stroke="#ffffff",
                  stroke_width=3, stroke_opacity=0.5)]
@@ -484,6 +492,7 @@ def all_sprites():
         "Sprites/UI/BackdropSoft.svg": backdrop(0.4),
         "Sprites/UI/BackdropBlock.svg": backdrop(0.01),
         "Sprites/UI/Toast.svg": toast(),
+        "Sprites/UI/EdgeBar.svg": edge_bar(),
         "Sprites/UI/CounterPanel.svg": counter_panel(),
         "Sprites/UI/Finger.svg": finger(False),
         "Sprites/UI/FingerTap.svg": finger(True),

@@ -33,7 +33,7 @@ def main(argv):
     description, options, closing = [], [], []
     section = description
     for line in rest:
-        m = re.match(r"^  (-\S+(?: [A-Z|\-]+)?)\s{2,}(.*)$", line)
+        m = re.match(r"^  (-\S+(?: [A-Za-z|\-]+)?)\s{2,}(.*)$", line)
         if m:
             section = options
             options.append([m.group(1), m.group(2)])

@@ -1,7 +1,7 @@
 // screenshots OUT_DIR [--full]: renders the hangar screenshots headless. Each picture runs the real game
 // (GameApp, as the window program does) on a fresh data directory with a manual wall clock, draws
-// one frame with the software renderer at 1080x1920 and writes it as PNG at half size (540x960;
-// --full keeps 1080x1920).
+// one frame with the software renderer at the window's size (1080x1920 portrait unless a picture
+// asks for another shape) and writes it as PNG at half size (540x960; --full keeps the frame's size).
 // The plane contact sheet is drawn straight from the two plane atlases. Exit code 1 when any
 // picture could not be made.
 #include <SDL.h>
@@ -60,6 +60,10 @@
 #include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "host/DesktopHost.h"
+#include "shooter/Enemy.h"
+#include "shooter/EnemySpawn.h"
+#include "shooter/Mods.h"
+#include "shooter/WeaponController.h"
 
 namespace fs = std::filesystem;
 
@@ -107,13 +111,18 @@ bool SaveHalfPng(const engine::SoftwareRenderer& frame, const std::string& file)
 // One run of the game on its own fresh data directory, driven frame by frame.
 class Session {
 public:
-    Session(const fs::path& dataDir, const std::string& lang) : _dir(dataDir) {
+    Session(const fs::path& dataDir, const std::string& lang, int width = 1080, int height = 1920,
+            const std::string& scene = "")
+        : _dir(dataDir) {
         std::error_code ec;
         fs::remove_all(_dir, ec);
         fs::create_directories(_dir, ec);
         app::GameSettings settings;
         settings.dataDir = _dir;
         settings.lang = lang;
+        settings.screenWidth = width;
+        settings.screenHeight = height;
+        settings.scene = scene;
         _app = std::make_unique<app::GameApp>(settings);
         // The app's process reset put the clock back to the system's; pictures need a fixed one.
         engine::SystemClock::SetManualMilliseconds(NOW_MS, 0);
@@ -168,8 +177,9 @@ public:
         _app->Host().CloseAd();
         Frames(1);
     }
+    engine::PointerRouter& Input() { return _app->Engine().input(); }
     bool Shoot(const std::string& file) {
-        engine::SoftwareRenderer renderer(&_app->Fonts());
+        engine::SoftwareRenderer renderer(&_app->Fonts(), _app->ScreenWidth(), _app->ScreenHeight());
         _app->Render(renderer);
         return SaveHalfPng(renderer, file);
     }
@@ -186,6 +196,7 @@ private:
         }
     };
     static bool Interactive() {
+        if (shooter::GameManager::Ins) return shooter::EnemySpawn::Ins && shooter::WeaponController::Ins;
         return game::HomeController::Ins && game::ParkingManager::Ins &&
                game::ParkingManager::Ins->PlaceCount() > 0;
     }
@@ -230,8 +241,9 @@ void ShowRedDots() {
 }
 
 // Ten planes of tiers 1..6 flying, one parked, one gift box; the x5 bonus running.
-bool BusyHangar(const fs::path& work, const std::string& lang, const std::string& file) {
-    Session s(work, lang);
+bool BusyHangar(const fs::path& work, const std::string& lang, const std::string& file, int width = 1080,
+                int height = 1920) {
+    Session s(work, lang, width, height);
     bool ok = s.Boot([] {
         game::SaveObject save;
         const int levels[] = {3, 9, 14, 20, 26, 31, 7, 17, 23, 29, 33};
@@ -259,8 +271,8 @@ bool NewGame(const fs::path& work, const std::string& file) {
 }
 
 // Two level-12 planes merged by a drag: level 13 is new, so the new-plane dialog opens.
-bool MergeDialog(const fs::path& work, const std::string& file) {
-    Session s(work, "en");
+bool MergeDialog(const fs::path& work, const std::string& file, int width = 1080, int height = 1920) {
+    Session s(work, "en", width, height);
     bool ok = s.Boot([] {
         game::SaveObject save;
         save.listPlanes = {{12, false, 0}, {12, false, 1}, {10, false, 2},
@@ -379,6 +391,31 @@ void TypeInto(const char* path, const char* text) {
     if (!field) return;
     field->ActivateInputField();
     engine::InputField::Type(text);
+}
+
+// The arcade shooter mid-fight: the finger down, the two-bullet fan firing, three enemies on
+// screen.
+bool ShooterFight(const fs::path& work, const std::string& file) {
+    Session s(work, "en", 1080, 1920, "Game");
+    if (!s.Boot(nullptr)) return false;
+    s.Input().PointerDown(
+        app::NodeLookup::WorldToScreen({-0.6f, -3.2f}).value_or(engine::Vector2{540, 1500}));
+    shooter::WeaponController::Ins->PromoteWeapon(1);
+    s.Seconds(4.0f);
+    // On to a moment with three enemies on screen, one of them well down it.
+    auto busy = [] {
+        int shown = 0;
+        bool low = false;
+        for (auto& e : shooter::EnemySpawn::Ins->allBoardEnemy) {
+            if (!e || e->node()->IsDestroying()) continue;
+            float y = e->node()->position().y;
+            if (y < 4.8f) ++shown;
+            if (y < 2.0f) low = true;
+        }
+        return shown >= 3 && low;
+    };
+    for (int i = 0; i < 60 * 30 && !busy(); ++i) s.Frames(1);
+    return s.Shoot(file);
 }
 
 // Every plane level, side view above top view, with its level under it.
@@ -599,6 +636,12 @@ int main(int argc, char** argv) {
         {"flyer-dialog.png", [&](const std::string& f) { return FlyerShot(work, f); }},
         {"level-up-bonus.png", [&](const std::string& f) { return LevelUpShot(work, f); }},
         {"free-upgrade.png", [&](const std::string& f) { return FreeUpgradeShot(work, f); }},
+        {"hangar-square.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1440, 1440); }},
+        {"hangar-landscape.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1920, 1080); }},
+        {"merge-dialog-landscape.png",
+         [&](const std::string& f) { return MergeDialog(work, f, 1920, 1080); }},
+        {"shooter-fight.png", [&](const std::string& f) { return ShooterFight(work, f); }},
+        {"hangar-tall.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1080, 2520); }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {

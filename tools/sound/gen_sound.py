@@ -307,9 +307,26 @@ def music(bpm, fast):
     return b
 
 
+def fx_shooter_shot():
+    b = silence(0.09)
+    mix(b, tone(1800, 0.07, "soft_square", 0.35, attack=0.001, release=0.05, sweep_to=600), 0)
+    mix(b, noise(0.03, 0.25, highpass=4000, seed=19), 0)
+    return b
+
+
+def fx_shooter_boom():
+    b = silence(0.7)
+    mix(b, noise(0.65, 0.9, lowpass=2400, lp_sweep_to=180, attack=0.002, release=0.5, seed=23), 0)
+    mix(b, tone(120, 0.5, "sine", 0.7, attack=0.002, release=0.45, sweep_to=45), 0)
+    mix(b, noise(0.12, 0.3, highpass=3000, seed=29), 0.01)
+    return b
+
+
 EFFECTS = {"Goal": fx_goal, "Merge": fx_merge, "Return": fx_return, "Start": fx_start,
            "Unswap": fx_unswap, "Buy": fx_buy, "MergeNew": fx_merge_new, "LevelUp": fx_level_up,
-           "Run": fx_run, "Click": fx_click}
+           "Run": fx_run, "Click": fx_click,
+           # The arcade shooter's own: a short laser-gun zap per shot, an explosion per kill.
+           "Shooter/Shot": fx_shooter_shot, "Shooter/Boom": fx_shooter_boom}
 
 
 def main():
@@ -317,6 +334,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
     args = ap.parse_args()
+    os.makedirs(os.path.join(args.out, "Sounds", "Shooter"), exist_ok=True)
     for name, make in EFFECTS.items():
         peak = 0.55 if name == "Unswap" else 0.85  # its rounded square is loud for its peak
         write_wav(os.path.join(args.out, "Sounds", name + ".wav"), fade_edges(normalise(make(), peak)))
