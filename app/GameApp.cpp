@@ -14,6 +14,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/Texture.h"
@@ -82,6 +83,7 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     client::ModMenu::hotUpdateEnabled = _settings.services.hotUpdate;
     if (_settings.services.hotUpdate && !_settings.dataDir.empty())
         engine::ResourceLoader::SetPatchDir((_settings.dataDir / "Update").string());
+    engine::PersistentData::SetPath(_settings.dataDir);
     if (!_audio) _audio = std::make_unique<engine::NullAudioBackend>();
     engine::Random::InitState(_settings.seed);
 

@@ -1,5 +1,7 @@
 #include "game/hangar/CurrencyController.h"
 
+#include "client/analytics/StatEvent.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -139,7 +141,8 @@ void CurrencyController::ChangeRuby(int32_t delta) {
     next = std::clamp<int64_t>(next, 0, std::numeric_limits<int32_t>::max());
     SetRuby(static_cast<int32_t>(next));
     HangarSeams::Current().Analytics().Event(
-        RUBY_EVENT, {{delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, std::to_string(delta)}});
+        client::StatEvent::Diamond.id(),
+        {{delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, std::to_string(delta)}});
 }
 
 void CurrencyController::Reset() {

@@ -1,5 +1,7 @@
 #include "game/hangar/HomeController.h"
 
+#include "client/analytics/StatEvent.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -324,7 +326,7 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
             seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         } else {
             plane = SpawnAPlane(index, place, false);
-            seams().Analytics().Event("快速购买",
+            seams().Analytics().Event(client::StatEvent::QuickBuy.id(),
                                       {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
         }
         Utils::SetPrice(index);
@@ -343,7 +345,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
         seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         seams().Daily().AddTask(TaskType::BuyPlane, 1);
         seams().Analytics().Event(
-            "钻石", {{"消耗途径", "购买" + std::to_string(PlaneLevel::FromIndex(index)) + "级飞机"}});
+            client::StatEvent::Diamond.id(),
+            {{"消耗途径", "购买" + std::to_string(PlaneLevel::FromIndex(index)) + "级飞机"}});
     } else {
         seams().Presentation().ShowToast(framework::LocalizedUtil::t("NoEnoughDiamonds"));
     }

@@ -1,5 +1,7 @@
 #include "game/hangar/Plane.h"
 
+#include "client/analytics/StatEvent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -259,7 +261,7 @@ void Plane::DismantlePlane() {
     if (HomeController::Ins) HomeController::Ins->ShowCoinEffect(node()->position(), true);
     engine::Destroy(node());
     HomeController::MarkHangarChanged();
-    HangarSeams::Of(*this).Analytics().Event("飞机出售",
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::PlaneSell.id(),
                                              {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
 }
 
