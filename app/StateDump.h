@@ -18,6 +18,11 @@ public:
     static framework::JArrayPtr Pages();
     // The web layer: {"origin": text or null, "switchedOff", "reachable", "requests" waiting}.
     static framework::JObjectPtr Network();
+    // The back-end centre: {"started", "sessionId" (null before a session), "sessionStart",
+    // "uid" (null before an account), "logEntries" in the current log file, "pending" entries
+    // waiting for an upload in flight, "logFiles" on disk, "uploading", "uploadsSent",
+    // "heartbeat" interval in seconds (0: none), "alivesSent"}.
+    static framework::JObjectPtr Centre();
 };
 
 }  // namespace app
