@@ -6,6 +6,7 @@
 #include "client/ClientEvent.h"
 #include "client/EventManager.h"
 #include "client/FirstSceneController.h"
+#include "client/analytics/OrbalCenter.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/NativeModule.h"
 #include "client/update/ModMenu.h"
@@ -84,6 +85,9 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     if (_settings.services.hotUpdate && !_settings.dataDir.empty())
         engine::ResourceLoader::SetPatchDir((_settings.dataDir / "Update").string());
     engine::PersistentData::SetPath(_settings.dataDir);
+    // A headless run repeats exactly for one seed and script, session ids included.
+    if (_settings.headless)
+        client::OrbalCenter::SetSessionIdSource(client::OrbalCenter::SeededIds(_settings.seed));
     if (!_audio) _audio = std::make_unique<engine::NullAudioBackend>();
     engine::Random::InitState(_settings.seed);
 

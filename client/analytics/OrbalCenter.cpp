@@ -176,6 +176,7 @@ struct State {
     engine::Ref<framework::HttpManager> aliveVia;
     bool toldNoAppId = false;
     engine::Ref<OrbalCenterBehaviour> behaviour;
+    std::function<std::string()> idSource;
 };
 
 State& S() {
@@ -197,10 +198,14 @@ JObjectPtr ReadObjectText(const std::string& text, const std::string& what) {
     return obj;
 }
 
+// The stored object, or an empty one; a file that does not hold an object is replaced by {} so
+// that it is reported once, not at every start.
 JObjectPtr ReadObject(const std::string& name) {
     auto text = S().store.Read(name);
     if (!text) return std::make_shared<JObject>();
-    return ReadObjectText(*text, S().store.FullPath(name));
+    JObjectPtr obj = ReadObjectText(*text, S().store.FullPath(name));
+    if (obj->Count() == 0 && *text != "{}") S().store.Write(name, "{}");
+    return obj;
 }
 
 JArrayPtr ReadArray(const std::string& name) {
@@ -275,7 +280,7 @@ void WriteSession(std::int64_t last) {
 void NewSession() {
     State& s = S();
     const std::int64_t now = Now();
-    s.sessionID = engine::Crypto::RandomHex(16);
+    s.sessionID = s.idSource ? s.idSource() : engine::Crypto::RandomHex(16);
     s.sessionStart = now;
     WriteSession(now);
     auto open = std::make_shared<JObject>();
@@ -748,6 +753,33 @@ void OrbalCenter::WriteAlive() {
 void OrbalCenter::Touch() {
     if (S().sessionID.empty() || !S().storedRead) return;
     WriteSession(Now());
+}
+
+void OrbalCenter::SetSessionIdSource(std::function<std::string()> source) {
+    S().idSource = std::move(source);
+}
+
+std::function<std::string()> OrbalCenter::SeededIds(std::uint32_t seed) {
+    auto count = std::make_shared<std::uint64_t>(0);
+    return [seed, count] {
+        // splitmix64 steps over the seed, the clock and the count.
+        std::uint64_t x = (std::uint64_t(seed) << 32) ^
+                          static_cast<std::uint64_t>(engine::SystemClock::NowMilliseconds()) ^
+                          (++*count * 0x9E3779B97F4A7C15ull);
+        auto next = [&x] {
+            std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            return z ^ (z >> 31);
+        };
+        static const char* digits = "0123456789abcdef";
+        std::string out;
+        for (int word = 0; word < 2; ++word) {
+            const std::uint64_t v = next();
+            for (int shift = 60; shift >= 0; shift -= 4) out += digits[(v >> shift) & 15];
+        }
+        return out;
+    };
 }
 
 void OrbalCenter::Reset() {

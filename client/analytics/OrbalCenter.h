@@ -115,6 +115,13 @@ public:
     // Rewrites the session record with "last" = now.
     static void Touch();
 
+    // Where new session ids come from (32 lower-case hexadecimal digits); none: the system's
+    // secure generator, so ids differ between devices and runs.
+    static void SetSessionIdSource(std::function<std::string()> source);
+    // A reproducible source for runs that must repeat exactly (the headless driver): each id is
+    // mixed from seed, the wall clock in milliseconds and a count of ids made.
+    static std::function<std::string()> SeededIds(std::uint32_t seed);
+
     // Back to the state of a new process (no files are touched).
     static void Reset();
 };

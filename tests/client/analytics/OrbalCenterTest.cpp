@@ -625,6 +625,8 @@ TEST_F(OrbalSessionTest, StoredFilesThatDoNotParseReadAsEmptyWithOneLineEach) {
     EXPECT_EQ(OrbalCenter::HbInterval(), 0);
     EXPECT_EQ(OrbalCenter::Config()->Count(), 0);
     EXPECT_EQ(OrbalCenter::SessionID().size(), 32u) << "a new session";
+    EXPECT_EQ(ReadText("param"), "{}") << "replaced, so the next start reads it quietly";
+    EXPECT_EQ(ReadText("config"), "{}");
     EXPECT_FALSE(fs::exists(Orbal("event/1699990001.tmp")));
     EXPECT_FALSE(fs::exists(Orbal("event/pending")));
     EXPECT_EQ(Types(AllEntries()), (std::vector<std::string>{"open"}));
@@ -695,6 +697,25 @@ TEST(OrbalAnswerTest, AnswersDecodeIntoAServiceErrorOrThePayload) {
         else
             EXPECT_FALSE(payload) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OrbalSessionIdTest, SeededIdsRepeatForOneSeedAndClockAndDifferOtherwise) {
+    engine::SystemClock::SetManual(T0, 0);
+    auto a = OrbalCenter::SeededIds(7), b = OrbalCenter::SeededIds(7), c = OrbalCenter::SeededIds(8);
+    const std::string a1 = a(), a2 = a();
+    EXPECT_EQ(a1.size(), 32u);
+    EXPECT_EQ(a1.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(a1, a2) << "each id is new";
+    EXPECT_EQ(b(), a1) << "the same seed at the same time repeats";
+    EXPECT_NE(c(), a1);
+    engine::SystemClock::Advance(0.001);
+    EXPECT_NE(OrbalCenter::SeededIds(7)(), a1) << "a start a millisecond later differs";
+    engine::SystemClock::UseSystem();
+    EXPECT_NE(engine::Crypto::RandomHex(16), engine::Crypto::RandomHex(16));
 }
 
 }  // namespace
