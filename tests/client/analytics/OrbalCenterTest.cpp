@@ -19,6 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/ProcessState.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -405,6 +406,36 @@ TEST_F(OrbalCenterTest, AStalledPeerTimesOutAndTheUploadIsRetried) {
     Run(15);
     EXPECT_TRUE(OrbalCenter::LogFiles().empty());
     EXPECT_EQ(OrbalCenter::UploadsSent(), 2);
+}
+
+TEST_F(OrbalCenterTest, AnUploadWhoseQueueIsDestroyedIsTakenAsFailedAndRetried) {
+    WriteLiveSession();
+    WriteLog(T0 - 500, 2);
+    std::atomic<int> calls{0};
+    peer.SetUploadAnswer([&](const CentrePeer::Request&) {
+        if (calls++ == 0) peer.WaitForRelease(std::chrono::milliseconds(1000));
+        return CentrePeer::Json(R"({"P":{}})");
+    });
+    Connect();
+    Init();
+    Frame(1.0f);
+    ASSERT_TRUE(OrbalCenter::IsSendingLog());
+    OrbalCenter::SetAccount("u-late", "n");
+    EXPECT_EQ(OrbalCenter::PendingCount(), 1);
+    // A client restart destroys the request queue, and its requests go unanswered.
+    engine::Destroy(framework::HttpManager::Current()->node());
+    Frame(0.0f);
+    Frame(0.0f);
+    EXPECT_FALSE(OrbalCenter::IsSendingLog());
+    EXPECT_EQ(OrbalCenter::PendingCount(), 0) << "the pending entry joined the log";
+    EXPECT_TRUE(lines.Contains("[OrbalCenter] Report failed: the request was dropped"));
+    peer.Release();
+    framework::HttpManager::Ins().client().SetTimeSource([this] { return wall; });
+    ASSERT_TRUE(Settle([] { return engine::Reachability::IsReachable(); }));
+    Run(15);
+    EXPECT_TRUE(OrbalCenter::LogFiles().empty());
+    auto counts = peer.EntryCounts();
+    EXPECT_EQ(counts.size(), 3u);
 }
 
 TEST_F(OrbalCenterTest, AServiceErrorCountsAsDeliveredWithItsLine) {
