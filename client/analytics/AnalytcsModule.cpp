@@ -7,6 +7,7 @@
 #include "client/ClientConfig.h"
 #include "client/analytics/OrbalCenter.h"
 #include "client/native/NativeModule.h"
+#include "client/update/UpdateManager.h"
 #include "engine/ProcessState.h"
 
 namespace client {
@@ -114,7 +115,9 @@ void AnalytcsModule::SetPatchVersionSource(std::function<int()> source) {
 }
 
 int AnalytcsModule::PatchVersionCode() {
-    return PatchSource() ? PatchSource()() : -1;
+    if (PatchSource()) return PatchSource()();
+    const UpdateManager* update = UpdateManager::Current();
+    return update ? update->PatchVersionCode() : -1;
 }
 
 void AnalytcsModule::ResetStatics() {

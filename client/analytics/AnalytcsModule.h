@@ -33,8 +33,8 @@ public:
     void SetAccount(const std::string& id, const std::string& name);
     void SetValid();
 
-    // The hot-update manager's patch version code, reported in the package version
-    // (VersionCode + "." + code); -1 (no patch) until a source is set.
+    // The patch version code reported in the package version (VersionCode + "." + code): the set
+    // source's, else the live hot-update manager's, else -1 (no patch).
     static void SetPatchVersionSource(std::function<int()> source);
     static int PatchVersionCode();
     static void ResetStatics();

@@ -1,7 +1,5 @@
 #include "game/hangar/CurrencyController.h"
 
-#include "client/analytics/StatEvent.h"
-
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/analytics/StatEvent.h"
 #include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "game/hangar/CPlayerPrefs.h"

@@ -1,13 +1,12 @@
 #include "game/hangar/HomeController.h"
 
-#include "client/analytics/StatEvent.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "client/EventManager.h"
+#include "client/analytics/StatEvent.h"
 #include "engine/Engine.h"
 #include "engine/ProcessState.h"
 #include "engine/animator/Animator.h"

@@ -1,11 +1,10 @@
 #include "game/hangar/Plane.h"
 
-#include "client/analytics/StatEvent.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "client/analytics/StatEvent.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
