@@ -438,6 +438,23 @@ TEST_F(OrbalCenterTest, AnUploadWhoseQueueIsDestroyedIsTakenAsFailedAndRetried) 
     EXPECT_EQ(counts.size(), 3u);
 }
 
+TEST_F(OrbalCenterTest, WithoutAnAppIdABatchWithAnOpenEntryStaysAndIsReportedOnce) {
+    config->appId.clear();
+    Connect();
+    Init();  // a new session: its open entry needs the app's identity
+    Run(12);
+    EXPECT_EQ(peer.Uploads().size(), 0u);
+    EXPECT_EQ(OrbalCenter::UploadsSent(), 0);
+    std::size_t said = 0;
+    for (auto& line : lines.Lines()) said += line.text == "[OrbalCenter] Report failed: AppID is null";
+    EXPECT_EQ(said, 1u) << "said once, not every second";
+    EXPECT_EQ(Types(AllEntries()), (std::vector<std::string>{"open"}));
+    config->appId = "app-2";
+    Run(2);
+    ASSERT_EQ(peer.Uploads().size(), 1u);
+    EXPECT_EQ((*peer.Uploads()[0].params)["appId"]->OptString(), "app-2");
+}
+
 TEST_F(OrbalCenterTest, AServiceErrorCountsAsDeliveredWithItsLine) {
     WriteLiveSession();
     WriteLog(T0 - 500, 2);
