@@ -5,7 +5,9 @@
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
+#include "client/ServiceBases.h"
 #include "client/analytics/OrbalCenter.h"
+#include "client/iap/IAPModule.h"
 #include "client/native/NativeModule.h"
 #include "client/update/UpdateManager.h"
 #include "engine/ProcessState.h"
@@ -53,6 +55,22 @@ public:
     std::string _appId;
 };
 
+// The purchase module's order requests, sent through the centre.
+class CentreOrders final : public IAPBackend {
+public:
+    void Request(const std::string& name, framework::JObjectPtr members,
+                 std::function<void(framework::JTokenPtr)> done) override {
+        OrbalCenter::RequestAPI(name, members,
+                                [done = std::move(done)](const std::optional<std::string>& transportError,
+                                                         const std::optional<std::string>& serviceError,
+                                                         const framework::JTokenPtr& payload) {
+                                    if (!done) return;
+                                    done(transportError || serviceError ? nullptr : payload);
+                                });
+    }
+    std::string Uid() override { return OrbalCenter::CurUid(); }
+};
+
 ReportValue ToReport(const StatValue& v) {
     return std::visit(
         [](const auto& x) -> ReportValue {
@@ -85,6 +103,10 @@ void AnalytcsModule::Init(InitCallback cb) {
     if (Client* c = Client::Ins(); c && c->Config) config->_appId = c->Config->OrbalAppID;
     OrbalCenter::Init(config);
     SetAccount(native ? native->GetDeviceID() : std::string(), "none");
+    // With a centre the purchase module's orders go to it; without one it sells the packaged list.
+    if (Client* c = Client::Ins();
+        c && c->IAP && !c->IAP->Backend() && !ServiceBases::Current().center.empty())
+        c->IAP->SetBackend(std::make_unique<CentreOrders>());
     if (cb) cb();
 }
 

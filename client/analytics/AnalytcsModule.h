@@ -23,7 +23,8 @@ using StatParams = std::map<std::string, StatValue>;
 class AnalytcsModule : public BaseModule {
 public:
     // Asks the host for tracking (answer unused), starts the centre, sets the account (device id,
-    // "none"), then calls cb at once.
+    // "none"), gives the purchase module the centre's order requests when a centre address is
+    // set, then calls cb at once.
     void Init(InitCallback cb) override;
     // Reports the event to the host's analytics with a copy of param (none when absent); label
     // is not used.

@@ -72,10 +72,12 @@ TEST_F(CentreTest, WithABackEndTheLogIsUploadedAndTheDumpCountsIt) {
     std::vector<std::string> bodies;
     testsupport::RawHttpPeer peer([&](const testsupport::RawHttpPeer::Request& req) {
         testsupport::RawHttpPeer::Response res;
-        if (req.method == "POST") {
+        if (req.method == "POST" && req.path == "/api/report/upload") {
             std::lock_guard lock(mutex);
             bodies.push_back(engine::Deflate::Inflate(req.body).value_or("?"));
             res.body = R"({"P":{"hbTime":60}})";
+        } else if (req.method == "POST") {
+            res.body = R"({"P":[]})";  // the purchase module's order list, empty
         }
         return res;
     });

@@ -10,6 +10,7 @@
 #include "client/analytics/AnalytcsModule.h"
 #include "client/analytics/OrbalCenter.h"
 #include "client/analytics/StatEvent.h"
+#include "client/iap/IAPModule.h"
 #include "engine/crypto/Crypto.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/time/SystemClock.h"
@@ -97,11 +98,12 @@ TEST_F(AnalyticsModuleTest, TheCatalogueHasFifteenDistinctEventsRaisedThroughThe
 
 TEST_F(AnalyticsModuleTest, StartingSignsTheDeviceInAndTheFirstUploadCarriesTheAppIdentity) {
     std::mutex mutex;
-    std::vector<std::string> bodies;
+    std::vector<std::string> bodies, others;
     testsupport::RawHttpPeer peer([&](const testsupport::RawHttpPeer::Request& req) {
         if (req.method == "POST") {
             std::lock_guard lock(mutex);
-            bodies.push_back(engine::Deflate::Inflate(req.body).value_or("?"));
+            (req.path == "/api/report/upload" ? bodies : others)
+                .push_back(req.path + " " + engine::Deflate::Inflate(req.body).value_or("?"));
         }
         testsupport::RawHttpPeer::Response res;
         res.body = R"({"P":{}})";
@@ -126,9 +128,13 @@ TEST_F(AnalyticsModuleTest, StartingSignsTheDeviceInAndTheFirstUploadCarriesTheA
         std::lock_guard lock(mutex);
         if (!bodies.empty() && !OrbalCenter::IsSendingLog()) break;
     }
-    std::lock_guard lock(mutex);
-    ASSERT_EQ(bodies.size(), 1u);
-    auto p = (*framework::JObject::Parse(bodies[0]))["P"];
+    std::vector<std::string> sent;
+    {
+        std::lock_guard lock(mutex);
+        sent = bodies;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    auto p = (*framework::JObject::Parse(sent[0].substr(sent[0].find(' ') + 1)))["P"];
     EXPECT_EQ((*p)["appId"]->OptString(), c->Config->OrbalAppID);
     EXPECT_FALSE(c->Config->OrbalAppID.empty());
     EXPECT_EQ((*p)["pkgType"]->OptString(), "desktop-test");
@@ -137,7 +143,30 @@ TEST_F(AnalyticsModuleTest, StartingSignsTheDeviceInAndTheFirstUploadCarriesTheA
     EXPECT_EQ((*p)["info"]->ToString(), R"({"os":"linux"})");
     EXPECT_EQ((*p)["logs"]->AsArray()->Count(), 2);
     EXPECT_TRUE(host->LastCall("getPkgType"));
+
+    // The purchase module's orders go through the centre's envelope.
+    ASSERT_TRUE(c->IAP->Backend());
+    EXPECT_EQ(c->IAP->Backend()->Uid(), "dev-42");
+    std::optional<std::string> answer;
+    c->IAP->Backend()->Request("Order.GetList", nullptr,
+                               [&](framework::JTokenPtr got) { answer = got ? got->ToString() : "none"; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!answer && std::chrono::steady_clock::now() < until) {
+        engine->Step(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(answer, "{}") << "the answer's \"P\"";
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_FALSE(others.empty());
+        EXPECT_EQ(others.back(), R"(/api/order/getlist {"P":null})");
+    }
     peer.Stop();
+}
+
+TEST_F(AnalyticsModuleTest, WithoutACentreThePurchaseModuleKeepsThePackagedList) {
+    client::Client* c = StartClient();
+    EXPECT_EQ(c->IAP->Backend(), nullptr);
 }
 
 }  // namespace
