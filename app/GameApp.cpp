@@ -8,6 +8,7 @@
 #include "client/ClientEvent.h"
 #include "client/EventManager.h"
 #include "client/FirstSceneController.h"
+#include "client/analytics/OrbalCenter.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/NativeModule.h"
 #include "client/update/ModMenu.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/Texture.h"
@@ -94,6 +96,10 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
     client::ModMenu::hotUpdateEnabled = _settings.services.hotUpdate;
     if (_settings.services.hotUpdate && !_settings.dataDir.empty())
         engine::ResourceLoader::SetPatchDir((_settings.dataDir / "Update").string());
+    engine::PersistentData::SetPath(_settings.dataDir);
+    // A headless run repeats exactly for one seed and script, session ids included.
+    if (_settings.headless)
+        client::OrbalCenter::SetSessionIdSource(client::OrbalCenter::SeededIds(_settings.seed));
     if (!_audio) _audio = std::make_unique<engine::NullAudioBackend>();
     engine::Random::InitState(_settings.seed);
 

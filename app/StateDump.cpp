@@ -4,6 +4,7 @@
 #include "app/NodeLookup.h"
 #include "client/Client.h"
 #include "client/ServiceBases.h"
+#include "client/analytics/OrbalCenter.h"
 #include "client/iap/IAPModule.h"
 #include "client/update/ModMenu.h"
 #include "client/update/UpdateManager.h"
@@ -233,6 +234,29 @@ framework::JObjectPtr Purchases() {
 
 }  // namespace
 
+JObjectPtr StateDump::Centre() {
+    using client::OrbalCenter;
+    auto o = Obj();
+    o->Add("started", OrbalCenter::Started());
+    if (OrbalCenter::SessionID().empty())
+        o->SetToken("sessionId", std::make_shared<framework::JNull>());
+    else
+        o->Add("sessionId", OrbalCenter::SessionID());
+    o->Add("sessionStart", OrbalCenter::SessionStart());
+    if (OrbalCenter::CurUid().empty())
+        o->SetToken("uid", std::make_shared<framework::JNull>());
+    else
+        o->Add("uid", OrbalCenter::CurUid());
+    o->Add("logEntries", OrbalCenter::LogCount());
+    o->Add("pending", OrbalCenter::PendingCount());
+    o->Add("logFiles", static_cast<int>(OrbalCenter::LogFiles().size()));
+    o->Add("uploading", OrbalCenter::IsSendingLog());
+    o->Add("uploadsSent", OrbalCenter::UploadsSent());
+    o->Add("heartbeat", OrbalCenter::HbInterval());
+    o->Add("alivesSent", OrbalCenter::AlivesSent());
+    return o;
+}
+
 JObjectPtr StateDump::Network() {
     auto o = Obj();
     const std::string& origin = engine::Reachability::Origin();
@@ -448,6 +472,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     o->SetToken("update", Update());
     o->SetToken("purchases", Purchases());
     orNull("shooter", Shooter());
+    o->SetToken("centre", Centre());
 
     // Read before taking: taking a list starts its dropped count again.
     GameRecorder* rec = app.Recorder();

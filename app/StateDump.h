@@ -25,6 +25,11 @@ public:
     // The arcade shooter, null while its scene is not up: {"ship": [x, y], "pressed", "timeScale",
     // "weaponType", "weaponLevel", "enemiesAlive", "score"}.
     static framework::JObjectPtr Shooter();
+    // The back-end centre: {"started", "sessionId" (null before a session), "sessionStart",
+    // "uid" (null before an account), "logEntries" in the current log file, "pending" entries
+    // waiting for an upload in flight, "logFiles" on disk, "uploading", "uploadsSent",
+    // "heartbeat" interval in seconds (0: none), "alivesSent"}.
+    static framework::JObjectPtr Centre();
 };
 
 }  // namespace app

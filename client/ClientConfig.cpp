@@ -1,5 +1,6 @@
 #include "client/ClientConfig.h"
 
+#include "client/analytics/OrbalCenter.h"
 #include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Crypto.h"
@@ -27,6 +28,10 @@ ClientConfig::ClientConfig()
     : NativeConfig(std::make_shared<JObject>()),
       ServerConfig(std::make_shared<JObject>()),
       ThirdConfig(std::make_shared<JObject>()) {}
+
+ClientConfig::~ClientConfig() {
+    if (_configInited != 0) OrbalCenter::RemoveConfigInited(_configInited);
+}
 
 void ClientConfig::SetDESKey(std::optional<DESKey> key) {
     S().keyOverride = std::move(key);
@@ -88,6 +93,9 @@ void ClientConfig::Set(const JObject& data) {
     Log = data["Log"]->OptBool(false);
     ShowFPS = data["ShowFPS"]->OptBool(false);
     OrbalAppID = data["OrbalAppID"]->OptString("");
+    if (_configInited == 0)
+        _configInited =
+            OrbalCenter::AddConfigInited([this](const JObjectPtr& config) { UpdateServerConfig(config); });
 }
 
 JTokenPtr ClientConfig::operator[](std::string_view name) const {

@@ -21,6 +21,10 @@ public:
     };
 
     ClientConfig();
+    // Stops listening to the back-end centre's remote configuration.
+    ~ClientConfig();
+    ClientConfig(const ClientConfig&) = delete;
+    ClientConfig& operator=(const ClientConfig&) = delete;
 
     // A configuration with initial values and the six start-up keys of the packaged resource;
     // a resource that is missing or does not decode to a JSON object gives their absent values.
@@ -37,7 +41,8 @@ public:
     // Back to the packaged key and no centre.
     static void ResetStatics();
 
-    // Takes "Version", "VersionCode", "TVMode", "Log", "ShowFPS" and "OrbalAppID" from data.
+    // Takes "Version", "VersionCode", "TVMode", "Log", "ShowFPS" and "OrbalAppID" from data, and
+    // merges every remote configuration the back-end centre announces into the server layer.
     void Set(const framework::JObject& data);
     // Re-reads the layered keys into the typed fields; an absent key keeps the field's value.
     void Update();
@@ -94,6 +99,7 @@ private:
 
     std::map<int, std::function<void()>> _onChange;
     int _nextOnChange = 0;
+    int _configInited = 0;
 };
 
 }  // namespace client

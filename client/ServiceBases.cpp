@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "client/ClientConfig.h"
+#include "client/analytics/OrbalCenter.h"
 #include "engine/ProcessState.h"
 #include "engine/web/Reachability.h"
 #include "framework/json/JToken.h"
@@ -233,8 +234,7 @@ void ServiceBases::Install(const ServiceBases& bases) {
     if (bases.center.empty()) {
         ClientConfig::SetCenterUrlSource(nullptr, nullptr);
     } else {
-        ClientConfig::SetCenterUrlSource(
-            [] { return std::optional<std::string>(Installed().center + "/api/update/check"); }, nullptr);
+        ClientConfig::SetCenterUrlSource(&OrbalCenter::CheckUpdateURL, &OrbalCenter::FeedBackURL);
     }
 }
 

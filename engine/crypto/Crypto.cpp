@@ -2,10 +2,12 @@
 
 #include <openssl/evp.h>
 #include <openssl/provider.h>
+#include <openssl/rand.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 
@@ -103,6 +105,21 @@ std::optional<std::string> Crypto::DesCbcDecrypt(std::string_view data, std::str
                                                  std::string_view iv) {
     if (data.size() % 8 != 0) return std::nullopt;
     return Run(DesCipher(), false, data, key, iv, true);
+}
+
+std::string Crypto::RandomHex(std::size_t count) {
+    std::string bytes(count, '\0');
+    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+        throw std::runtime_error("RAND_bytes failed");
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(count * 2);
+    for (char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        out += digits[u >> 4];
+        out += digits[u & 15];
+    }
+    return out;
 }
 
 std::string Crypto::Md5Hex(std::string_view data) {

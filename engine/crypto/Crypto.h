@@ -31,6 +31,9 @@ public:
                                                     std::string_view iv);
     // MD5 of the bytes as 32 lower-case hexadecimal digits.
     static std::string Md5Hex(std::string_view data);
+    // count bytes from the operating system's secure generator, as 2 * count lower-case hexadecimal
+    // digits. For identifiers that must differ between runs and devices (never seeded).
+    static std::string RandomHex(std::size_t count);
     // PBKDF2 (RFC 2898) with HMAC-SHA1: `length` derived bytes.
     static std::string Pbkdf2HmacSha1(std::string_view password, std::string_view salt, int iterations,
                                       std::size_t length);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/analytics/StatEvent.h"
 #include "engine/ProcessState.h"
 #include "engine/core/Log.h"
 #include "game/hangar/CPlayerPrefs.h"
@@ -139,7 +140,8 @@ void CurrencyController::ChangeRuby(int32_t delta) {
     next = std::clamp<int64_t>(next, 0, std::numeric_limits<int32_t>::max());
     SetRuby(static_cast<int32_t>(next));
     HangarSeams::Current().Analytics().Event(
-        RUBY_EVENT, {{delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, std::to_string(delta)}});
+        client::StatEvent::Diamond.id(),
+        {{delta > 0 ? RUBY_GAIN_KEY : RUBY_SPEND_KEY, std::to_string(delta)}});
 }
 
 void CurrencyController::Reset() {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "client/ads/AdsModule.h"
+#include "client/analytics/StatEvent.h"
 #include "client/iap/IAPModule.h"
 #include "client/notification/NotificationModule.h"
 #include "engine/core/Log.h"
@@ -207,6 +209,25 @@ private:
     Unwired _unwired{"analytics"};
 };
 
+// Raises each event of the catalogue through the client's analytics; a name outside it is a
+// programming error, logged once per name.
+class ClientAnalytics final : public HangarAnalytics {
+public:
+    void Event(const std::string& name, const std::map<std::string, std::string>& params) override {
+        const client::StatEvent* event = client::StatEvent::Find(name);
+        if (!event) {
+            if (_unknown.insert(name).second) engine::Log::Error("[HangarSeams] no analytics event " + name);
+            return;
+        }
+        client::StatParams copy;
+        for (const auto& [key, value] : params) copy.emplace(key, value);
+        event->Trigger(copy);
+    }
+
+private:
+    std::set<std::string> _unknown;
+};
+
 class NoNotifications final : public HangarNotifications {
 public:
     void AddRepeat(const std::string&, int, int) override { _unwired.Note(); }
@@ -319,6 +340,10 @@ std::unique_ptr<HangarPresentation> HangarSeams::MakeFrameworkPresentation() {
     return std::make_unique<FrameworkPresentation>();
 }
 
+std::unique_ptr<HangarAnalytics> HangarSeams::MakeClientAnalytics() {
+    return std::make_unique<ClientAnalytics>();
+}
+
 std::unique_ptr<HangarDialogs> HangarSeams::MakeMenuDialogs() {
     return std::make_unique<MenuDialogs>();
 }
@@ -345,6 +370,7 @@ void InstallHangarFeatures(HangarSeams& seams) {
     // Reminders only where a client shell runs: without one the texts are not even looked up.
     if (client::Client* c = client::Client::Ins(); c && c->Notification)
         seams.SetNotifications(HangarSeams::MakeClientNotifications());
+    seams.SetAnalytics(HangarSeams::MakeClientAnalytics());
 }
 
 }  // namespace game

@@ -180,6 +180,8 @@ public:
     static std::unique_ptr<HangarAds> MakeClientAds();
     // The client's notification module (the daily reminder and the one-off ones).
     static std::unique_ptr<HangarNotifications> MakeClientNotifications();
+    // Events raised through the client's analytics module (the StatEvent catalogue).
+    static std::unique_ptr<HangarAnalytics> MakeClientAnalytics();
 
 private:
     std::unique_ptr<HangarPresentation> _presentation, _defaultPresentation;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/EventManager.h"
+#include "client/analytics/StatEvent.h"
 #include "engine/Engine.h"
 #include "engine/ProcessState.h"
 #include "engine/animator/Animator.h"
@@ -335,7 +336,7 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
             // Nothing is handed out unless the price was taken.
             if (!CurrencyController::DecreaseCoin(price)) return;
             plane = SpawnAPlane(index, place, false);
-            seams().Analytics().Event("快速购买",
+            seams().Analytics().Event(client::StatEvent::QuickBuy.id(),
                                       {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
         }
         Utils::SetPrice(index);
@@ -354,7 +355,8 @@ void HomeController::CheckAndSpawnNewPlane(int index, bool hasBox, bool useRuby)
         seams().Presentation().ShowToast(framework::LocalizedUtil::t("SuccessfulPurchase"));
         seams().Daily().AddTask(TaskType::BuyPlane, 1);
         seams().Analytics().Event(
-            "钻石", {{"消耗途径", "购买" + std::to_string(PlaneLevel::FromIndex(index)) + "级飞机"}});
+            client::StatEvent::Diamond.id(),
+            {{"消耗途径", "购买" + std::to_string(PlaneLevel::FromIndex(index)) + "级飞机"}});
     } else {
         seams().Presentation().ShowToast(framework::LocalizedUtil::t("NoEnoughDiamonds"));
     }

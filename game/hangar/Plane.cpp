@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "client/analytics/StatEvent.h"
 #include "engine/animator/Animator.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
@@ -259,7 +260,7 @@ void Plane::DismantlePlane() {
     if (HomeController::Ins) HomeController::Ins->ShowCoinEffect(node()->position(), true);
     engine::Destroy(node());
     HomeController::MarkHangarChanged();
-    HangarSeams::Of(*this).Analytics().Event("飞机出售",
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::PlaneSell.id(),
                                              {{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
 }
 

@@ -1,5 +1,6 @@
 #include "game/rewards/AdButton.h"
 
+#include "client/analytics/StatEvent.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/Button.h"
@@ -62,7 +63,7 @@ engine::Routine AdButton::Countdown() {
 
 void AdButton::AdBtnClick() {
     if (!CanWatchAd()) return;
-    HangarSeams::Of(*this).Analytics().Event("观看视频", {{"位置", "商店"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::WatchVideo.id(), {{"位置", "商店"}});
     engine::Ref<AdButton> self(this);
     Utils::ShowVideoAt(PLACEMENT, [self] {
         if (!self) return;

@@ -1,5 +1,6 @@
 #include "game/rewards/AdButtonInMain.h"
 
+#include "client/analytics/StatEvent.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/Button.h"
@@ -83,7 +84,8 @@ engine::Routine AdButtonInMain::Hidden() {
 
 void AdButtonInMain::AdBtnClick() {
     HangarSeams& seams = HangarSeams::Of(*this);
-    seams.Analytics().Event("首页激励", {{"类型", reward == AdsRewardType::Coin ? "金币" : "钻石"}});
+    seams.Analytics().Event(client::StatEvent::HomeReward.id(),
+                            {{"类型", reward == AdsRewardType::Coin ? "金币" : "钻石"}});
     if (!Key()) return;
     engine::Ref<AdButtonInMain> self(this);
     AdsRewardType type = reward;

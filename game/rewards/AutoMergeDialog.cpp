@@ -1,5 +1,6 @@
 #include "game/rewards/AutoMergeDialog.h"
 
+#include "client/analytics/StatEvent.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/Button.h"
@@ -65,7 +66,7 @@ void AutoMergeDialog::OnUIShow(const framework::UIArgs&) {
         GameData::SetAutoMergeHelp(true);
         StartRoutine(ShowClickHelp());
     }
-    HangarSeams::Of(*this).Analytics().Event("打开窗口", {{"类型", "自动合成"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::OpenWindow.id(), {{"类型", "自动合成"}});
 }
 
 engine::Routine AutoMergeDialog::ShowClickHelp() {
@@ -76,7 +77,7 @@ engine::Routine AutoMergeDialog::ShowClickHelp() {
 void AutoMergeDialog::FirstFreeClick() {
     Complete();
     if (HomeController::Ins) HomeController::Ins->CheckSpeedX2();
-    HangarSeams::Current().Analytics().Event("自动合成", {{"开启类型", "首次免费"}});
+    HangarSeams::Current().Analytics().Event(client::StatEvent::AutoMerge.id(), {{"开启类型", "首次免费"}});
 }
 
 void AutoMergeDialog::AdClick() {
@@ -85,7 +86,7 @@ void AutoMergeDialog::AdClick() {
         if (AutoMerge::Ins) AutoMerge::Ins->AddMergeTime(AutoMerge::AutoMergeTime);
         if (AutoMergeDialog::Ins) AutoMergeDialog::Ins->Close();
     });
-    HangarSeams::Of(*this).Analytics().Event("自动合成", {{"开启类型", "观看视频"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::AutoMerge.id(), {{"开启类型", "观看视频"}});
 }
 
 void AutoMergeDialog::Complete() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "client/analytics/StatEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
@@ -86,7 +87,7 @@ void OfflineEarning::OnUIShowArgs(int32_t time) {
     if (rubyText) rubyText->text = std::to_string(RubyCost);
     // The base is kept however the dialog is left.
     CurrencyController::AddCoin(_value);
-    HangarSeams::Of(*this).Analytics().Event("离线奖励加倍", {{"离线次数", "1"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::OfflineDouble.id(), {{"离线次数", "1"}});
 }
 
 void OfflineEarning::ClaimClick() {
@@ -106,7 +107,7 @@ void OfflineEarning::AddDouble() {
 
 void OfflineEarning::AdClick() {
     if (_doubled) return;
-    HangarSeams::Of(*this).Analytics().Event("离线奖励加倍", {{"视频领取", "1"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::OfflineDouble.id(), {{"视频领取", "1"}});
     engine::Ref<OfflineEarning> self(this);
     Utils::ShowVideoAt(PLACEMENT, [self] {
         if (!self || self->_doubled) return;
@@ -130,8 +131,8 @@ void OfflineEarning::RubyClick() {
     AddDouble();
     seams.Presentation().ShowToast(framework::LocalizedUtil::t("ThreeOfflineBonus"));
     ClaimClick();
-    seams.Analytics().Event("离线奖励加倍", {{"加倍方式", "钻石3倍"}});
-    seams.Analytics().Event("钻石", {{"消耗途径", "离线奖励"}});
+    seams.Analytics().Event(client::StatEvent::OfflineDouble.id(), {{"加倍方式", "钻石3倍"}});
+    seams.Analytics().Event(client::StatEvent::Diamond.id(), {{"消耗途径", "离线奖励"}});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/analytics/StatEvent.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/ui/Button.h"
@@ -77,7 +78,7 @@ void SpeedX2Dialog::OnUIShow(const framework::UIArgs&) {
         GameData::SetSpeedX2Help(true);
         StartRoutine(ShowClickHelp());
     }
-    HangarSeams::Of(*this).Analytics().Event("打开窗口", {{"类型", "速度x2"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::OpenWindow.id(), {{"类型", "速度x2"}});
 }
 
 engine::Routine SpeedX2Dialog::ShowClickHelp() {
@@ -116,7 +117,7 @@ engine::Routine SpeedX2Dialog::Countdown() {
 
 void SpeedX2Dialog::FreeClick() {
     Complete(true);
-    HangarSeams::Current().Analytics().Event("双倍火力", {{"开启类型", "首次免费"}});
+    HangarSeams::Current().Analytics().Event(client::StatEvent::DoubleFire.id(), {{"开启类型", "首次免费"}});
 }
 
 void SpeedX2Dialog::AdClick() {
@@ -128,7 +129,7 @@ void SpeedX2Dialog::AdClick() {
         else
             Grant();
     });
-    HangarSeams::Of(*this).Analytics().Event("双倍火力", {{"开启类型", "观看视频"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::DoubleFire.id(), {{"开启类型", "观看视频"}});
 }
 
 int64_t SpeedX2Dialog::Grant() {
@@ -142,7 +143,7 @@ void SpeedX2Dialog::Complete(bool free) {
     int64_t before = Grant();
     UpdateTime(Utils::X2SurplusTime(), true);
     RestartCountdown();
-    HangarSeams::Of(*this).Analytics().Event("钻石", {{"消耗途径", "开启加速"}});
+    HangarSeams::Of(*this).Analytics().Event(client::StatEvent::Diamond.id(), {{"消耗途径", "开启加速"}});
     if (before == 0 || free) {
         Close();
         if (HomeController::Ins) HomeController::Ins->SpeedAnimation();

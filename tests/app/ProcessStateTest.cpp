@@ -13,6 +13,8 @@
 #include "client/EventManager.h"
 #include "client/FirstSceneController.h"
 #include "client/ServiceBases.h"
+#include "client/analytics/AnalytcsModule.h"
+#include "client/analytics/OrbalCenter.h"
 #include "client/login/ZNPassLogin.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/NativeModule.h"
@@ -23,6 +25,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Battery.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/template/Template.h"
@@ -146,6 +149,13 @@ std::vector<HolderProbe> Probes() {
              client::ClientConfig::SetDESKey(client::ClientConfig::DESKey{"probe-des", "iv"});
          },
          [] { return client::ClientConfig::CurrentDESKey().key == "probe-des"; }},
+        {"client::AnalytcsModule", false,
+         [] { client::AnalytcsModule::SetPatchVersionSource([] { return 7; }); },
+         [] { return client::AnalytcsModule::PatchVersionCode() == 7; }},
+        {"client::OrbalCenter", false, [] { client::OrbalCenter::SetAccount("probe", "none"); },
+         [] { return client::OrbalCenter::CurUid() == "probe" || client::OrbalCenter::LogCount() != 0; }},
+        {"engine::PersistentData", false, [] { engine::PersistentData::SetPath("/nonexistent/probe"); },
+         [] { return !engine::PersistentData::Path().empty(); }},
         {"client::ServiceBases", false,
          [] { client::ServiceBases::Install(client::ServiceBases::All("http://127.0.0.1:9")); },
          [] { return client::ServiceBases::Current().Any(); }},

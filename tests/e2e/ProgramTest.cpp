@@ -449,13 +449,17 @@ TEST_F(ProgramTest, ADiskThatFillsUpAndFreesAgainLosesNothing) {
         EXPECT_NE(full.find("Your progress is not being saved right now."), std::string::npos) << full;
         std::string err = Read(errFile);
         EXPECT_EQ(LinesWith(err, "commits fail"), 1u) << err;
-        EXPECT_EQ(LinesWith(err, "No space left on device") + LinesWith(err, "is full"), 1u) << err;
+        // One line from each writer: the preference store and the back-end centre's files.
+        EXPECT_EQ(LinesWith(err, "No space left on device") + LinesWith(err, "is full"), 2u) << err;
+        EXPECT_EQ(LinesWith(err, "[OrbalCenter]"), 1u) << err;
 
         fs::remove(filler);
-        ASSERT_NE(game.Do("{\"cmd\":\"advance\",\"seconds\":1}").find("\"ok\":true"), std::string::npos);
+        // Long enough for the centre's five-second session write.
+        ASSERT_NE(game.Do("{\"cmd\":\"advance\",\"seconds\":6}").find("\"ok\":true"), std::string::npos);
         err = Read(errFile);
         EXPECT_EQ(LinesWith(err, "commits fail"), 1u) << err;
         EXPECT_EQ(LinesWith(err, "work again"), 1u) << err;
+        EXPECT_EQ(LinesWith(err, "[OrbalCenter] files are written again"), 1u) << err;
         before = framework::JObject::Parse(game.Do("{\"cmd\":\"dump\"}"));
         EXPECT_EQ(game.Quit(), 0);
     }

@@ -67,9 +67,10 @@ TEST_F(ClientStartTest, ModulesStartInOrderAndTheBridgeStallsTheRestUntilTheHost
     EXPECT_TRUE(c->Inited);
     EXPECT_TRUE(Client::IsInited());
     // Advertising lets the later modules start before it asks the host to initialise ads; the
-    // purchase module's Ready tells the host the store's products.
-    EXPECT_EQ(ops(), (std::vector<std::string>{"setCallback", "init", "cleanNotification", "updatePrice",
-                                               "initAds"}));
+    // analytics module signs the device's account in to the centre; the purchase module's Ready
+    // tells the host the store's products.
+    EXPECT_EQ(ops(), (std::vector<std::string>{"setCallback", "init", "getDeviceID", "cleanNotification",
+                                               "updatePrice", "initAds"}));
     EXPECT_TRUE(c->Config->SupportSNS) << "\"Config\" merged into the native layer";
     ASSERT_TRUE(c->Login->LoginData);
     EXPECT_EQ((*c->Login->LoginData)["uid"]->OptString(""), "u1");
