@@ -121,6 +121,9 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
         });
 
     _desktop = std::make_shared<host::DesktopHost>();
+    // The simulated store reports back-end orders paid to the development back-end's centre.
+    if (!_settings.services.center.empty())
+        _desktop->settings().payUrl = _settings.services.center + "/dev/pay";
     if (_settings.headless) {
         // No outside programs from a headless run: notifications and links become log lines.
         _desktop->SetNotifier([](const std::string&, const std::string&) { return false; });

@@ -15,6 +15,9 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/time/SystemClock.h"
+#include "engine/web/WebClient.h"
+#include "engine/web/WebRequest.h"
+#include "framework/json/JToken.h"
 
 extern char** environ;
 
@@ -311,8 +314,27 @@ void DesktopHost::Pay() {
     if (!_checkout) return;
     std::unique_ptr<Checkout> c = std::move(_checkout);
     Changed();
-    Answer(c->callbackId,
-           "{\"Status\":true,\"orderId\":" + Quote("desktop-" + std::to_string(++_orders)) + "}");
+    // A back-end order is paid at the back end, as a store's payment notice would, before the
+    // game is told; the game then fetches the result from there. A failed notice fails the payment.
+    framework::JObjectPtr order = framework::JObject::OptParse(c->orderJson, nullptr);
+    const std::string orderId = order ? (*order)["orderId"]->GetString().value_or("") : std::string();
+    if (!orderId.empty() && !_settings.payUrl.empty()) {
+        auto body = std::make_shared<framework::JObject>();
+        body->Add("orderId", orderId);
+        auto www = engine::WebRequest::PostRaw(_settings.payUrl, body->ToString(), "application/json");
+        engine::WebClient::FetchNow(*www, 10.0);
+        framework::JObjectPtr paid =
+            www->error().empty() ? framework::JObject::OptParse(www->text(), nullptr) : nullptr;
+        if (!paid || !(*paid)["paid"]->OptBool(false)) {
+            engine::Log::Warning("[DesktopHost] the back end did not take the payment of " + orderId +
+                                 (www->error().empty() ? std::string() : ": " + www->error()));
+            Answer(c->callbackId, "null");
+            return;
+        }
+    }
+    Answer(c->callbackId, "{\"Status\":true,\"orderId\":" +
+                              Quote(orderId.empty() ? "desktop-" + std::to_string(++_orders) : orderId) +
+                              "}");
 }
 
 void DesktopHost::CancelCheckout() {

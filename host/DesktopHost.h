@@ -38,6 +38,9 @@ public:
         // The package type and channel reported to the game.
         std::string pkgType = "desktop";
         std::string channel = "desktop";
+        // Where the simulated store reports a back-end order paid (POST {"orderId"}); empty: orders
+        // are answered paid without telling anyone (a build without a back end).
+        std::string payUrl;
     };
 
     // A simulated advertisement on screen.

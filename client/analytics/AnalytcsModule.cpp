@@ -55,12 +55,19 @@ public:
     std::string _appId;
 };
 
-// The purchase module's order requests, sent through the centre.
+// The purchase module's order requests, sent through the centre; every request object carries
+// the identity members "appId", "pkgType", "udid" and "uid".
 class CentreOrders final : public IAPBackend {
 public:
+    explicit CentreOrders(std::shared_ptr<const ClientOrbalConfig> config) : _config(std::move(config)) {}
     void Request(const std::string& name, framework::JObjectPtr members,
                  std::function<void(framework::JTokenPtr)> done) override {
-        OrbalCenter::RequestAPI(name, members,
+        auto params = members ? members->Copy()->AsObject() : std::make_shared<framework::JObject>();
+        params->Set("appId", _config->AppID());
+        params->Set("pkgType", _config->PkgType());
+        params->Set("udid", _config->UDID());
+        params->Set("uid", OrbalCenter::CurUid());
+        OrbalCenter::RequestAPI(name, params,
                                 [done = std::move(done)](const std::optional<std::string>& transportError,
                                                          const std::optional<std::string>& serviceError,
                                                          const framework::JTokenPtr& payload) {
@@ -69,6 +76,9 @@ public:
                                 });
     }
     std::string Uid() override { return OrbalCenter::CurUid(); }
+
+private:
+    std::shared_ptr<const ClientOrbalConfig> _config;
 };
 
 ReportValue ToReport(const StatValue& v) {
@@ -106,7 +116,7 @@ void AnalytcsModule::Init(InitCallback cb) {
     // With a centre the purchase module's orders go to it; without one it sells the packaged list.
     if (Client* c = Client::Ins();
         c && c->IAP && !c->IAP->Backend() && !ServiceBases::Current().center.empty())
-        c->IAP->SetBackend(std::make_unique<CentreOrders>());
+        c->IAP->SetBackend(std::make_unique<CentreOrders>(config));
     if (cb) cb();
 }
 

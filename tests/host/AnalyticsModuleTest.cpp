@@ -159,7 +159,9 @@ TEST_F(AnalyticsModuleTest, StartingSignsTheDeviceInAndTheFirstUploadCarriesTheA
     {
         std::lock_guard lock(mutex);
         ASSERT_FALSE(others.empty());
-        EXPECT_EQ(others.back(), R"(/api/order/getlist {"P":null})");
+        EXPECT_EQ(
+            others.back(),
+            R"(/api/order/getlist {"P":{"appId":"hangar-merge","pkgType":"desktop-test","udid":"dev-42","uid":"dev-42"}})");
     }
     peer.Stop();
 }
