@@ -145,6 +145,12 @@ public:
 private:
     // Closes every dialog the hangar opened; d is refreshed when one was closed.
     bool CloseDialogs(JObjectPtr& d) {
+        // An interstitial the hangar asked for covers the screen until it is closed, as a player would.
+        if ((*d)["ad"]->IsObject()) {
+            JObjectPtr close = Cmd("host");
+            close->Add("action", "closeAd");
+            if (!Run(close) || !(d = Dump())) return false;
+        }
         for (int round = 0; round < 4 && (*(*d)["ui"])["dialogOpen"]->OptBool(false); ++round) {
             const std::string pages = (*(*d)["ui"])["pages"]->ToString();
             bool closed = false;
