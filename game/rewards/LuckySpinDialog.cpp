@@ -29,6 +29,9 @@ LastSpin g_last;
 const engine::ProcessState::Registration kLastSpinReset("game::LuckySpinDialog last spin",
                                                         [] { LuckySpinDialog::ResetLast(); });
 
+// Caps a weight so six of them never overflow the sum.
+constexpr int MAX_WEIGHT = 1000000;
+
 HangarSeams& Seams() {
     return HangarSeams::Current();
 }
@@ -79,7 +82,6 @@ std::vector<SpinPrize> LuckySpinDialog::ReadTable(const framework::JTokenPtr& ta
     if (rows->Count() > SECTORS)
         engine::Log::Error("LuckySpin has " + std::to_string(rows->Count()) +
                            " entries; the wheel uses the first " + std::to_string(SECTORS));
-    int sum = 0;
     for (int i = 0; i < std::min(rows->Count(), SECTORS); ++i) {
         framework::JObjectPtr row = (*rows)[i]->OptObject();
         SpinPrize p;
@@ -95,27 +97,35 @@ std::vector<SpinPrize> LuckySpinDialog::ReadTable(const framework::JTokenPtr& ta
             engine::Log::Error("LuckySpin entry " + std::to_string(i) + " has a negative amount; it pays 0");
             p.amount = 0;
         }
-        sum += std::min(p.weight, 1000000);
         prizes.push_back(p);
     }
+    int sum = TotalWeight(prizes);
     if (sum != 100)
         engine::Log::Error("LuckySpin weights add up to " + std::to_string(sum) +
                            ", not 100; chances are each weight over their sum");
     return prizes;
 }
 
-int LuckySpinDialog::Draw(const std::vector<SpinPrize>& prizes, engine::Random& rng) {
+int LuckySpinDialog::TotalWeight(const std::vector<SpinPrize>& prizes) {
     int total = 0;
-    for (const SpinPrize& p : prizes) total += std::min(p.weight, 1000000);
-    if (total <= 0) return -1;
-    int r = rng.NextRange(0, total);
+    for (const SpinPrize& p : prizes) total += std::clamp(p.weight, 0, MAX_WEIGHT);
+    return total;
+}
+
+int LuckySpinDialog::SectorOf(const std::vector<SpinPrize>& prizes, int r) {
     int s = 0;
     for (int i = 0; i < static_cast<int>(prizes.size()); ++i) {
-        int w = std::min(prizes[i].weight, 1000000);
+        int w = std::clamp(prizes[i].weight, 0, MAX_WEIGHT);
         if (s <= r && r < s + w) return i;
         s += w;
     }
     return -1;
+}
+
+int LuckySpinDialog::Draw(const std::vector<SpinPrize>& prizes, engine::Random& rng) {
+    int total = TotalWeight(prizes);
+    if (total <= 0) return -1;
+    return SectorOf(prizes, rng.NextRange(0, total));
 }
 
 void LuckySpinDialog::PayPrize(const SpinPrize& prize) {

@@ -63,6 +63,10 @@ public:
     // range holds r. A table that sums to 100 draws exactly as r in 0..99. -1 when no weight is
     // positive.
     static int Draw(const std::vector<SpinPrize>& prizes, engine::Random& rng);
+    // The sector whose running range of weights holds r; -1 when none does.
+    static int SectorOf(const std::vector<SpinPrize>& prizes, int r);
+    // Sum of the weights (each capped at 1,000,000).
+    static int TotalWeight(const std::vector<SpinPrize>& prizes);
     // Pays a prize: diamonds, speed x2 seconds on the end time (extension rule) or an auto merge,
     // each with its toast.
     static void PayPrize(const SpinPrize& prize);
