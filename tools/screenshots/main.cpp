@@ -245,8 +245,8 @@ bool TasksDialog(const fs::path& work, const std::string& file) {
         StoreSmallHangar();
         framework::PlayerPrefsAES::SetLong(game::DailyTask::FLUSH_TASK_TIME, NOW_MS / 1000 + 1);
         framework::PlayerPrefsAES::SetString(game::DailyTask::TASK_STATUS,
-                                             R"({"1001":{"Progress":12,"IsReceive":false},)"
-                                             R"("1002":{"Progress":10,"IsReceive":false},)"
+                                             R"({"1001":{"Progress":3,"IsReceive":false},)"
+                                             R"("1002":{"Progress":5,"IsReceive":false},)"
                                              R"("1003":{"Progress":2,"IsReceive":true}})");
         framework::PlayerPrefsAES::SetInt(game::DailyTask::TASK_COMPLETE_NUM, 1);
     });
