@@ -19,6 +19,7 @@
 #include "game/hangar/HangarSeams.h"
 #include "game/hangar/TimeUtil.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/AutoMerge.h"
 
 namespace game {
 
@@ -141,9 +142,12 @@ void LuckySpinDialog::PayPrize(const SpinPrize& prize) {
             break;
         }
         case SpinPrize::AutoMerge:
-            // The auto-merge booster is not part of this build yet: the prize grants nothing.
-            engine::Log::Warning(
-                "[LuckySpinDialog] no auto merge in this build; the auto-merge prize grants nothing");
+            // Ignored by the booster while an auto merge runs; the toast shows either way.
+            if (game::AutoMerge::Ins)
+                game::AutoMerge::Ins->AddMergeTime(AUTO_MERGE_SECONDS);
+            else
+                engine::Log::Warning(
+                    "[LuckySpinDialog] no auto merge on this screen; the prize grants nothing");
             Seams().Presentation().ShowToast(framework::LocalizedUtil::t("AutoOpen"));
             break;
     }

@@ -10,6 +10,7 @@
 #include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/Utils.h"
+#include "game/rewards/AutoMerge.h"
 #include "game/rewards/LuckySpinDialog.h"
 #include "tests/game/rewards/DailyFixture.h"
 
@@ -189,20 +190,31 @@ TEST_F(LuckySpinTest, VideoSpinPaysSpeedX2OnTheExtensionRule) {
     EXPECT_EQ(Utils::GetSpeedX2Time(), engine::SystemClock::Now() + 300);
 }
 
-TEST_F(LuckySpinTest, AutoMergePrizeOnlyShowsItsToastInThisBuild) {
+TEST_F(LuckySpinTest, AutoMergePrizeStartsTheBoosterUnlessItRuns) {
     OnlySector(3, R"({"itemId":2,"randomV":100})");
     StartDaily();
+    ASSERT_NE(game::AutoMerge::Ins, nullptr);
     LuckySpinDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->rewardTexts[3]->text, framework::LocalizedUtil::t("MainBaseDialog_Auto"));
-    CurrencyController::SetRuby(50);
+    CurrencyController::SetRuby(100);
     int64_t x2 = Utils::GetSpeedX2Time();
     dialog->spinBtn->Click();
     Advance(4.1f);
     EXPECT_EQ(toasts.back(), framework::LocalizedUtil::t("AutoOpen"));
-    EXPECT_EQ(CurrencyController::GetRuby(), 0);
+    EXPECT_EQ(CurrencyController::GetRuby(), 50);
     EXPECT_EQ(Utils::GetSpeedX2Time(), x2);
     EXPECT_EQ(LuckySpinDialog::Last().prize, "autoMerge");
+    ASSERT_TRUE(game::AutoMerge::Ins->IsRunning());
+    EXPECT_EQ(game::AutoMerge::Ins->SurplusTime(), 180);
+    // A second one while it runs is ignored: the end stays where it was.
+    engine::SystemClock::Advance(30);
+    dialog->spinBtn->Click();
+    Advance(4.1f);
+    EXPECT_EQ(toasts.back(), framework::LocalizedUtil::t("AutoOpen"));
+    EXPECT_EQ(CurrencyController::GetRuby(), 0);
+    EXPECT_TRUE(game::AutoMerge::Ins->IsRunning());
+    EXPECT_EQ(game::AutoMerge::Ins->SurplusTime(), 150);  // the manual wall clock moved 30 s
 }
 
 TEST_F(LuckySpinTest, AllZeroTableChargesNothing) {
