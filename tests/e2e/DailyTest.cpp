@@ -1,6 +1,6 @@
 // Three days of a player through the automation driver: the wall clock moved with `clock`, the
-// sign-in calendar each day, the day's tasks counted from real purchases and merges and reset at
-// the first start of the next day; every balance read from `dump`.
+// sign-in calendar each day, the day's tasks counted from real purchases, merges and free-diamond
+// videos and reset at the first start of the next day; every balance read from `dump`.
 #include <string>
 
 #include "tests/e2e/DriverFixture.h"
@@ -136,18 +136,41 @@ TEST_F(DailyPlayer, SignsInEachDayAndTasksStartAgainEachMorning) {
     EXPECT_EQ((*signed3)["rubies"]->OptInt(-1), rubies + 10 + 30 + 20);
     EXPECT_EQ((*Sign(signed3))["streak"]->OptInt(-1), 3);
 
-    // The clock moved back to day 2 grants nothing and resets nothing.
     Do(R"({"cmd":"tap","path":"DailySignDialog/Panel/Close"})");
     Advance(0.5);
+    DismissBoosterHints();
+
     TapBuy();
     ASSERT_EQ(Progress(Dump(), 1002), 1);
+
+    // The hangar's free-diamond video twice (five minutes apart) completes the GetRuby task.
+    int day3Rubies = (*signed3)["rubies"]->OptInt(-1);
+    for (int video = 1; video <= 2; ++video) {
+        SCOPED_TRACE(video);
+        Do(R"({"cmd":"tap","path":"BaseUI/Canvas/FreeRuby/Offer"})");
+        ASSERT_FALSE((*Dump())["ad"]->IsNull());
+        Advance(16.0);
+        if (!(*Dump())["ad"]->IsNull()) Do(R"({"cmd":"host","action":"closeAd"})");
+        Advance(0.5);
+        auto paid = Dump();
+        EXPECT_EQ((*paid)["rubies"]->OptInt(-1), day3Rubies + 10 * video);
+        EXPECT_EQ(Progress(paid, 1003), video);
+        Advance(301.0);
+    }
+    auto videos = Dump();
+    EXPECT_TRUE((*Task(videos, 1003))["complete"]->OptBool(false));
+    EXPECT_EQ((*Daily(videos))["completeNotClaimed"]->OptInt(-1), 1);
+    int afterVideos = (*videos)["rubies"]->OptInt(-1);
+
+    // The clock moved back to day 2 grants nothing and resets nothing.
     SetClock(DAY1_9AM + 86400 + 3600);
     Restart();
     Advance(1.0);
     auto back = Dump();
     EXPECT_FALSE(PageOpen(back, "UI/DailySignDialog"));
-    EXPECT_EQ((*back)["rubies"]->OptInt(-1), rubies + 60);
+    EXPECT_EQ((*back)["rubies"]->OptInt(-1), afterVideos);
     EXPECT_EQ(Progress(back, 1002), 1);
+    EXPECT_EQ(Progress(back, 1003), 2);
     EXPECT_TRUE((*Sign(back))["todayTaken"]->OptBool(false));
 }
 
