@@ -33,9 +33,12 @@
 #include "game/rewards/AdButton.h"
 #include "game/rewards/AdButtonInMain.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/DailySign.h"
+#include "game/rewards/DailyTask.h"
 #include "game/rewards/FlyerDialog.h"
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/GiftBoxDialog.h"
+#include "game/rewards/LuckySpinDialog.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/PlaneItem.h"
 #include "game/rewards/RewardConfig.h"
@@ -418,6 +421,55 @@ JObjectPtr StateDump::Shooter() {
     return o;
 }
 
+JObjectPtr StateDump::Daily() {
+    auto o = Obj();
+    if (game::DailyTask* tasks = game::DailyTask::Ins) {
+        auto list = Arr();
+        for (const auto& [type, info] : tasks->TaskInfos()) {
+            auto t = Obj();
+            t->Add("type", type);
+            t->Add("name", game::TaskInfo::TypeName(type));
+            t->Add("progress", info.Progress);
+            t->Add("target", info.Target);
+            t->Add("complete", info.IsComplete());
+            t->Add("claimed", info.IsReceive);
+            list->Add(t);
+        }
+        o->Add("tasks", list);
+        o->Add("completeNotClaimed", tasks->TaskCompleteNum());
+    } else {
+        o->SetToken("tasks", std::make_shared<framework::JNull>());
+        o->SetToken("completeNotClaimed", std::make_shared<framework::JNull>());
+    }
+    if (game::DailySign* sign = game::DailySign::Ins) {
+        auto g = Obj();
+        g->Add("streak", sign->DayNum());
+        g->Add("todayTaken", !sign->CanSign());
+        g->Add("lastSignTime", sign->LastSignTime());
+        o->Add("sign", g);
+    } else {
+        o->SetToken("sign", std::make_shared<framework::JNull>());
+    }
+    auto spin = Obj();
+    const game::LastSpin& last = game::LuckySpinDialog::Last();
+    if (last.sector >= 0) {
+        spin->Add("sector", last.sector);
+        spin->Add("prize", last.prize);
+    } else {
+        spin->SetToken("sector", std::make_shared<framework::JNull>());
+        spin->SetToken("prize", std::make_shared<framework::JNull>());
+    }
+    game::LuckySpinDialog* wheel = game::LuckySpinDialog::Ins;
+    spin->Add("open", wheel != nullptr);
+    spin->Add("spinning", wheel ? wheel->IsSpinning() : false);
+    if (wheel && wheel->circle)
+        spin->Add("angle", double(wheel->circle->localRotation()));
+    else
+        spin->SetToken("angle", std::make_shared<framework::JNull>());
+    o->Add("spin", spin);
+    return o;
+}
+
 JObjectPtr StateDump::Take(GameApp& app) {
     auto o = Obj();
     engine::Engine& eng = app.Engine();
@@ -473,6 +525,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     o->SetToken("purchases", Purchases());
     orNull("shooter", Shooter());
     o->SetToken("centre", Centre());
+    o->Add("daily", Daily());
 
     // Read before taking: taking a list starts its dropped count again.
     GameRecorder* rec = app.Recorder();

@@ -30,6 +30,10 @@ public:
     // waiting for an upload in flight, "logFiles" on disk, "uploading", "uploadsSent",
     // "heartbeat" interval in seconds (0: none), "alivesSent"}.
     static framework::JObjectPtr Centre();
+    // The daily features: {"tasks": [{"type", "name", "progress", "target", "complete", "claimed"}]
+    // or null, "completeNotClaimed", "sign": {"streak", "todayTaken", "lastSignTime"} or null,
+    // "spin": {"sector", "prize" of the last finished spin or null, "open", "spinning", "angle"}}.
+    static framework::JObjectPtr Daily();
 };
 
 }  // namespace app

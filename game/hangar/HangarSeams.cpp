@@ -21,9 +21,13 @@
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/DailyFeature.h"
+#include "game/rewards/DailySignDialog.h"
+#include "game/rewards/DailyTaskDialog.h"
 #include "game/rewards/FreeUpgrade.h"
 #include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/LevelUpBonus.h"
+#include "game/rewards/LuckySpinDialog.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/RubyShop.h"
@@ -310,6 +314,9 @@ public:
     }
     void ShowLevelUpBonus(int level) override { LevelUpBonus::Show(level); }
     void ShowGiftBox(GiftBox* box) override { GiftBoxDialog::Show(box); }
+    void ShowTasks() override { DailyTaskDialog::Show(); }
+    void ShowSign() override { DailySignDialog::Show(); }
+    void ShowLuckySpin() override { LuckySpinDialog::Show(); }
 };
 
 }  // namespace
@@ -358,6 +365,7 @@ std::unique_ptr<HangarNotifications> HangarSeams::MakeClientNotifications() {
 
 void RegisterFeatureBehaviours() {
     RegisterRewardBehaviours();
+    RegisterDailyBehaviours();
 }
 
 void InstallHangarFeatures(HangarSeams& seams) {
@@ -371,6 +379,7 @@ void InstallHangarFeatures(HangarSeams& seams) {
     if (client::Client* c = client::Client::Ins(); c && c->Notification)
         seams.SetNotifications(HangarSeams::MakeClientNotifications());
     seams.SetAnalytics(HangarSeams::MakeClientAnalytics());
+    seams.SetDaily(std::make_unique<DailyFeature>());
 }
 
 }  // namespace game

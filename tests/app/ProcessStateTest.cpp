@@ -51,6 +51,7 @@
 #include "game/hangar/HomeController.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/LuckySpinDialog.h"
 #include "game/rewards/SpeedX2Help.h"
 #include "host/FakeHost.h"
 #include "tests/support/TempDir.h"
@@ -219,6 +220,11 @@ std::vector<HolderProbe> Probes() {
              game::AutoMergeHelp::IsShow = true;
          },
          [] { return game::SpeedX2Help::IsShow || game::AutoMergeHelp::IsShow; }},
+        {"game::LuckySpinDialog last spin", false,
+         [] {
+             game::LuckySpinDialog::RecordLast({2, "ruby+50"});
+         },
+         [] { return game::LuckySpinDialog::Last().sector != -1; }},
         {"game::Utils", false,
          [] {
              game::Utils::SetInt("ProbeCached", 5);

@@ -517,6 +517,7 @@ def all_sprites():
         out[f"Sprites/Icons/{kind.capitalize()}.svg"] = icon_svg(kind)
     out.update(booster_sprites())
     out.update(iap_sprites())
+    out.update(daily_sprites())
     return out
 
 
@@ -624,6 +625,72 @@ def iap_image(pack):
 
 def iap_sprites():
     return {f"IAPImage/Diamonds{k}.svg": iap_image(k) for k in range(1, len(IAP_PILES) + 1)}
+
+
+# ---- daily sign-in and prize wheel ----------------------------------------------------------------
+
+WHEEL_COLORS = ["#ffd23f", "#3f8cff", "#ff7a1a", "#22c55e", "#ec4899", "#a855f7"]
+
+
+def wheel(size=760):
+    """Six 60-degree sectors; sector i is centred at 120 + 60 i degrees counter-clockwise from +x,
+    so a turn of -(30 + 60 i) degrees brings it under a pointer at the top."""
+    c = size / 2
+    r = c - 26
+    d = Defs()
+    rim = d.linear([(0, "#ffe58a"), (1, "#d89a12")])
+    body = [circle(c, c + 8, c - 4, fill="#000000", fill_opacity=0.2),
+            circle(c, c, c - 4, fill=rim, stroke="#8a5a06", stroke_width=6)]
+    for i, color in enumerate(WHEEL_COLORS):
+        a0 = math.radians(90 + 60 * i)
+        a1 = math.radians(150 + 60 * i)
+        x0, y0 = c + r * math.cos(a0), c - r * math.sin(a0)
+        x1, y1 = c + r * math.cos(a1), c - r * math.sin(a1)
+        shade_id = d.radial([(0, "#ffffff", 0.35), (0.6, color, 1), (1, color, 1)])
+        body.append(path(f"M{n(c)} {n(c)}L{n(x0)} {n(y0)}A{n(r)} {n(r)} 0 0 0 {n(x1)} {n(y1)}Z",
+                         fill=color, stroke="#ffffff", stroke_width=6, stroke_linejoin="round"))
+        body.append(path(f"M{n(c)} {n(c)}L{n(x0)} {n(y0)}A{n(r)} {n(r)} 0 0 0 {n(x1)} {n(y1)}Z",
+                         fill=shade_id, fill_opacity=0.35))
+    for k in range(24):
+        a = math.radians(k * 15)
+        body.append(circle(c + (c - 14) * math.cos(a), c - (c - 14) * math.sin(a), 7,
+                           fill="#fff7c2" if k % 2 == 0 else "#ffffff", stroke="#8a5a06", stroke_width=2))
+    hub = d.linear([(0, "#ffffff"), (1, "#cfd8e3")])
+    body += [circle(c, c, 70, fill=hub, stroke=OUTLINE, stroke_width=6),
+             circle(c, c, 30, fill="#ffd23f", stroke=OUTLINE, stroke_width=4)]
+    return _doc(size, size, body, d)
+
+
+def wheel_pointer():
+    d = Defs()
+    face = d.linear([(0, "#ff7a7a"), (1, "#e11d48")])
+    body = [polygon([(12, 14), (108, 14), (60, 132)], fill="#7a0f2d"),
+            polygon([(12, 8), (108, 8), (60, 126)], fill=face, stroke="#7a0f2d", stroke_width=5,
+                    stroke_linejoin="round"),
+            circle(60, 34, 14, fill="#ffffff", stroke="#7a0f2d", stroke_width=4)]
+    return _doc(120, 140, body, d)
+
+
+def sign_cell(kind):
+    """A day of the calendar: normal, today (warm, lit) or taken (grey)."""
+    top, bottom, edge = {"normal": ("#fff4dc", "#f1dcb0", "#d9c39b"),
+                         "today": ("#ffe58a", "#ffb347", "#e07b00"),
+                         "taken": ("#e2e8f0", "#b8c2cf", "#94a3b8")}[kind]
+    d = Defs()
+    face = d.linear([(0, top), (1, bottom)])
+    body = [rect(4, 10, 152, 146, rx=26, fill="#000000", fill_opacity=0.15),
+            rect(4, 4, 152, 146, rx=26, fill=face, stroke=edge, stroke_width=5)]
+    return _doc(160, 160, body, d, [44, 44, 44, 44])
+
+
+def daily_sprites():
+    return {
+        "Sprites/Daily/Wheel.svg": wheel(),
+        "Sprites/Daily/WheelPointer.svg": wheel_pointer(),
+        "Sprites/Daily/SignCell.svg": sign_cell("normal"),
+        "Sprites/Daily/SignCellToday.svg": sign_cell("today"),
+        "Sprites/Daily/SignCellTaken.svg": sign_cell("taken"),
+    }
 
 
 def _close_button():

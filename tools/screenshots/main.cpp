@@ -32,11 +32,13 @@
 #include "engine/resources/ResourceLoader.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
+#include "framework/security/PlayerPrefsAES.h"
 #include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CUtils.h"
@@ -51,11 +53,14 @@
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/DailySign.h"
+#include "game/rewards/DailyTask.h"
 #include "game/rewards/FlyerDialog.h"
 #include "game/rewards/FreeUpgrade.h"
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/LevelUpBonus.h"
+#include "game/rewards/LuckySpinDialog.h"
 #include "game/rewards/RubyShop.h"
 #include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
@@ -220,6 +225,63 @@ void StoreHangar(int places, int unlockedLevel, int runwayLevel, const game::Sav
     game::Utils::SetUnlockedPlaneLevel(unlockedLevel);
     game::Utils::SetUnlockedAirlineLevel(runwayLevel);
     game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
+    // Signed in today, so the calendar does not open over the picture by itself.
+    framework::PlayerPrefsAES::SetLong(game::DailySign::LAST_SIGN_TIME, NOW_MS / 1000);
+    framework::PlayerPrefsAES::SetInt(game::DailySign::SIGN_DAY_NUM, 1);
+}
+
+// A small hangar for the daily dialogs to open over.
+void StoreSmallHangar() {
+    game::SaveObject save;
+    save.listPlanes = {{6, true, 0}, {5, true, 1}, {4, false, 2}, {3, false, 3}};
+    StoreHangar(8, 6, 1, save);
+    game::CurrencyController::SetRuby(500);
+}
+
+// The task list: merging under way, buying complete and waiting, the free-diamond video taken.
+bool TasksDialog(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        StoreSmallHangar();
+        framework::PlayerPrefsAES::SetLong(game::DailyTask::FLUSH_TASK_TIME, NOW_MS / 1000 + 1);
+        framework::PlayerPrefsAES::SetString(game::DailyTask::TASK_STATUS,
+                                             R"({"1001":{"Progress":3,"IsReceive":false},)"
+                                             R"("1002":{"Progress":5,"IsReceive":false},)"
+                                             R"("1003":{"Progress":2,"IsReceive":true}})");
+        framework::PlayerPrefsAES::SetInt(game::DailyTask::TASK_COMPLETE_NUM, 1);
+    });
+    if (!ok || !game::HomeController::Ins) return false;
+    game::HomeController::Ins->seams().Dialogs().ShowTasks();
+    s.Seconds(1.0f);
+    return s.Shoot(file);
+}
+
+// The calendar on the third day of a streak: days 1 and 2 taken, day 3 lit; it opens by itself.
+bool SignDialog(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        StoreSmallHangar();
+        framework::PlayerPrefsAES::SetLong(game::DailySign::LAST_SIGN_TIME, NOW_MS / 1000 - 12 * 3600);
+        framework::PlayerPrefsAES::SetInt(game::DailySign::SIGN_DAY_NUM, 2);
+    });
+    if (!ok) return false;
+    s.Seconds(1.5f);
+    return s.Shoot(file);
+}
+
+// The prize wheel two seconds into a spin for diamonds, and once it has stopped on its prize.
+bool SpinDialog(const fs::path& work, const std::string& midFile, const std::string& endFile) {
+    Session s(work, "en");
+    if (!s.Boot(StoreSmallHangar) || !game::HomeController::Ins) return false;
+    game::HomeController::Ins->seams().Dialogs().ShowLuckySpin();
+    s.Seconds(0.5f);
+    game::LuckySpinDialog* wheel = game::LuckySpinDialog::Ins;
+    if (!wheel || !wheel->spinBtn) return false;
+    wheel->spinBtn->Click();
+    s.Seconds(1.5f);
+    if (!s.Shoot(midFile)) return false;
+    s.Seconds(2.8f);
+    return s.Shoot(endFile);
 }
 
 // Daily features with something to collect.
@@ -642,6 +704,10 @@ int main(int argc, char** argv) {
          [&](const std::string& f) { return MergeDialog(work, f, 1920, 1080); }},
         {"shooter-fight.png", [&](const std::string& f) { return ShooterFight(work, f); }},
         {"hangar-tall.png", [&](const std::string& f) { return BusyHangar(work, "en", f, 1080, 2520); }},
+        {"daily-tasks.png", [&](const std::string& f) { return TasksDialog(work, f); }},
+        {"daily-sign-day3.png", [&](const std::string& f) { return SignDialog(work, f); }},
+        {"lucky-spin.png",
+         [&](const std::string& f) { return SpinDialog(work, f, (out / "lucky-spin-prize.png").string()); }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {
