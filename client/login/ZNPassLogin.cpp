@@ -150,12 +150,14 @@ void ZNPassLogin::QuickLogin(LoginCallback cb) {
          });
 }
 
-void ZNPassLogin::Login(const std::string& username, const std::string& password, LoginCallback cb) {
+// Login and registration send the same form to their own path.
+void ZNPassLogin::Credentials(const char* path, const char* what, const std::string& username,
+                              const std::string& password, LoginCallback cb) {
     const std::string device = DeviceId();
     if (LogOn())
-        engine::Log::Info("[ZNPass] Login: AppID=" + AppID + " Device=" + device +
+        engine::Log::Info(std::string("[ZNPass] ") + what + ": AppID=" + AppID + " Device=" + device +
                           " Version=" + ZNPASS_VERSION + " Username=" + username);
-    Post("/ucenter/user/login_with_username",
+    Post(path,
          {{"username", username},
           {"pwd", password},
           {"appid", AppID},
@@ -167,21 +169,12 @@ void ZNPassLogin::Login(const std::string& username, const std::string& password
          });
 }
 
+void ZNPassLogin::Login(const std::string& username, const std::string& password, LoginCallback cb) {
+    Credentials("/ucenter/user/login_with_username", "Login", username, password, std::move(cb));
+}
+
 void ZNPassLogin::Register(const std::string& username, const std::string& password, LoginCallback cb) {
-    const std::string device = DeviceId();
-    if (LogOn())
-        engine::Log::Info("[ZNPass] Register: AppID=" + AppID + " Device=" + device +
-                          " Version=" + ZNPASS_VERSION + " Username=" + username);
-    Post("/ucenter/user/register_with_username",
-         {{"username", username},
-          {"pwd", password},
-          {"appid", AppID},
-          {"device", device},
-          {"version", ZNPASS_VERSION}},
-         [cb = std::move(cb)](const std::optional<std::string>& e, const std::string& body) {
-             framework::JObjectPtr r = RequestCallback(e, body);
-             if (cb) cb(r);
-         });
+    Credentials("/ucenter/user/register_with_username", "Register", username, password, std::move(cb));
 }
 
 void ZNPassLogin::BindCard(const std::string& cardName, const std::string& cardID,

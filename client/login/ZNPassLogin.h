@@ -66,6 +66,8 @@ public:
     static void Reset();
 
 private:
+    static void Credentials(const char* path, const char* what, const std::string& username,
+                            const std::string& password, LoginCallback cb);
     static void Post(const std::string& path, std::vector<std::pair<std::string, std::string>> form,
                      std::function<void(const std::optional<std::string>&, const std::string&)> done);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resource.h"
+#include "engine/text/Utf16.h"
 #include "framework/resources/UResources.h"
 
 namespace client {
@@ -46,23 +47,10 @@ std::string Encode(const std::vector<uint32_t>& cps) {
     std::string out;
     out.reserve(cps.size());
     for (uint32_t cp : cps) {
-        if (cp >= RAW) {
+        if (cp >= RAW)
             out.push_back(static_cast<char>(cp - RAW));
-        } else if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        else
+            engine::Utf16::AppendUtf8(out, cp);
     }
     return out;
 }
