@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "framework/audio/Music.h"
 #include "framework/audio/Sound.h"
+#include "framework/localization/LocalizedUtil.h"
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
@@ -23,6 +24,7 @@
 #include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/FreeUpgrade.h"
 #include "game/rewards/GiftBoxDialog.h"
+#include "game/rewards/GuideManager.h"
 #include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
@@ -30,6 +32,7 @@
 #include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
+#include "game/rewards/TutorialBehaviours.h"
 
 namespace game {
 
@@ -81,15 +84,22 @@ public:
     void ShowSpeedX2Help() override { _unwired.Note(); }
     void ShowLevelUpBonus(int) override { _unwired.Note(); }
     void ShowGiftBox(GiftBox*) override { _unwired.Note(); }
-    void ShowCareer() override { _unwired.Note(); }
-    void ShowShop() override { _unwired.Note(); }
-    void ShowRubyShop() override { _unwired.Note(); }
-    void ShowSpeedX2Dialog() override { _unwired.Note(); }
-    void ShowTasks() override { _unwired.Note(); }
-    void ShowSign() override { _unwired.Note(); }
-    void ShowLuckySpin() override { _unwired.Note(); }
-    void ShowAutoMergeDialog() override { _unwired.Note(); }
-    void ShowSettings() override { _unwired.Note(); }
+    void ShowCareer() override { Coming(); }
+    void ShowShop() override { Coming(); }
+    void ShowRubyShop() override { Coming(); }
+    void ShowSpeedX2Dialog() override { Coming(); }
+    void ShowTasks() override { Coming(); }
+    void ShowSign() override { Coming(); }
+    void ShowLuckySpin() override { Coming(); }
+    void ShowAutoMergeDialog() override { Coming(); }
+    void ShowSettings() override { Coming(); }
+
+protected:
+    // A side dialog that is not built yet: a short toast, so its button is never silent.
+    void Coming() {
+        _unwired.Note();
+        HangarSeams::Current().Presentation().ShowToast(framework::LocalizedUtil::t(DIALOG_COMING));
+    }
 
 private:
     Unwired _unwired{"reward dialogs"};
@@ -358,6 +368,7 @@ std::unique_ptr<HangarNotifications> HangarSeams::MakeClientNotifications() {
 
 void RegisterFeatureBehaviours() {
     RegisterRewardBehaviours();
+    RegisterTutorialBehaviours();
 }
 
 void InstallHangarFeatures(HangarSeams& seams) {
@@ -371,6 +382,7 @@ void InstallHangarFeatures(HangarSeams& seams) {
     if (client::Client* c = client::Client::Ins(); c && c->Notification)
         seams.SetNotifications(HangarSeams::MakeClientNotifications());
     seams.SetAnalytics(HangarSeams::MakeClientAnalytics());
+    seams.SetGuide(GuideManager::MakeSeam());
 }
 
 }  // namespace game
