@@ -22,13 +22,16 @@
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/CareerDialog.h"
 #include "game/rewards/FreeUpgrade.h"
 #include "game/rewards/GiftBoxDialog.h"
 #include "game/rewards/GuideManager.h"
 #include "game/rewards/LevelUpBonus.h"
+#include "game/rewards/NoMoneyDialog.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/RubyShop.h"
+#include "game/rewards/SettingDialog.h"
 #include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
@@ -320,6 +323,9 @@ public:
     }
     void ShowLevelUpBonus(int level) override { LevelUpBonus::Show(level); }
     void ShowGiftBox(GiftBox* box) override { GiftBoxDialog::Show(box); }
+    void ShowNoMoney() override { NoMoneyDialog::Show(); }
+    void ShowCareer() override { CareerDialog::Show(); }
+    void ShowSettings() override { SettingDialog::Show(); }
 };
 
 }  // namespace
