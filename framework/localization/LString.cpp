@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 249>& LString::All() {
-    static const std::array<std::string_view, 249> all = {
+const std::array<std::string_view, 250>& LString::All() {
+    static const std::array<std::string_view, 250> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -255,6 +255,7 @@ const std::array<std::string_view, 249>& LString::All() {
         RunGuide_Tip,
         ReturnGuide_Tip,
         Dialog_Coming,
+        SettingDialog_Rate,
     };
     return all;
 }

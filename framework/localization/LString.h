@@ -266,9 +266,10 @@ struct LString {
     static constexpr std::string_view RunGuide_Tip = "RunGuide_Tip";
     static constexpr std::string_view ReturnGuide_Tip = "ReturnGuide_Tip";
     static constexpr std::string_view Dialog_Coming = "Dialog_Coming";
+    static constexpr std::string_view SettingDialog_Rate = "SettingDialog_Rate";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 249>& All();
+    static const std::array<std::string_view, 250>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

@@ -6,6 +6,8 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/localization/LocalizedUtil.h"
 #include "game/hangar/HomeController.h"
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
@@ -70,9 +72,17 @@ void GuideManager::DeclareFields(engine::FieldBinder& b) {
     b.Bind("returnGuide", returnGuide);
     b.Bind("finger", finger);
     b.Bind("startGuide", startGuide);
+    b.Bind("tip", tip);
+    b.Bind("tipText", tipText);
+}
+
+void GuideManager::ShowTip(const char* key) {
+    if (tipText) tipText->text = framework::LocalizedUtil::t(key);
+    SetShown(tip, true);
 }
 
 void GuideManager::Awake() {
+    SetShown(tip, false);
     SetShown(buyGuide, false);
     SetShown(mergeGuide, false);
     SetShown(returnGuide, false);
@@ -112,6 +122,7 @@ void GuideManager::HideGuides() {
     SetShown(mergeGuide, false);
     SetShown(returnGuide, false);
     SetShown(startGuide, false);
+    SetShown(tip, false);
     ShowGuide = 0;
     _fromPlace = _toPlace = -1;
 }
@@ -132,6 +143,7 @@ void GuideManager::ShowBuy() {
     _fromPlace = _toPlace = -1;
     SetShown(buyGuide, true);
     Pulse(buyGuide.Get());
+    ShowTip("BuyGuide_Tip");
 }
 
 void GuideManager::ShowMerge() {
@@ -151,6 +163,7 @@ void GuideManager::ShowMerge() {
         }
     }
     SetShown(mergeGuide, true);
+    ShowTip("MergeGuide_Tip");
     ParkingManager* pm = ParkingManager::Ins;
     if (pm && mergeGuide && _fromPlace >= 0 && _toPlace >= 0)
         Slide(mergeGuide.Get(), pm->GetPlace(_fromPlace)->node()->position(),
@@ -173,6 +186,7 @@ void GuideManager::ShowStart() {
         Slide(finger.Get(), pm->GetPlace(_fromPlace)->node()->position(), lane);
     }
     SetShown(startGuide, true);
+    ShowTip("RunGuide_Tip");
 }
 
 void GuideManager::ShowReturn() {
@@ -193,6 +207,7 @@ void GuideManager::ShowReturn() {
         returnGuide->SetActive(true);
         Pulse(returnGuide.Get());
     }
+    ShowTip("ReturnGuide_Tip");
 }
 
 Vector3 GuideManager::UiPoint(const engine::Node* uiNode, Vector3 world) const {

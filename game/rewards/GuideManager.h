@@ -11,6 +11,7 @@
 namespace engine {
 class FieldBinder;
 class Node;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -34,6 +35,9 @@ public:
     engine::Ref<engine::Node> returnGuide;
     engine::Ref<engine::Node> finger;
     engine::Ref<engine::Node> startGuide;
+    // The step's sentence ("BuyGuide_Tip" ...), shown with its hint.
+    engine::Ref<engine::Node> tip;
+    engine::Ref<engine::Text> tipText;
 
     // The step shown: 0 none, 1 buy, 2 merge, 3 send to runway, 4 bring back.
     int ShowGuide = 0;
@@ -69,6 +73,7 @@ private:
     // A scale pulse on node for ever.
     void Pulse(engine::Node* node);
     void StopAnimations();
+    void ShowTip(const char* key);
     void ShowBuy();
     void ShowMerge();
     void ShowStart();
