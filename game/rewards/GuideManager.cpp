@@ -89,6 +89,15 @@ void GuideManager::Awake() {
     SetShown(startGuide, false);
 }
 
+void GuideManager::OnEnable() {
+    if (_wasEnabled && !Utils::IsGuideDone()) UpdateAfter(0.5f);
+    _wasEnabled = true;
+}
+
+void GuideManager::OnDisable() {
+    _updateNum = 0;
+}
+
 void GuideManager::UpdateAfter(float time) {
     ++_updateNum;
     StartRoutine(UpdateRoutine(time));

@@ -63,6 +63,10 @@ public:
 
 protected:
     void Awake() override;
+    // Deactivation stops the routines: the pending count goes with them, and coming back during
+    // the tutorial asks again.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Routine UpdateRoutine(float time);
@@ -80,6 +84,7 @@ private:
     void ShowReturn();
 
     int _updateNum = 0;
+    bool _wasEnabled = false;
     int _fromPlace = -1;
     int _toPlace = -1;
     engine::Tween _sequence;

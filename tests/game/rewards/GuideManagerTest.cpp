@@ -164,4 +164,19 @@ TEST_F(GuideManagerTest, NoHintOnceTheTutorialIsDone) {
     EXPECT_EQ(Shown(), "");
 }
 
+// Hiding the screen stops its routines; the pending request must not block later ones.
+TEST_F(GuideManagerTest, AScreenHiddenWhileARequestWaitsAsksAgainWhenShown) {
+    StartWithGuide();
+    screen->SetActive(false);
+    Advance(1.0f);
+    EXPECT_EQ(Step(), 0);
+    screen->SetActive(true);
+    Advance(0.6f);
+    EXPECT_EQ(Step(), 1);
+    Guide()->HideGuides();
+    Guide()->UpdateAfter(0.2f);
+    Advance(0.3f);
+    EXPECT_EQ(Step(), 1);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "framework/localization/LangItem.h"
 #include "framework/localization/Localization.h"
+#include "framework/localization/LocalizedUtil.h"
 #include "framework/ui/BackKey.h"
 #include "framework/ui/DialogController.h"
 #include "framework/ui/UIMod.h"
@@ -123,6 +124,22 @@ TEST_F(SmallDialogsTest, AFailedPurchaseOffersFiveMinutesOfRunwayCoinsForAVideo)
     EXPECT_EQ(CurrencyController::GetTotalCoin(), D("3610"));
     EXPECT_EQ(game::NoMoneyDialog::Ins, nullptr);
     EXPECT_EQ(TopGroups().size(), 1u);
+}
+
+// A side dialog that no feature has built yet says so on the live screen instead of doing nothing.
+TEST_F(SmallDialogsTest, ASideDialogNotBuiltYetShowsTheComingSoonToast) {
+    StartOnStack();
+    game::HangarSeams defaults;
+    using Open = void (game::HangarDialogs::*)();
+    const Open all[] = {&game::HangarDialogs::ShowCareer,    &game::HangarDialogs::ShowShop,
+                        &game::HangarDialogs::ShowRubyShop,  &game::HangarDialogs::ShowSpeedX2Dialog,
+                        &game::HangarDialogs::ShowTasks,     &game::HangarDialogs::ShowSign,
+                        &game::HangarDialogs::ShowLuckySpin, &game::HangarDialogs::ShowAutoMergeDialog,
+                        &game::HangarDialogs::ShowSettings};
+    for (Open open : all) (defaults.Dialogs().*open)();
+    EXPECT_EQ(TopGroups().size(), 1u);
+    EXPECT_EQ(toasts,
+              std::vector<std::string>(9, framework::LocalizedUtil::t(game::HangarDialogs::DIALOG_COMING)));
 }
 
 TEST_F(SmallDialogsTest, CareerOpensOnItsStatisticsTabAndReportsTheWindow) {
