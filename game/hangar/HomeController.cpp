@@ -699,8 +699,9 @@ void HomeController::ShowLuckyDialog() {
 void HomeController::ShowAutoMDialog() {
     OpenSideDialog(&HangarDialogs::ShowAutoMergeDialog);
 }
+// Sound and language stay reachable during the tutorial.
 void HomeController::ShowSettingsDialog() {
-    OpenSideDialog(&HangarDialogs::ShowSettings);
+    seams().Dialogs().ShowSettings();
 }
 
 namespace {

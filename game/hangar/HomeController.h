@@ -155,7 +155,7 @@ public:
     TipKind tipKind() const;
     int tipFromPlace() const { return _tipFrom; }
     int tipToPlace() const { return _tipTo; }
-    // The side dialogs' buttons: each does nothing while a tutorial step is shown.
+    // The side dialogs' buttons: each does nothing while a tutorial step is shown (settings excepted).
     void ShowCareerDialog();
     void ShowShopDialog();
     void ShowRubyShop();

@@ -113,7 +113,8 @@ TEST_F(HomeHintTest, DraggingAPlaneOfTheHintHidesItAndOthersLeaveIt) {
     EXPECT_FALSE(Home()->fingerTip->activeSelf());
 }
 
-// Every side button opens its dialog through the dialogs seam, except while a tutorial step shows.
+// Every side button opens its dialog through the dialogs seam, except while a tutorial step shows
+// (then only the settings open).
 TEST_F(HomeHintTest, EachButtonOpensItsDialogAndNoneDuringATutorialStep) {
     // Button nodes of the screen and the dialog each opens.
     const std::pair<const char*, const char*> buttons[] = {
@@ -139,7 +140,7 @@ TEST_F(HomeHintTest, EachButtonOpensItsDialogAndNoneDuringATutorialStep) {
     tapAll();
     EXPECT_EQ(rec.sideDialogs, expected);
 
-    // A new player at the buy step: nothing opens.
+    // A new player at the buy step: nothing opens but the settings.
     rec.sideDialogs.clear();
     TearDown();
     SetUp();
@@ -149,7 +150,7 @@ TEST_F(HomeHintTest, EachButtonOpensItsDialogAndNoneDuringATutorialStep) {
     Advance(0.6f);
     ASSERT_EQ(Guide()->ShowGuide, 1);
     tapAll();
-    EXPECT_TRUE(rec.sideDialogs.empty());
+    EXPECT_EQ(rec.sideDialogs, std::vector<std::string>{"settings"});
 }
 
 }  // namespace
