@@ -70,3 +70,47 @@ TEST_F(Tutorial, ANewPlayerFollowingOnlyTheHintsFinishesItAndThenSeesAHint) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+class Prompts : public DriverFixture {
+protected:
+    static std::string Dialog(const framework::JObjectPtr& d) {
+        return (*(*d)["ui"])["dialog"]->OptString("<none>");
+    }
+};
+
+// The back key asks before quitting and closes again; the rating prompt's yes opens the store page
+// through the host and is not offered again.
+TEST_F(Prompts, QuitAndRatingPromptsThroughTheDriver) {
+    Advance(1.0);
+    Do(R"({"cmd":"back"})");
+    EXPECT_EQ(Dialog(Dump()), "QuitGameDialog");
+    Do(R"({"cmd":"back"})");
+    EXPECT_EQ(Dialog(Dump()), "<none>");
+
+    Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Settings"})");
+    EXPECT_EQ(Dialog(Dump()), "UI/SettingDialog");
+    Do(R"({"cmd":"tap","path":"SettingDialog/Panel/Rate"})");
+    Advance(0.4);
+    EXPECT_EQ(Dialog(Dump()), "RateDialog");
+    Do(R"({"cmd":"tap","path":"RateDialog/Panel/Yes"})");
+    auto d = Dump();
+    EXPECT_EQ(Dialog(d), "UI/SettingDialog");
+    bool opened = false;
+    for (size_t i = 0; i < (*d)["hostCalls"]->Count(); ++i) {
+        auto call = (*(*d)["hostCalls"])[static_cast<int>(i)];
+        if ((*call)["method"]->OptString() == "openWebView")
+            opened = (*(*call)["args"])[0]->OptString().find("details?id=") != std::string::npos;
+    }
+    EXPECT_TRUE(opened) << d->ToString();
+    Do(R"({"cmd":"tap","path":"SettingDialog/Panel/Rate"})");
+    Advance(0.4);
+    EXPECT_EQ(Dialog(Dump()), "UI/SettingDialog") << "rated once: no second prompt";
+    Do(R"({"cmd":"back"})");
+    EXPECT_EQ(Dialog(Dump()), "<none>");
+}
+
+}  // namespace
+}  // namespace e2e

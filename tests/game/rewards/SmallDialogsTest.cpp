@@ -258,8 +258,17 @@ TEST_F(SmallDialogsTest, ClockLabelPadsHoursAndMinutes) {
     EXPECT_EQ(game::TimeLabel::Now(), "07:03");
     engine::SystemClock::SetManual(NOW + 23 * 3600 + 59 * 60 + 59, 0);
     EXPECT_EQ(game::TimeLabel::Now(), "23:59");
-    // Without a text label on its object it logs and switches itself off.
     StartOnStack();
+    // On a label it writes at once and then every second.
+    engine::SystemClock::SetManual(NOW + 7 * 3600 + 3 * 60 + 59, 0);
+    engine::Node* labelNode = engine::Node::Create("Clock");
+    auto* text = labelNode->AddComponent<engine::Text>();
+    labelNode->AddComponent<game::TimeLabel>();
+    EXPECT_EQ(text->text, "07:03");
+    engine::SystemClock::SetManual(NOW + 7 * 3600 + 4 * 60, 0);
+    Advance(1.05f);
+    EXPECT_EQ(text->text, "07:04");
+    // Without a text label on its object it logs and switches itself off.
     engine::LogCapture log;
     auto* bare = engine::Node::Create("Bare")->AddComponent<game::TimeLabel>();
     Frames(1);
