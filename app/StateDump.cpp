@@ -17,7 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/web/Reachability.h"
 #include "framework/resources/HttpManager.h"
+#include "framework/ui/DialogController.h"
 #include "framework/ui/UIMod.h"
+#include "framework/ui/UIPage.h"
 #include "game/hangar/CPlayerPrefs.h"
 #include "game/hangar/CurrencyController.h"
 #include "game/hangar/GameData.h"
@@ -38,6 +40,7 @@
 #include "game/rewards/FlyerDialog.h"
 #include "game/rewards/GiftBoxController.h"
 #include "game/rewards/GiftBoxDialog.h"
+#include "game/rewards/GuideManager.h"
 #include "game/rewards/LuckySpinDialog.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/PlaneItem.h"
@@ -144,6 +147,87 @@ JObjectPtr Offer() {
         o->SetToken("priceText", std::make_shared<framework::JNull>());
     o->Add("canBuy", home->canBuyPlane());
     return o;
+}
+
+framework::JTokenPtr Null() {
+    return std::make_shared<framework::JNull>();
+}
+
+framework::JTokenPtr PlaceTarget(int place) {
+    if (place < 0) return Null();
+    auto t = Obj();
+    t->Add("place", place);
+    return t;
+}
+
+// The hint on screen: the tutorial's step hint while one shows, else the hangar's finger hint;
+// "from" and "to" are driver targets (null when the hint has no such end).
+framework::JTokenPtr Hint() {
+    game::GuideManager* guide = game::GuideManager::Ins;
+    game::HomeController* home = game::HomeController::Ins;
+    if (!home) return Null();
+    auto o = Obj();
+    auto set = [&o](const char* kind, framework::JTokenPtr from, framework::JTokenPtr to) {
+        o->Add("kind", kind);
+        o->SetToken("from", std::move(from));
+        o->SetToken("to", std::move(to));
+    };
+    auto buyButton = [] {
+        auto t = Obj();
+        t->Add("node", "BaseUI/Canvas/Buttons/Buy");
+        return t;
+    };
+    const int step = guide ? guide->ShowGuide : 0;
+    if (step == 1) {
+        set("buy", buyButton(), Null());
+    } else if (step == 2) {
+        set("merge", PlaceTarget(guide->HintFromPlace()), PlaceTarget(guide->HintToPlace()));
+    } else if (step == 3) {
+        set("fly", PlaceTarget(guide->HintFromPlace()), JToken::Create(std::string("runway")));
+    } else if (step == 4) {
+        set("return", PlaceTarget(guide->HintFromPlace()), Null());
+    } else {
+        switch (home->tipKind()) {
+            case game::HomeController::TipKind::Merge:
+                set("merge", PlaceTarget(home->tipFromPlace()), PlaceTarget(home->tipToPlace()));
+                break;
+            case game::HomeController::TipKind::Fly:
+                set("fly", PlaceTarget(home->tipFromPlace()), JToken::Create(std::string("runway")));
+                break;
+            case game::HomeController::TipKind::Buy:
+                set("buy", buyButton(), Null());
+                break;
+            case game::HomeController::TipKind::None:
+                return Null();
+        }
+    }
+    o->Add("tutorial", step > 0);
+    return o;
+}
+
+framework::JTokenPtr Tutorial() {
+    if (!game::HomeController::Ins) return Null();
+    auto o = Obj();
+    o->Add("step", game::GuideManager::Ins ? game::GuideManager::Ins->ShowGuide : 0);
+    o->Add("bought", game::Utils::GetBuyedPlane());
+    o->Add("merged", game::Utils::GetMergedPlane());
+    o->Add("flown", game::Utils::GetRunnedPlane());
+    o->Add("returned", game::Utils::GetReturnedPlane());
+    o->Add("done", game::Utils::IsGuideDone());
+    return o;
+}
+
+// The dialog in front: a yes/no dialog of the scene dialog controller, else the top screen of the
+// menu stack when it is not the hangar itself; null when none.
+framework::JTokenPtr OpenDialog() {
+    if (framework::DialogController* ctl = framework::DialogController::Ins)
+        if (ctl->current && ctl->current->isShowing) return JToken::Create(ctl->current->node()->name());
+    framework::UIModBase* menu = GameApp::Menu();
+    framework::UIPage* page = menu ? menu->TopPage() : nullptr;
+    if (!page || page->Groups.size() < 2) return Null();
+    const auto& items = page->Groups.back()->Items;
+    if (items.empty() || !items.back().Template) return Null();
+    return JToken::Create(items.back().Template->name());
 }
 
 }  // namespace
@@ -518,8 +602,11 @@ JObjectPtr StateDump::Take(GameApp& app) {
         } else {
             ui->SetToken("focusedField", std::make_shared<framework::JNull>());
         }
+        ui->SetToken("dialog", OpenDialog());
     }
     o->Add("ui", ui);
+    o->SetToken("tutorial", Tutorial());
+    o->SetToken("hint", Hint());
     o->SetToken("network", Network());
     o->SetToken("update", Update());
     o->SetToken("purchases", Purchases());

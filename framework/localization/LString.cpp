@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 239>& LString::All() {
-    static const std::array<std::string_view, 239> all = {
+const std::array<std::string_view, 250>& LString::All() {
+    static const std::array<std::string_view, 250> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -245,6 +245,17 @@ const std::array<std::string_view, 239>& LString::All() {
         LevelUpBonus_Title,
         LevelUpBonus_Park,
         LevelUpBonus_Lane,
+        Common_Yes,
+        Common_No,
+        QuitDialog_Title,
+        QuitDialog_Tip,
+        RateDialog_Title,
+        RateDialog_Tip,
+        SettingDialog_Language,
+        RunGuide_Tip,
+        ReturnGuide_Tip,
+        Dialog_Coming,
+        SettingDialog_Rate,
     };
     return all;
 }

@@ -256,9 +256,20 @@ struct LString {
     static constexpr std::string_view LevelUpBonus_Title = "LevelUpBonus_Title";
     static constexpr std::string_view LevelUpBonus_Park = "LevelUpBonus_Park";
     static constexpr std::string_view LevelUpBonus_Lane = "LevelUpBonus_Lane";
+    static constexpr std::string_view Common_Yes = "Common_Yes";
+    static constexpr std::string_view Common_No = "Common_No";
+    static constexpr std::string_view QuitDialog_Title = "QuitDialog_Title";
+    static constexpr std::string_view QuitDialog_Tip = "QuitDialog_Tip";
+    static constexpr std::string_view RateDialog_Title = "RateDialog_Title";
+    static constexpr std::string_view RateDialog_Tip = "RateDialog_Tip";
+    static constexpr std::string_view SettingDialog_Language = "SettingDialog_Language";
+    static constexpr std::string_view RunGuide_Tip = "RunGuide_Tip";
+    static constexpr std::string_view ReturnGuide_Tip = "ReturnGuide_Tip";
+    static constexpr std::string_view Dialog_Coming = "Dialog_Coming";
+    static constexpr std::string_view SettingDialog_Rate = "SettingDialog_Rate";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 239>& All();
+    static const std::array<std::string_view, 250>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

@@ -21,6 +21,16 @@ void LangItem::Awake() {
     }
 }
 
+void LangItem::DeclareFields(engine::FieldBinder& b) {
+    b.Bind("tick", tick);
+    b.Enum("langEnum", langEnum,
+           {{"zh", LanguageEnum::zh},
+            {"zht", LanguageEnum::zht},
+            {"en", LanguageEnum::en},
+            {"fr", LanguageEnum::fr},
+            {"vi", LanguageEnum::vi}});
+}
+
 void LangItem::OnDestroy() {
     if (auto* button = static_cast<engine::Button*>(_button.Get())) button->onClick.RemoveListener(_listener);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
+#include "engine/template/FieldBinder.h"
 #include "framework/localization/LanguageEnum.h"
 
 namespace framework {
@@ -38,6 +39,8 @@ public:
     // The tap: nothing when already on; otherwise store, save, unload, Init(langEnum), load the
     // three tables, then the screen steps and the toast t("SwitchLangSucc") (LanguageSwitchSteps).
     void OnClick();
+    // "tick": the check mark's path; "langEnum": the language's name ("en", "zh", ...).
+    void DeclareFields(engine::FieldBinder& b);
 
 protected:
     void Awake() override;

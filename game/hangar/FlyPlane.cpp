@@ -51,6 +51,8 @@ void FlyPlane::CompleteReturn() {
     if (!Utils::IsGuideDone()) {
         Utils::SetReturnedPlane();
         HangarSeams::Of(*this).Guide().Hide();
+        // From now on the hangar's own hints take over.
+        HangarSeams::Of(*this).Guide().RestartHints();
         if (HomeController::Ins) HomeController::Ins->CheckAutoMerge();
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Node.h"
 #include "framework/audio/Music.h"
 #include "framework/audio/Sound.h"
+#include "framework/localization/LocalizedUtil.h"
 #include "framework/ui/CommonTip.h"
 #include "framework/ui/UIMod.h"
 #include "framework/ui/UIPage.h"
@@ -21,19 +22,24 @@
 #include "game/hangar/MergePlane.h"
 #include "game/rewards/AutoMergeDialog.h"
 #include "game/rewards/AutoMergeHelp.h"
+#include "game/rewards/CareerDialog.h"
 #include "game/rewards/DailyFeature.h"
 #include "game/rewards/DailySignDialog.h"
 #include "game/rewards/DailyTaskDialog.h"
 #include "game/rewards/FreeUpgrade.h"
 #include "game/rewards/GiftBoxDialog.h"
+#include "game/rewards/GuideManager.h"
 #include "game/rewards/LevelUpBonus.h"
 #include "game/rewards/LuckySpinDialog.h"
+#include "game/rewards/NoMoneyDialog.h"
 #include "game/rewards/OfflineEarning.h"
 #include "game/rewards/RewardBehaviours.h"
 #include "game/rewards/RubyShop.h"
+#include "game/rewards/SettingDialog.h"
 #include "game/rewards/ShopDialog.h"
 #include "game/rewards/SpeedX2Dialog.h"
 #include "game/rewards/SpeedX2Help.h"
+#include "game/rewards/TutorialBehaviours.h"
 
 namespace game {
 
@@ -85,15 +91,22 @@ public:
     void ShowSpeedX2Help() override { _unwired.Note(); }
     void ShowLevelUpBonus(int) override { _unwired.Note(); }
     void ShowGiftBox(GiftBox*) override { _unwired.Note(); }
-    void ShowCareer() override { _unwired.Note(); }
-    void ShowShop() override { _unwired.Note(); }
-    void ShowRubyShop() override { _unwired.Note(); }
-    void ShowSpeedX2Dialog() override { _unwired.Note(); }
-    void ShowTasks() override { _unwired.Note(); }
-    void ShowSign() override { _unwired.Note(); }
-    void ShowLuckySpin() override { _unwired.Note(); }
-    void ShowAutoMergeDialog() override { _unwired.Note(); }
-    void ShowSettings() override { _unwired.Note(); }
+    void ShowCareer() override { Coming(); }
+    void ShowShop() override { Coming(); }
+    void ShowRubyShop() override { Coming(); }
+    void ShowSpeedX2Dialog() override { Coming(); }
+    void ShowTasks() override { Coming(); }
+    void ShowSign() override { Coming(); }
+    void ShowLuckySpin() override { Coming(); }
+    void ShowAutoMergeDialog() override { Coming(); }
+    void ShowSettings() override { Coming(); }
+
+protected:
+    // A side dialog that is not built yet: a short toast, so its button is never silent.
+    void Coming() {
+        _unwired.Note();
+        HangarSeams::Current().Presentation().ShowToast(framework::LocalizedUtil::t(DIALOG_COMING));
+    }
 
 private:
     Unwired _unwired{"reward dialogs"};
@@ -317,6 +330,9 @@ public:
     void ShowTasks() override { DailyTaskDialog::Show(); }
     void ShowSign() override { DailySignDialog::Show(); }
     void ShowLuckySpin() override { LuckySpinDialog::Show(); }
+    void ShowNoMoney() override { NoMoneyDialog::Show(); }
+    void ShowCareer() override { CareerDialog::Show(); }
+    void ShowSettings() override { SettingDialog::Show(); }
 };
 
 }  // namespace
@@ -366,6 +382,7 @@ std::unique_ptr<HangarNotifications> HangarSeams::MakeClientNotifications() {
 void RegisterFeatureBehaviours() {
     RegisterRewardBehaviours();
     RegisterDailyBehaviours();
+    RegisterTutorialBehaviours();
 }
 
 void InstallHangarFeatures(HangarSeams& seams) {
@@ -380,6 +397,7 @@ void InstallHangarFeatures(HangarSeams& seams) {
         seams.SetNotifications(HangarSeams::MakeClientNotifications());
     seams.SetAnalytics(HangarSeams::MakeClientAnalytics());
     seams.SetDaily(std::make_unique<DailyFeature>());
+    seams.SetGuide(GuideManager::MakeSeam());
 }
 
 }  // namespace game

@@ -36,9 +36,11 @@ public:
     virtual int TopPageLayerCount() = 0;
 };
 
-// Dialogs the hangar opens. Default: none opens.
+// Dialogs the hangar opens. Default: none opens; a side dialog shows the DIALOG_COMING toast.
 class HangarDialogs {
 public:
+    // Text key of the toast a side dialog's button shows while that dialog is not built.
+    static constexpr const char* DIALOG_COMING = "Dialog_Coming";
     virtual ~HangarDialogs() = default;
     // The new-plane dialog for the merged-from index.
     virtual void ShowMergePlane(int index) = 0;

@@ -13,13 +13,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/input/Camera.h"
 #include "engine/template/FieldBinder.h"
 #include "engine/template/Templates.h"
 #include "engine/time/Timer.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAssets.h"
@@ -58,7 +62,13 @@ void HomeController::DeclareFields(engine::FieldBinder& b) {
     b.Bind("fingerTip", fingerTip);
     b.Bind("fingerBuy", fingerBuy);
     b.Bind("buyButton", buyButton);
+    b.Bind("spinButton", spinButton);
+    b.Bind("taskButton", taskButton);
+    b.Bind("signButton", signButton);
+    b.Bind("careerButton", careerButton);
     b.Bind("shopButton", shopButton);
+    b.Bind("rubyShopButton", rubyShopButton);
+    b.Bind("settingsButton", settingsButton);
 }
 
 void HomeController::ResetStatics() {
@@ -103,10 +113,21 @@ void HomeController::Awake() {
         buyButton->onClick.AddListener([self] {
             if (self) self->OnBuyClick();
         });
-    if (shopButton)
-        shopButton->onClick.AddListener([self] {
-            if (self) self->seams().Dialogs().ShowShop();
-        });
+    const std::pair<engine::Ref<engine::Button>*, void (HomeController::*)()> handlers[] = {
+        {&spinButton, &HomeController::ShowLuckyDialog},
+        {&taskButton, &HomeController::ShowTaskDialog},
+        {&signButton, &HomeController::ShowSignDialog},
+        {&careerButton, &HomeController::ShowCareerDialog},
+        {&shopButton, &HomeController::ShowShopDialog},
+        {&rubyShopButton, &HomeController::ShowRubyShop},
+        {&settingsButton, &HomeController::ShowSettingsDialog}};
+    for (const auto& entry : handlers) {
+        void (HomeController::*handler)() = entry.second;
+        if (*entry.first)
+            (*entry.first)->onClick.AddListener([self, handler] {
+                if (self) (self.Get()->*handler)();
+            });
+    }
 }
 
 void HomeController::Start() {
@@ -198,9 +219,16 @@ void HomeController::LateUpdate() {
     if (_hangarChanged) WriteHangarRecord();
 }
 
-// A screen switched off before its end of frame still leaves its last change in the store.
+// A screen switched off before its end of frame still leaves its last change in the store. Its
+// routines stop with it, so pending hint checks are forgotten; coming back asks for a new one.
 void HomeController::OnDisable() {
     if (_hangarChanged) WriteHangarRecord();
+    _tipCount = 0;
+}
+
+void HomeController::OnEnable() {
+    if (_wasEnabled) GetTip();
+    _wasEnabled = true;
 }
 
 void HomeController::SaveGame() {
@@ -450,8 +478,8 @@ void HomeController::CheckAutoMerge() {
     WaitShowDialog(
         [self] {
             if (!self || GameData::AutoMergeHelp()) return;
-            if (self->fingerTip) self->fingerTip->SetActive(false);
-            if (self->fingerBuy) self->fingerBuy->SetActive(false);
+            self->HideTip();
+            self->HideBuyTip();
             self->seams().Dialogs().ShowAutoMergeHelp();
         },
         5.0f);
@@ -463,8 +491,8 @@ void HomeController::CheckSpeedX2() {
     WaitShowDialog(
         [self] {
             if (!self || GameData::SpeedX2Help()) return;
-            if (self->fingerTip) self->fingerTip->SetActive(false);
-            if (self->fingerBuy) self->fingerBuy->SetActive(false);
+            self->HideTip();
+            self->HideBuyTip();
             self->seams().Dialogs().ShowSpeedX2Help();
         },
         2.0f);
@@ -510,6 +538,170 @@ void HomeController::ScheduleFiveRateEnd(double end) {
         if (self && self->fiveRate) engine::Tween::Scale(self->fiveRate.Get(), 0.0f, 0.5f);
         if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateEarningSpeedText();
     }).Detach();
+}
+
+void HomeController::GetTip() {
+    ++_tipCount;
+    StartRoutine(TipRoutine());
+}
+
+engine::Routine HomeController::TipRoutine() {
+    co_await engine::WaitForSeconds(TIP_DELAY);
+    // Only the last of a burst of requests checks.
+    if (_tipCount-- != 1) co_return;
+    CheckTip();
+}
+
+void HomeController::CheckTip() {
+    if (_tipIsRun || _buyTipIsRun || !Utils::IsGuideDone() || PauseTip) return;
+    ParkingManager* pm = ParkingManager::Ins;
+    if (!pm) return;
+    std::vector<Plane*> pair = pm->GetMergePlane();
+    if (pair.size() == 2) {
+        _tipPlanes = {engine::Ref<Plane>(pair[0]), engine::Ref<Plane>(pair[1])};
+        // The grounded plane is the one to drag: the finger starts at it.
+        bool reverse = pair[0]->flying && !pair[1]->flying;
+        int a = pair[0]->parkingPlace ? pair[0]->parkingPlace->GetPlaceIndex() : -1;
+        int b = pair[1]->parkingPlace ? pair[1]->parkingPlace->GetPlaceIndex() : -1;
+        runMergeTip(pair[0]->node()->position(), pair[1]->node()->position(), reverse);
+        if (_tipIsRun) {
+            _tipFrom = reverse ? b : a;
+            _tipTo = reverse ? a : b;
+        }
+        return;
+    }
+    _tipPlanes.clear();
+    if (canBuyPlane()) {
+        runBuyTip();
+        return;
+    }
+    RunSlotManager* rs = RunSlotManager::Ins;
+    if (!rs || rs->IsFull() || rs->node()->childCount() == 0) return;
+    engine::Node* ground = pm->GetCanRunPlane();
+    if (!ground) return;
+    runMergeTip(ground->position(), rs->node()->GetChild(0)->position(), false);
+    if (_tipIsRun) {
+        Plane* plane = ground->GetComponent<Plane>();
+        _tipIsFly = true;
+        _tipFrom = plane && plane->parkingPlace ? plane->parkingPlace->GetPlaceIndex() : -1;
+        _tipTo = -1;
+    }
+}
+
+void HomeController::runMergeTip(Vector3 start, Vector3 end, bool reverse) {
+    if (_tipIsRun) {
+        HideTip();
+        return;
+    }
+    if (reverse) std::swap(start, end);
+    _tipIsRun = true;
+    _tipIsFly = false;
+    _tipFrom = _tipTo = -1;
+    if (!fingerTip) return;
+    Vector3 from = UiPoint(fingerTip.Get(), start);
+    Vector3 to = UiPoint(fingerTip.Get(), end);
+    fingerTip->SetLocalPosition(from);
+    fingerTip->SetActive(true);
+    _sequence.Kill();
+    _sequence =
+        engine::Tween::NewSequence()
+            .Append(
+                engine::Tween::LocalMove(fingerTip.Get(), to, TIP_SLIDE_TIME).SetEase(engine::Ease::Linear))
+            .AppendInterval(TIP_SLIDE_PAUSE)
+            .Loops(-1)
+            .SetTarget(fingerTip.Get());
+}
+
+void HomeController::runBuyTip() {
+    if (_buyTipIsRun) return;
+    _buyTipIsRun = true;
+    if (!fingerBuy) return;
+    fingerBuy->SetLocalScale(1.0f);
+    fingerBuy->SetActive(true);
+    _buyTweener.Kill();
+    _buyTweener =
+        engine::Tween::NewSequence()
+            .Append(engine::Tween::Scale(fingerBuy.Get(), Vector3{0.8f, 0.8f, 0.0f}, BUY_PULSE_TIME))
+            .Append(engine::Tween::Scale(fingerBuy.Get(), Vector3{1.0f, 1.0f, 1.0f}, BUY_PULSE_TIME))
+            .Loops(-1)
+            .SetTarget(fingerBuy.Get());
+}
+
+void HomeController::HideTip(Plane* plane) {
+    if (!_tipIsRun) return;
+    if (plane && !_tipPlanes.empty()) {
+        bool involved = false;
+        for (const auto& p : _tipPlanes) involved = involved || p.Get() == plane;
+        if (!involved) return;
+    }
+    _tipIsRun = false;
+    _tipIsFly = false;
+    _tipFrom = _tipTo = -1;
+    _tipPlanes.clear();
+    _sequence.Kill();
+    _sequence = {};
+    if (fingerTip) fingerTip->SetActive(false);
+}
+
+void HomeController::HideBuyTip() {
+    if (!_buyTipIsRun) return;
+    _buyTipIsRun = false;
+    _buyTweener.Kill();
+    _buyTweener = {};
+    if (fingerBuy) {
+        fingerBuy->SetLocalScale(1.0f);
+        fingerBuy->SetActive(false);
+    }
+}
+
+HomeController::TipKind HomeController::tipKind() const {
+    if (_tipIsRun) return _tipIsFly ? TipKind::Fly : TipKind::Merge;
+    if (_buyTipIsRun) return TipKind::Buy;
+    return TipKind::None;
+}
+
+Vector3 HomeController::UiPoint(const engine::Node* uiNode, Vector3 world) const {
+    engine::Camera* cam = engine::Camera::main();
+    auto* rt = uiNode ? uiNode->GetComponent<engine::RectTransform>() : nullptr;
+    engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!cam || !canvas) return uiNode ? uiNode->localPosition() : Vector3{};
+    Vector3 screen = cam->WorldToScreenPoint(world);
+    engine::Vector2 p = canvas->ScreenToCanvas({screen.x, screen.y});
+    return {p.x, p.y, 0.0f};
+}
+
+void HomeController::OpenSideDialog(void (HangarDialogs::*open)()) {
+    if (seams().Guide().Step() > 0) return;
+    (seams().Dialogs().*open)();
+}
+
+void HomeController::ShowCareerDialog() {
+    OpenSideDialog(&HangarDialogs::ShowCareer);
+}
+void HomeController::ShowShopDialog() {
+    OpenSideDialog(&HangarDialogs::ShowShop);
+}
+void HomeController::ShowRubyShop() {
+    OpenSideDialog(&HangarDialogs::ShowRubyShop);
+}
+void HomeController::ShowSpeedX2Dialog() {
+    OpenSideDialog(&HangarDialogs::ShowSpeedX2Dialog);
+}
+void HomeController::ShowTaskDialog() {
+    OpenSideDialog(&HangarDialogs::ShowTasks);
+}
+void HomeController::ShowSignDialog() {
+    OpenSideDialog(&HangarDialogs::ShowSign);
+}
+void HomeController::ShowLuckyDialog() {
+    OpenSideDialog(&HangarDialogs::ShowLuckySpin);
+}
+void HomeController::ShowAutoMDialog() {
+    OpenSideDialog(&HangarDialogs::ShowAutoMergeDialog);
+}
+// Sound and language stay reachable during the tutorial.
+void HomeController::ShowSettingsDialog() {
+    seams().Dialogs().ShowSettings();
 }
 
 namespace {

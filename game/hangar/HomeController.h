@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/template/Template.h"
 #include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
 #include "game/hangar/BaseController.h"
 #include "game/hangar/HangarSeams.h"
 
@@ -32,7 +33,8 @@ class GiftBox;
 class GameData;
 
 // The hangar screen's controller: start-up, buying, the saved hangar, pause/resume/quit, spawning
-// planes and boxes, the coin burst, the calm-screen wait and the booster hints.
+// planes and boxes, the coin burst, the calm-screen wait, the booster hints, the hint fingers and
+// the buttons that open the side dialogs.
 class HomeController : public BaseController<HomeController> {
 public:
     static constexpr int FiveRateTime = 60;
@@ -43,6 +45,15 @@ public:
     static constexpr const char* SPEED_ANIMATION_TEMPLATE = "UI/SpeedAnimation";
     // The coin burst's particle, loaded once with the templates (bursts come with every lap).
     static constexpr const char* COIN_PARTICLE_SPRITE = "Sprites/Effects/CoinParticle";
+    // The hint check runs this long after the last action that asked for it.
+    static constexpr float TIP_DELAY = 1.5f;
+    // The sliding finger's move and its pause before the next pass; the buy finger's half pulse.
+    static constexpr float TIP_SLIDE_TIME = 0.8f;
+    static constexpr float TIP_SLIDE_PAUSE = 0.1f;
+    static constexpr float BUY_PULSE_TIME = 0.2f;
+
+    // What the hint fingers show.
+    enum class TipKind { None, Merge, Buy, Fly };
 
     // Five-times rate running (process state, never stored).
     static inline bool IsFiveRate = false;
@@ -62,8 +73,15 @@ public:
     engine::Ref<engine::Node> fingerTip;
     engine::Ref<engine::Node> fingerBuy;
     engine::Ref<engine::Button> buyButton;
-    // Opens the plane and airline shop.
+    // The side dialogs' buttons (the speed-x2 and auto-merge buttons are wired by their own
+    // components).
+    engine::Ref<engine::Button> spinButton;
+    engine::Ref<engine::Button> taskButton;
+    engine::Ref<engine::Button> signButton;
+    engine::Ref<engine::Button> careerButton;
     engine::Ref<engine::Button> shopButton;
+    engine::Ref<engine::Button> rubyShopButton;
+    engine::Ref<engine::Button> settingsButton;
 
     // True while the offline-earnings dialog is open.
     bool OfflineEarnShow = false;
@@ -119,6 +137,34 @@ public:
     void CheckSignRedPoint();
     // Opens the new-plane dialog for the merged-from index.
     void ShowMergeNewPlane(int index);
+    // Schedules a hint check TIP_DELAY seconds from now; of a burst of requests only the last checks.
+    // The check shows nothing while a hint is shown, during the tutorial or while PauseTip is set;
+    // else the merge finger (first equal pair), else the buy finger, else the runway finger.
+    void GetTip();
+    // Hides the sliding finger; with a plane, only when the hint is not a merge hint that leaves it out.
+    void HideTip(Plane* plane = nullptr);
+    // Hides the buy finger.
+    void HideBuyTip();
+    // Shows the sliding finger from start to end (world points; swapped when reverse), looping
+    // for ever; when a finger hint is already shown it is hidden instead.
+    void runMergeTip(engine::Vector3 start, engine::Vector3 end, bool reverse);
+    // Shows the pulsing buy finger (nothing when shown).
+    void runBuyTip();
+    // The shown finger hint: its kind and the places it points from and to (-1: not a place; a
+    // fly hint ends at the runway).
+    TipKind tipKind() const;
+    int tipFromPlace() const { return _tipFrom; }
+    int tipToPlace() const { return _tipTo; }
+    // The side dialogs' buttons: each does nothing while a tutorial step is shown (settings excepted).
+    void ShowCareerDialog();
+    void ShowShopDialog();
+    void ShowRubyShop();
+    void ShowSpeedX2Dialog();
+    void ShowTaskDialog();
+    void ShowSignDialog();
+    void ShowLuckyDialog();
+    void ShowAutoMDialog();
+    void ShowSettingsDialog();
     // Opens the level-up bonus for newLevel once the screen is calm (checked at once, then every 0.5 s).
     void ShowLevelBonus(int newLevel);
     // Starts the five-times rate for FiveRateTime seconds.
@@ -146,6 +192,7 @@ protected:
         return BaseController<HomeController>::frameHooks() | engine::FrameHook::LateUpdate;
     }
     void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
@@ -153,6 +200,12 @@ protected:
 
 private:
     engine::Routine WaitRoutine(std::function<void()> cb, float wait, bool checkFirst);
+    engine::Routine TipRoutine();
+    void CheckTip();
+    // Where a world point lies on the canvas that holds uiNode (the node's local position there).
+    engine::Vector3 UiPoint(const engine::Node* uiNode, engine::Vector3 world) const;
+    // Runs open unless a tutorial step is shown.
+    void OpenSideDialog(void (HangarDialogs::*open)());
     // Schedules the end of one five-times rate at game time `end` on this screen.
     void ScheduleFiveRateEnd(double end);
 
@@ -171,6 +224,17 @@ private:
     int _redPointListener = 0;
     int _freeTipListener = 0;
     bool _hangarChanged = false;
+    // Hint fingers: pending checks, the planes of the shown merge hint, what is shown.
+    int _tipCount = 0;
+    std::vector<engine::Ref<Plane>> _tipPlanes;
+    bool _tipIsRun = false;
+    bool _buyTipIsRun = false;
+    bool _tipIsFly = false;
+    int _tipFrom = -1;
+    int _tipTo = -1;
+    engine::Tween _sequence;
+    engine::Tween _buyTweener;
+    bool _wasEnabled = false;
 };
 
 }  // namespace game

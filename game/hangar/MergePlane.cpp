@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/MenuBackBtn.h"
 #include "framework/ui/UIArgs.h"
 #include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
@@ -41,7 +42,8 @@ void MergePlane::DeclareFields(engine::FieldBinder& b) {
 }
 
 void MergePlane::Awake() {
-    if (closeBtn)
+    // A back button on the close control (which the back key also presses) closes by itself.
+    if (closeBtn && !closeBtn->node()->GetComponent<framework::MenuBackBtn>())
         closeBtn->onClick.AddListener([] {
             if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
         });

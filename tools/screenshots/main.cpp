@@ -50,6 +50,7 @@
 #include "game/hangar/ParkingManager.h"
 #include "game/hangar/ParkingPlace.h"
 #include "game/hangar/PlayerLevel.h"
+#include "game/hangar/RunSlotManager.h"
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AutoMerge.h"
@@ -183,6 +184,46 @@ public:
         Frames(1);
     }
     engine::PointerRouter& Input() { return _app->Engine().input(); }
+    // A finger drag from the centre of place `from` onto the runway.
+    bool DragToRunway(int from) {
+        auto a = PlaceOnScreen(from);
+        if (!a || !game::RunSlotManager::Ins) return false;
+        engine::Vector3 w = game::RunSlotManager::Ins->node()->position();
+        auto b = app::NodeLookup::WorldToScreen({w.x, w.y});
+        return b && DragScreen(*a, *b);
+    }
+    // A tap on the centre of place `index`.
+    bool TapPlace(int index) {
+        auto a = PlaceOnScreen(index);
+        if (!a) return false;
+        engine::PointerRouter& input = _app->Engine().input();
+        input.PointerDown(*a);
+        Frames(1);
+        input.PointerUp(*a);
+        Frames(1);
+        return true;
+    }
+    // The back key (Escape).
+    void Back() {
+        _app->BackKey();
+        Frames(1);
+    }
+    // A finger drag between two screen points, in eight moves.
+    bool DragScreen(engine::Vector2 from, engine::Vector2 to) {
+        const engine::Vector2* a = &from;
+        const engine::Vector2* b = &to;
+        engine::PointerRouter& input = _app->Engine().input();
+        input.PointerDown(*a);
+        Frames(1);
+        for (int i = 1; i <= 8; ++i) {
+            float k = static_cast<float>(i) / 8.0f;
+            input.PointerMove({a->x + (b->x - a->x) * k, a->y + (b->y - a->y) * k});
+            Frames(1);
+        }
+        input.PointerUp(*b);
+        Frames(1);
+        return true;
+    }
     bool Shoot(const std::string& file) {
         engine::SoftwareRenderer renderer(&_app->Fonts(), _app->ScreenWidth(), _app->ScreenHeight());
         _app->Render(renderer);
@@ -480,6 +521,69 @@ bool ShooterFight(const fs::path& work, const std::string& file) {
     return s.Shoot(file);
 }
 
+// Clicks a hangar button (a field of the HomeController).
+void Press(engine::Ref<engine::Button> game::HomeController::*button) {
+    game::HomeController* home = game::HomeController::Ins;
+    if (home && home->*button) (home->*button)->Click();
+}
+
+// A new player at tutorial step `step` (1 buy, 2 merge, 3 runway, 4 call back), played there by
+// the player's own actions.
+bool TutorialStep(const fs::path& work, int step, const std::string& file) {
+    Session s(work, "en");
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(0.8f);
+    if (step >= 2) {
+        Press(&game::HomeController::buyButton);
+        s.Frames(1);
+        Press(&game::HomeController::buyButton);
+        s.Seconds(1.3f);
+    }
+    if (step >= 3) {
+        if (!s.DragPlace(1, 0)) return false;
+        s.Seconds(1.0f);
+        s.Back();  // the new-plane dialog
+        s.Seconds(1.3f);
+    }
+    if (step >= 4) {
+        if (!s.DragToRunway(0)) return false;
+        s.Seconds(3.4f);
+    }
+    s.Seconds(0.35f);
+    return s.Shoot(file);
+}
+
+// After the tutorial: two level-4 planes on the ground, the merge finger between them.
+bool MergeHint(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        save.listPlanes = {{4, false, 0}, {2, true, 1}, {4, false, 3}};
+        StoreHangar(4, 4, 0, save);
+    });
+    if (!ok) return false;
+    s.Seconds(2.0f);
+    return s.Shoot(file);
+}
+
+// A dialog opened from the hangar of a player past the tutorial, in lang: three planes flying, one
+// free place, too few coins for the offer.
+bool HangarDialog(const fs::path& work, const std::string& lang, const std::function<void(Session&)>& open,
+                  const std::string& file) {
+    Session s(work, lang);
+    bool ok = s.Boot([] {
+        game::SaveObject save;
+        save.listPlanes = {{6, true, 0}, {5, true, 1}, {4, true, 3}};
+        StoreHangar(4, 6, 1, save);
+        game::CurrencyController::SetTotalCoin(*engine::decimal::Parse("420"));
+    });
+    if (!ok) return false;
+    s.Seconds(1.0f);
+    open(s);
+    s.Seconds(0.6f);
+    return s.Shoot(file);
+}
+
 // Every plane level, side view above top view, with its level under it.
 bool ContactSheet(const std::string& file) {
     engine::FontLibrary fonts;
@@ -708,6 +812,36 @@ int main(int argc, char** argv) {
         {"daily-sign-day3.png", [&](const std::string& f) { return SignDialog(work, f); }},
         {"lucky-spin.png",
          [&](const std::string& f) { return SpinDialog(work, f, (out / "lucky-spin-prize.png").string()); }},
+        {"tutorial-1-buy.png", [&](const std::string& f) { return TutorialStep(work, 1, f); }},
+        {"tutorial-2-merge.png", [&](const std::string& f) { return TutorialStep(work, 2, f); }},
+        {"tutorial-3-runway.png", [&](const std::string& f) { return TutorialStep(work, 3, f); }},
+        {"tutorial-4-return.png", [&](const std::string& f) { return TutorialStep(work, 4, f); }},
+        {"merge-hint.png", [&](const std::string& f) { return MergeHint(work, f); }},
+        {"settings-en.png",
+         [&](const std::string& f) {
+             return HangarDialog(
+                 work, "en", [](Session&) { Press(&game::HomeController::settingsButton); }, f);
+         }},
+        {"settings-zh.png",
+         [&](const std::string& f) {
+             return HangarDialog(
+                 work, "zh", [](Session&) { Press(&game::HomeController::settingsButton); }, f);
+         }},
+        {"no-money.png",
+         [&](const std::string& f) {
+             return HangarDialog(
+                 work, "en", [](Session&) { Press(&game::HomeController::buyButton); }, f);
+         }},
+        {"career.png",
+         [&](const std::string& f) {
+             return HangarDialog(
+                 work, "en", [](Session&) { Press(&game::HomeController::careerButton); }, f);
+         }},
+        {"quit-dialog.png",
+         [&](const std::string& f) {
+             return HangarDialog(
+                 work, "en", [](Session& s) { s.Back(); }, f);
+         }},
     };
     int failures = 0;
     for (const Shot& shot : shots) {

@@ -1,0 +1,50 @@
+#include "game/rewards/CareerDialog.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/template/FieldBinder.h"
+#include "engine/ui/Button.h"
+#include "framework/ui/UIMod.h"
+#include "game/hangar/HangarSeams.h"
+#include "game/hangar/StatsInfo.h"
+
+namespace game {
+
+void CareerDialog::Show() {
+    framework::UIModBase* menu = framework::UIModBase::Main();
+    if (!menu) {
+        engine::Log::Error("[CareerDialog] no menu module to show the dialog on");
+        return;
+    }
+    menu->Overlay(std::vector<std::string>{BACKDROP, RESOURCE});
+}
+
+void CareerDialog::DeclareFields(engine::FieldBinder& b) {
+    b.Bind("statsInfo", statsInfo);
+    b.Bind("tab", tab);
+    b.Bind("closeButton", closeButton);
+}
+
+void CareerDialog::Awake() {
+    if (closeButton)
+        closeButton->onClick.AddListener([] {
+            if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
+        });
+}
+
+void CareerDialog::SelectTab(int index) {
+    if (!tab) return;
+    for (int i = 0; i < tab->childCount(); ++i) tab->GetChild(i)->SetActive(i == index);
+}
+
+void CareerDialog::OnUIShow(const framework::UIArgs& args) {
+    framework::SingleUiBehaviour<CareerDialog>::OnUIShow(args);
+    SelectTab(0);
+    if (statsInfo) statsInfo->UpdateInfo();
+    HangarSeams::Of(*this).Analytics().Event("打开窗口", {{"类型", "生涯"}});
+}
+
+}  // namespace game
