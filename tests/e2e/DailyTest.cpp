@@ -162,6 +162,53 @@ TEST_F(DailyPlayer, SignsInEachDayAndTasksStartAgainEachMorning) {
     EXPECT_EQ((*Daily(videos))["completeNotClaimed"]->OptInt(-1), 1);
     int afterVideos = (*videos)["rubies"]->OptInt(-1);
 
+    // The free-diamond task is claimed once from the Tasks button: its reward is paid once.
+    Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Tasks"})");
+    Advance(0.5);
+    ASSERT_TRUE(PageOpen(Dump(), "UI/DailyTaskDialog"));
+    const int rewardRow = [&] {
+        for (int row = 1; row <= 3; ++row) {
+            auto r = driver->ExecuteLineResult(R"({"cmd":"tap","path":"DailyTaskDialog/Panel/Rows/Task)" +
+                                               std::to_string(row) + R"(/Button"})");
+            Advance(0.5);
+            if ((*Task(Dump(), 1003))["claimed"]->OptBool(false)) return row;
+        }
+        return 0;
+    }();
+    ASSERT_NE(rewardRow, 0) << "a row claims the free-diamond task";
+    auto claimed = Dump();
+    const int paidForTask = (*claimed)["rubies"]->OptInt(-1) - afterVideos;
+    EXPECT_EQ(paidForTask, 20);
+    // The claimed row is gone; tapping where it was pays nothing more.
+    driver->ExecuteLineResult(R"({"cmd":"tap","path":"DailyTaskDialog/Panel/Rows/Task)" +
+                              std::to_string(rewardRow) + R"(/Button"})");
+    Advance(0.5);
+    EXPECT_EQ((*Dump())["rubies"]->OptInt(-1), afterVideos + 20) << "claimed once";
+    Do(R"({"cmd":"tap","path":"DailyTaskDialog/Panel/Close"})");
+    Advance(0.5);
+    ASSERT_FALSE(PageOpen(Dump(), "UI/DailyTaskDialog"));
+
+    // One spin for 50 diamonds: the wheel turns four seconds and pays the drawn sector's prize.
+    Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Spin"})");
+    Advance(0.5);
+    ASSERT_TRUE(PageOpen(Dump(), "UI/LuckySpinDialog"));
+    const int beforeSpin = afterVideos + 20;
+    Do(R"({"cmd":"tap","path":"LuckySpinDialog/Panel/Buttons/Spin"})");
+    Advance(0.5);
+    EXPECT_EQ((*Dump())["rubies"]->OptInt(-1), beforeSpin - 50);
+    Advance(5.0);
+    auto spun = Dump();
+    auto spin = (*Daily(spun))["spin"];
+    ASSERT_TRUE((*spin)["sector"]->IsValid()) << spun->ToString();
+    const std::string prize = (*spin)["prize"]->OptString();
+    const int won = prize.starts_with("ruby+") ? std::stoi(prize.substr(5)) : 0;
+    EXPECT_EQ((*spun)["rubies"]->OptInt(-1), beforeSpin - 50 + won) << prize;
+    if (prize.starts_with("speedX2+")) EXPECT_GT((*spun)["speedX2Left"]->OptInt(0), 0) << prize;
+    if (prize == "autoMerge") EXPECT_TRUE((*spun)["autoMergeRunning"]->OptBool(false)) << prize;
+    Do(R"({"cmd":"back"})");
+    Advance(0.5);
+    afterVideos = (*Dump())["rubies"]->OptInt(-1);
+
     // The clock moved back to day 2 grants nothing and resets nothing.
     SetClock(DAY1_9AM + 86400 + 3600);
     Restart();
