@@ -97,7 +97,7 @@ std::unique_ptr<Backend> Backend::Start(const BackendOptions& options, std::stri
         options.settingsFile.empty() ? options.dataDir / "settings.json" : options.settingsFile;
     if (!b->_settings.Load(settingsFile, error)) return nullptr;
     b->_settings.Current(b->_faults, now());  // the file's faults first, then the command line's
-    for (const auto& [path, spec] : options.faults) b->_faults.Set(path, spec);
+    for (const auto& [path, rule] : options.faults) b->_faults.Set(path, rule);
 
     RequestLog* requests = options.control ? &b->_requests : nullptr;
     b->_services.reset(

@@ -28,7 +28,7 @@ struct BackendOptions {
     // The hot-update patch set (index.json, files/); empty: dataDir/patches.
     std::filesystem::path patchDir;
     // Faults set at start, after those of the settings file.
-    std::vector<std::pair<std::string, FaultSpec>> faults;
+    std::vector<std::pair<std::string, FaultRule>> faults;
     bool control = false;
     // Requests answered at once; more connections wait in the listen backlog.
     int threads = 32;

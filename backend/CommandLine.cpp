@@ -86,9 +86,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--fault takes PATH=KIND[:ARG]");
             std::string error;
-            auto spec = FaultSpec::FromText(std::string_view(v).substr(eq + 1), error);
-            if (!spec) return fail("--fault " + v + ": " + error);
-            out.options.faults.emplace_back(v.substr(0, eq), *spec);
+            auto rule = FaultRule::FromText(std::string_view(v).substr(eq + 1), error);
+            if (!rule) return fail("--fault " + v + ": " + error);
+            out.options.faults.emplace_back(v.substr(0, eq), *rule);
         } else if (a == "--control") {
             out.options.control = true;
         } else if (a == "--threads") {

@@ -13,17 +13,17 @@ using framework::JTokenPtr;
 namespace {
 
 struct KindName {
-    FaultSpec::Kind kind;
+    FaultRule::Kind kind;
     const char* name;
 };
 constexpr KindName kKinds[] = {
-    {FaultSpec::Kind::None, "none"},         {FaultSpec::Kind::Delay, "delay"},
-    {FaultSpec::Kind::Http500, "http500"},   {FaultSpec::Kind::Malformed, "malformed"},
-    {FaultSpec::Kind::Error, "error"},       {FaultSpec::Kind::Reset, "reset"},
-    {FaultSpec::Kind::Truncate, "truncate"}, {FaultSpec::Kind::Oversize, "oversize"},
+    {FaultRule::Kind::None, "none"},         {FaultRule::Kind::Delay, "delay"},
+    {FaultRule::Kind::Http500, "http500"},   {FaultRule::Kind::Malformed, "malformed"},
+    {FaultRule::Kind::Error, "error"},       {FaultRule::Kind::Reset, "reset"},
+    {FaultRule::Kind::Truncate, "truncate"}, {FaultRule::Kind::Oversize, "oversize"},
 };
 
-std::optional<FaultSpec::Kind> KindOf(std::string_view name) {
+std::optional<FaultRule::Kind> KindOf(std::string_view name) {
     for (const auto& k : kKinds)
         if (name == k.name) return k.kind;
     return std::nullopt;
@@ -37,26 +37,26 @@ std::string KindList() {
 
 }  // namespace
 
-const char* FaultSpec::KindName(Kind kind) {
+const char* FaultRule::KindName(Kind kind) {
     for (const auto& k : kKinds)
         if (k.kind == kind) return k.name;
     return "none";
 }
 
-std::optional<FaultSpec> FaultSpec::FromJson(const JTokenPtr& json, std::string& error) {
+std::optional<FaultRule> FaultRule::FromJson(const JTokenPtr& json, std::string& error) {
     auto object = json ? json->GetObject() : nullptr;
     if (!object) {
         error = "a fault is an object {\"kind\": ...}";
         return std::nullopt;
     }
-    FaultSpec spec;
+    FaultRule rule;
     auto kindName = (*object)["kind"]->GetString();
     auto kind = kindName ? KindOf(*kindName) : std::nullopt;
     if (!kind) {
         error = "fault \"kind\" is one of " + KindList();
         return std::nullopt;
     }
-    spec.kind = *kind;
+    rule.kind = *kind;
     auto delay = (*object)["delayMs"];
     if (delay->IsValid()) {
         auto ms = delay->GetLong();
@@ -64,7 +64,7 @@ std::optional<FaultSpec> FaultSpec::FromJson(const JTokenPtr& json, std::string&
             error = "fault \"delayMs\" is a number of milliseconds from 0 to 600000";
             return std::nullopt;
         }
-        spec.delayMs = static_cast<int>(*ms);
+        rule.delayMs = static_cast<int>(*ms);
     }
     auto text = (*object)["text"];
     if (text->IsValid()) {
@@ -72,16 +72,16 @@ std::optional<FaultSpec> FaultSpec::FromJson(const JTokenPtr& json, std::string&
             error = "fault \"text\" is a string";
             return std::nullopt;
         }
-        spec.text = text->AsString();
+        rule.text = text->AsString();
     }
     auto bytes = (*object)["bytes"];
-    if (bytes->IsValid() || spec.kind == Kind::Oversize) {
+    if (bytes->IsValid() || rule.kind == Kind::Oversize) {
         auto n = bytes->GetLong();
         if (!bytes->IsNumber() || !n || *n < 0 || *n > kMaxBytes) {
             error = "fault \"bytes\" is a size from 0 to " + std::to_string(kMaxBytes);
             return std::nullopt;
         }
-        spec.bytes = *n;
+        rule.bytes = *n;
     }
     auto times = (*object)["times"];
     if (times->IsValid()) {
@@ -90,12 +90,12 @@ std::optional<FaultSpec> FaultSpec::FromJson(const JTokenPtr& json, std::string&
             error = "fault \"times\" is a whole number (negative: always)";
             return std::nullopt;
         }
-        spec.times = static_cast<int>(*n);
+        rule.times = static_cast<int>(*n);
     }
-    return spec;
+    return rule;
 }
 
-std::optional<FaultSpec> FaultSpec::FromText(std::string_view text, std::string& error) {
+std::optional<FaultRule> FaultRule::FromText(std::string_view text, std::string& error) {
     auto colon = text.find(':');
     std::string_view name = text.substr(0, colon);
     std::string_view arg = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
@@ -104,31 +104,31 @@ std::optional<FaultSpec> FaultSpec::FromText(std::string_view text, std::string&
         error = "fault kind '" + std::string(name) + "' is not one of " + KindList();
         return std::nullopt;
     }
-    FaultSpec spec;
-    spec.kind = *kind;
-    if (spec.kind == Kind::Delay) {
+    FaultRule rule;
+    rule.kind = *kind;
+    if (rule.kind == Kind::Delay) {
         int ms = -1;
         auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
         if (ec != std::errc() || end != arg.data() + arg.size() || ms < 0 || ms > 600000) {
             error = "delay takes milliseconds from 0 to 600000: delay:MS";
             return std::nullopt;
         }
-        spec.delayMs = ms;
-    } else if (spec.kind == Kind::Oversize) {
+        rule.delayMs = ms;
+    } else if (rule.kind == Kind::Oversize) {
         long long n = -1;
         auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
         if (ec != std::errc() || end != arg.data() + arg.size() || n < 0 || n > kMaxBytes) {
             error = "oversize takes a size in bytes up to " + std::to_string(kMaxBytes) + ": oversize:BYTES";
             return std::nullopt;
         }
-        spec.bytes = n;
+        rule.bytes = n;
     } else {
-        spec.text = std::string(arg);
+        rule.text = std::string(arg);
     }
-    return spec;
+    return rule;
 }
 
-JObjectPtr FaultSpec::ToJson() const {
+JObjectPtr FaultRule::ToJson() const {
     auto out = std::make_shared<JObject>();
     out->Add("kind", KindName(kind));
     out->Add("delayMs", delayMs);
@@ -138,14 +138,14 @@ JObjectPtr FaultSpec::ToJson() const {
     return out;
 }
 
-bool FaultTable::Set(const std::string& path, const FaultSpec& spec) {
+bool FaultTable::Set(const std::string& path, const FaultRule& rule) {
     std::lock_guard lock(_mutex);
-    if (spec.kind == FaultSpec::Kind::None || spec.times == 0) {
+    if (rule.kind == FaultRule::Kind::None || rule.times == 0) {
         _faults.erase(path);
         return true;
     }
     if (_faults.size() >= kMaxPaths && !_faults.contains(path)) return false;
-    _faults[path] = spec;
+    _faults[path] = rule;
     return true;
 }
 
@@ -154,22 +154,22 @@ void FaultTable::Clear() {
     _faults.clear();
 }
 
-std::optional<FaultSpec> FaultTable::Take(const std::string& path) {
+std::optional<FaultRule> FaultTable::Take(const std::string& path) {
     std::lock_guard lock(_mutex);
     if (_faults.empty()) return std::nullopt;
     auto it = _faults.find(path);
     // The test control routes stay reachable whatever "*" says.
     if (it == _faults.end() && path.rfind("/control/", 0) != 0) it = _faults.find("*");
     if (it == _faults.end()) return std::nullopt;
-    FaultSpec spec = it->second;
+    FaultRule rule = it->second;
     if (it->second.times > 0 && --it->second.times == 0) _faults.erase(it);
-    return spec;
+    return rule;
 }
 
 JObjectPtr FaultTable::ToJson() const {
     std::lock_guard lock(_mutex);
     auto out = std::make_shared<JObject>();
-    for (const auto& [path, spec] : _faults) out->SetToken(path, spec.ToJson());
+    for (const auto& [path, rule] : _faults) out->SetToken(path, rule.ToJson());
     return out;
 }
 

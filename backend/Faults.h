@@ -13,7 +13,7 @@
 namespace backend {
 
 // One injected misbehaviour of a path, for tests of the client's failure handling.
-struct FaultSpec {
+struct FaultRule {
     enum class Kind {
         None,       // answer normally
         Delay,      // wait delayMs, then answer normally
@@ -37,10 +37,10 @@ struct FaultSpec {
 
     // {"kind": "delay"|"http500"|"malformed"|"error"|"reset"|"truncate"|"oversize"|"none", "delayMs",
     // "text", "times", "bytes"}; nothing (and the reason in error) when malformed.
-    static std::optional<FaultSpec> FromJson(const framework::JTokenPtr& json, std::string& error);
+    static std::optional<FaultRule> FromJson(const framework::JTokenPtr& json, std::string& error);
     // "KIND[:ARG]": ARG is the delay in milliseconds for delay, the size in bytes for oversize, the
     // text for error, malformed and http500.
-    static std::optional<FaultSpec> FromText(std::string_view text, std::string& error);
+    static std::optional<FaultRule> FromText(std::string_view text, std::string& error);
     static const char* KindName(Kind kind);
     framework::JObjectPtr ToJson() const;
 };
@@ -51,10 +51,10 @@ public:
     // Paths with a fault at most; setting one more is refused.
     static constexpr size_t kMaxPaths = 256;
     // Sets (kind None or times 0: clears) the fault of a path; false when the table is full.
-    bool Set(const std::string& path, const FaultSpec& spec);
+    bool Set(const std::string& path, const FaultRule& rule);
     void Clear();
     // The fault that applies to one request of the path, counting it against `times`.
-    std::optional<FaultSpec> Take(const std::string& path);
+    std::optional<FaultRule> Take(const std::string& path);
     framework::JObjectPtr ToJson() const;
     // Waits up to `duration`; returns early (false) once Interrupt was called, so a delayed answer
     // never holds up shutdown.
@@ -65,7 +65,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     bool _interrupted = false;
-    std::map<std::string, FaultSpec> _faults;
+    std::map<std::string, FaultRule> _faults;
 };
 
 }  // namespace backend

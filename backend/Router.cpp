@@ -195,35 +195,35 @@ PageHandler Router::Guard(PageHandler handler) {
                 return;
             }
             switch (fault->kind) {
-                case FaultSpec::Kind::None:
-                case FaultSpec::Kind::Delay:
+                case FaultRule::Kind::None:
+                case FaultRule::Kind::Delay:
                     handler(request, response);
                     return;
-                case FaultSpec::Kind::Http500:
+                case FaultRule::Kind::Http500:
                     response.status = 500;
                     response.set_content(fault->text.empty() ? "Internal Server Error" : fault->text,
                                          "text/plain");
                     return;
-                case FaultSpec::Kind::Malformed:
+                case FaultRule::Kind::Malformed:
                     response.status = 200;
                     response.set_content(
                         fault->text.empty() ? "<html><body>Bad Gateway</body></html>" : fault->text, kJson);
                     return;
-                case FaultSpec::Kind::Error:
+                case FaultRule::Kind::Error:
                     response.status = 200;
                     response.set_content(
                         Envelope::Error(fault->text.empty() ? "Injected error" : fault->text), kJson);
                     return;
-                case FaultSpec::Kind::Reset:
+                case FaultRule::Kind::Reset:
                     ResetConnection(request);
                     response.status = 500;
                     response.set_content("Connection reset", "text/plain");
                     return;
-                case FaultSpec::Kind::Truncate:
+                case FaultRule::Kind::Truncate:
                     handler(request, response);
                     TruncateAnswer(response);
                     return;
-                case FaultSpec::Kind::Oversize:
+                case FaultRule::Kind::Oversize:
                     OversizeAnswer(response, fault->bytes);
                     return;
             }

@@ -73,12 +73,12 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
             return std::nullopt;
         }
         for (const auto& [path, value] : *faults->AsObject()) {
-            auto spec = FaultSpec::FromJson(value, error);
-            if (!spec) {
+            auto rule = FaultRule::FromJson(value, error);
+            if (!rule) {
                 error = "faults \"" + path + "\": " + error;
                 return std::nullopt;
             }
-            out.faults[path] = *spec;
+            out.faults[path] = *rule;
         }
     }
     return out;
@@ -146,7 +146,7 @@ Settings SettingsFile::Current(FaultTable& faults, std::int64_t now) {
     }
     if (_faultsPending) {
         _faultsPending = false;
-        for (const auto& [path, spec] : _settings.faults) faults.Set(path, spec);
+        for (const auto& [path, rule] : _settings.faults) faults.Set(path, rule);
     }
     return _settings;
 }

@@ -22,7 +22,7 @@ struct Settings {
     // The store's products ("Order.GetList"): order objects {"id", "name", "payload", "info",
     // "usPrice", "cnPrice", "order", "googlePlayID"}; null: the built-in catalogue.
     framework::JArrayPtr products;
-    std::map<std::string, FaultSpec> faults;
+    std::map<std::string, FaultRule> faults;
 
     // Parses the file's text; nothing (and the reason in error) when it is not a valid settings object.
     static std::optional<Settings> Parse(std::string_view text, std::string& error);

@@ -22,17 +22,17 @@ void RegisterControl(Router& router, Services& services) {
         }
         std::string error;
         auto path = body ? (*body)["path"]->GetString() : std::nullopt;
-        auto spec = body ? FaultSpec::FromJson(body, error) : std::nullopt;
+        auto rule = body ? FaultRule::FromJson(body, error) : std::nullopt;
         if (!body) error = "the body is not a JSON object";
         if (body && (!path || path->empty())) error = "\"path\" is missing";
-        if (!spec || !path || path->empty()) {
+        if (!rule || !path || path->empty()) {
             response.status = 400;
             auto answer = std::make_shared<framework::JObject>();
             answer->Add("error", error);
             response.set_content(answer->ToString(), "application/json");
             return;
         }
-        if (!services.faults.Set(*path, *spec)) {
+        if (!services.faults.Set(*path, *rule)) {
             response.status = 400;
             auto answer = std::make_shared<framework::JObject>();
             answer->Add("error", "too many faults: clear some first");

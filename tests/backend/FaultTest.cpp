@@ -12,8 +12,8 @@
 namespace backendtest {
 namespace {
 
-using backend::FaultSpec;
-using Kind = FaultSpec::Kind;
+using backend::FaultRule;
+using Kind = FaultRule::Kind;
 
 using FaultTest = BackendFixture;
 
@@ -21,8 +21,8 @@ JObjectPtr OneEntry(int i) {
     return UploadParams({OpenEntry("s" + std::to_string(i), i)}, i);
 }
 
-FaultSpec Fault(Kind kind, std::string text = "", int times = -1, int delayMs = 0) {
-    FaultSpec f;
+FaultRule Fault(Kind kind, std::string text = "", int times = -1, int delayMs = 0) {
+    FaultRule f;
     f.kind = kind;
     f.text = std::move(text);
     f.times = times;
@@ -33,7 +33,7 @@ FaultSpec Fault(Kind kind, std::string text = "", int times = -1, int delayMs = 
 TEST_F(FaultTest, EachKindReachesTheClientAsItsFailure) {
     const std::string path = "/api/report/upload";
     struct Case {
-        FaultSpec fault;
+        FaultRule fault;
         bool answered;
         int status;
         std::string body;
@@ -55,7 +55,7 @@ TEST_F(FaultTest, EachKindReachesTheClientAsItsFailure) {
         backend->faults().Set(path, c.fault);
         auto before = Entries();
         auto reply = Post(path, OneEntry(i));
-        std::string what = FaultSpec::KindName(c.fault.kind);
+        std::string what = FaultRule::KindName(c.fault.kind);
         EXPECT_EQ(reply.answered, c.answered) << what << ": " << reply.body;
         if (c.answered) {
             EXPECT_EQ(reply.status, c.status) << what;
@@ -72,9 +72,9 @@ TEST_F(FaultTest, EachKindReachesTheClientAsItsFailure) {
 
 TEST_F(FaultTest, OversizeAnswersOneJsonObjectOfTheAskedSize) {
     std::string error;
-    auto spec = FaultSpec::FromText("oversize:300000", error);
-    ASSERT_TRUE(spec) << error;
-    backend->faults().Set("/api/report/upload", *spec);
+    auto rule = FaultRule::FromText("oversize:300000", error);
+    ASSERT_TRUE(rule) << error;
+    backend->faults().Set("/api/report/upload", *rule);
     auto reply = Post("/api/report/upload", OneEntry(1));
     ASSERT_TRUE(reply.answered);
     EXPECT_EQ(reply.status, 200);
@@ -182,18 +182,18 @@ TEST_F(FaultTest, ControlRouteIsAbsentUnlessAskedFor) {
     EXPECT_EQ(Get("/").status, 200);
 }
 
-TEST(FaultSpecTest, MalformedSpecsAreRefusedWithAReason) {
+TEST(FaultRuleTest, MalformedRulesAreRefusedWithAReason) {
     std::string error;
     for (const char* text : {"", "explode", "delay", "delay:-1", "delay:10s", "delay:9999999", "oversize",
                              "oversize:2000000000"}) {
         error.clear();
-        EXPECT_FALSE(FaultSpec::FromText(text, error)) << text;
+        EXPECT_FALSE(FaultRule::FromText(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
-    auto delay = FaultSpec::FromText("delay:250", error);
+    auto delay = FaultRule::FromText("delay:250", error);
     ASSERT_TRUE(delay);
     EXPECT_EQ(delay->delayMs, 250);
-    auto message = FaultSpec::FromText("error:a:b", error);
+    auto message = FaultRule::FromText("error:a:b", error);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, "a:b");
     for (const char* json :
@@ -201,7 +201,7 @@ TEST(FaultSpecTest, MalformedSpecsAreRefusedWithAReason) {
           R"({"kind":"error","text":5})", R"({"kind":1})", R"({"kind":"oversize"})",
           R"({"kind":"oversize","bytes":-1})"}) {
         error.clear();
-        EXPECT_FALSE(FaultSpec::FromJson(framework::JToken::Parse(json), error)) << json;
+        EXPECT_FALSE(FaultRule::FromJson(framework::JToken::Parse(json), error)) << json;
         EXPECT_FALSE(error.empty()) << json;
     }
 }
