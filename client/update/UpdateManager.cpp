@@ -1,8 +1,5 @@
 #include "client/update/UpdateManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/crypto/Crypto.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/resources/ResourceLoader.h"
 #include "engine/text/NumberFormat.h"
 #include "framework/resources/HttpManager.h"
@@ -35,40 +33,11 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Writes bytes to file through a temporary name in the same folder, synced, then renamed over it.
-bool WriteReplacing(const fs::path& file, std::string_view bytes) {
-    const fs::path temp = file.string() + ".part";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == bytes.size() && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
-    if (ok) fs::rename(temp, file, ec);
-    if (!ok || ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
+// The whole content of a file of ours (a patch may be as large as MAX_PATCH_BYTES); none when it is
+// missing or unreadable.
 std::optional<std::string> ReadFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string out;
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    ::close(fd);
-    if (n < 0) return std::nullopt;
-    return out;
+    std::string error;
+    return engine::PersistentData::Read(file, error, UpdateManager::MAX_PATCH_BYTES);
 }
 
 Patch PatchFrom(const framework::JToken& t) {
@@ -194,8 +163,11 @@ std::string UpdateManager::FlatName(std::string_view path) {
 std::optional<std::string> UpdateManager::ToPath(std::string_view flatName) {
     if (flatName.empty() || flatName.size() > 255 || flatName == "." || flatName == "..") return std::nullopt;
     if (flatName.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos) return std::nullopt;
-    // Dot names are the manager's own (index, staging folder, commit record).
-    if (flatName.front() == '.' || flatName.ends_with(".part")) return std::nullopt;
+    // Dot names are the manager's own (index, staging folder, commit record), and so are temporary
+    // files of an interrupted write.
+    if (flatName.front() == '.' || flatName.ends_with(".part") ||
+        flatName.ends_with(engine::PersistentData::TEMP_SUFFIX))
+        return std::nullopt;
     std::string path = Replace(std::string(flatName), FLAT_SEPARATOR, "/");
     if (!engine::ResourceLoader::IsSafePath(path)) return std::nullopt;
     // No empty or dot-only components once the separators read as folders.
@@ -453,10 +425,12 @@ void UpdateManager::FetchNext() {
                 }
                 std::error_code ec;
                 fs::create_directories(m->StagingDir(), ec);
-                if (!WriteReplacing(m->StagingDir() / name, w.text())) {
+                std::string writeError;
+                if (!engine::PersistentData::WriteAtomic(m->StagingDir() / name, w.text(), writeError)) {
                     m->_queue.clear();
                     m->DropStaging();
-                    const std::string why = "cannot write " + (m->StagingDir() / name).string();
+                    const std::string why =
+                        "cannot write " + (m->StagingDir() / name).string() + ": " + writeError;
                     engine::Log::Error("热更新出错: " + why);
                     if (m->_listener) m->_listener->OnPatchDownloadFail(why);
                     return;
@@ -483,8 +457,10 @@ void UpdateManager::FinishFetch() {
     std::error_code ec;
     fs::create_directories(StagingDir(), ec);
     std::optional<std::string> sealed = Seal(*_pending);
-    if (!sealed || !WriteReplacing(StagingDir() / COMMIT_FILE, *sealed)) {
-        engine::Log::Error("热更新出错: cannot write the patch set in " + StagingDir().string());
+    std::string writeError = "cannot seal the index";
+    if (!sealed || !engine::PersistentData::WriteAtomic(StagingDir() / COMMIT_FILE, *sealed, writeError)) {
+        engine::Log::Error("热更新出错: cannot write the patch set in " + StagingDir().string() + ": " +
+                           writeError);
         DropStaging();
         if (_listener) _listener->OnPatchDownloadFail("cannot write the patch set");
         return;
@@ -528,8 +504,10 @@ bool UpdateManager::Commit() {
         }
         // A staged file already moved by an earlier, interrupted commit is in place.
     }
-    if (!WriteReplacing(FileOf(INDEX_FILE), *sealed)) {
-        engine::Log::Error("热更新出错: cannot write the local patch index in " + _dir.string());
+    std::string writeError;
+    if (!engine::PersistentData::WriteAtomic(FileOf(INDEX_FILE), *sealed, writeError)) {
+        engine::Log::Error("热更新出错: cannot write the local patch index in " + _dir.string() + ": " +
+                           writeError);
         return false;
     }
     _local = std::move(index);
