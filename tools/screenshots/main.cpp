@@ -34,6 +34,7 @@
 #include "engine/time/SystemClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RecycleScrollList.h"
 #include "engine/ui/Toggle.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
@@ -473,6 +474,21 @@ bool RubyShopShot(const fs::path& work, const std::string& lang, const std::stri
     return s.Shoot(file);
 }
 
+// The desktop store's checkout over the ruby shop, after the 300-diamond product was pressed.
+bool CheckoutShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(1.0f);
+    game::RubyShop::Show();
+    s.Seconds(1.0f);
+    engine::Node* cell = game::RubyShop::Ins ? game::RubyShop::Ins->scroller->CellAt(1) : nullptr;
+    auto* item = cell ? cell->GetComponent<game::RubyItem>() : nullptr;
+    if (!item) return false;
+    item->OnClick();
+    s.Seconds(0.5f);
+    return s.Shoot(file);
+}
+
 // The account screen over a fresh hangar on one panel; `fill` types into its fields first.
 bool AccountScreen(const fs::path& work, client::ZNPassUIType panel, const std::function<void()>& fill,
                    const std::string& file) {
@@ -776,6 +792,7 @@ int main(int argc, char** argv) {
         {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
         {"ruby-shop.png", [&](const std::string& f) { return RubyShopShot(work, "en", f); }},
         {"ruby-shop-zh.png", [&](const std::string& f) { return RubyShopShot(work, "zh", f); }},
+        {"checkout.png", [&](const std::string& f) { return CheckoutShot(work, f); }},
         {"account-login.png",
          [&](const std::string& f) {
              return AccountScreen(
