@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "client/login/ZNPassUI.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/template/FieldBinder.h"
@@ -26,6 +29,7 @@ void CareerDialog::DeclareFields(engine::FieldBinder& b) {
     b.Bind("statsInfo", statsInfo);
     b.Bind("tab", tab);
     b.Bind("closeButton", closeButton);
+    b.Bind("aboutButton", aboutButton);
 }
 
 void CareerDialog::Awake() {
@@ -33,6 +37,13 @@ void CareerDialog::Awake() {
         closeButton->onClick.AddListener([] {
             if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
         });
+    if (aboutButton) aboutButton->onClick.AddListener([this] { OnFeedbackClick(); });
+}
+
+void CareerDialog::OnFeedbackClick() {
+    client::Client* c = client::Client::Ins();
+    const std::string appID = c && c->Config ? c->Config->ZunoAppID : std::string();
+    client::ZNPassUI::Show(appID, nullptr, client::ZNPassUIType::About);
 }
 
 void CareerDialog::SelectTab(int index) {

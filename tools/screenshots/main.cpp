@@ -812,6 +812,8 @@ int main(int argc, char** argv) {
          [&](const std::string& f) {
              return AccountScreen(work, client::ZNPassUIType::BindCard, nullptr, f);
          }},
+        {"account-about.png",
+         [&](const std::string& f) { return AccountScreen(work, client::ZNPassUIType::About, nullptr, f); }},
         {"shop-planes.png", [&](const std::string& f) { return ShopShot(work, f, false); }},
         {"shop-airline.png", [&](const std::string& f) { return ShopShot(work, f, true); }},
         {"gift-box-dialog.png", [&](const std::string& f) { return GiftBoxShot(work, f); }},

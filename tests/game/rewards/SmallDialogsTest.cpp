@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "client/ClientBehaviours.h"
+#include "client/login/ZNPassUI.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LangItem.h"
@@ -38,6 +40,7 @@ class SmallDialogsTest : public TutorialFixture {
 protected:
     void SetUp() override {
         TutorialFixture::SetUp();
+        client::ClientBehaviours::Register();  // the account screen the career dialog opens
         rec.realMenuStack = true;
         FinishTutorial();
     }
@@ -151,6 +154,15 @@ TEST_F(SmallDialogsTest, CareerOpensOnItsStatisticsTabAndReportsTheWindow) {
     ASSERT_FALSE(rec.events.empty());
     EXPECT_EQ(rec.events.back().first, "打开窗口");
     EXPECT_EQ(rec.events.back().second.at("类型"), "生涯");
+
+    // About opens the account screen over the dialog on its about panel alone.
+    Click(game::CareerDialog::Ins->aboutButton);
+    client::ZNPassUI* account = client::ZNPassUI::Current();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(TopGroups().back(), "UI/ZNPass");
+    EXPECT_EQ(account->uiType(), client::ZNPassUIType::About);
+    for (size_t i = 0; i < account->panels.size(); ++i)
+        EXPECT_EQ(account->panels[i]->node()->activeSelf(), i == size_t(client::ZNPassUIType::About)) << i;
 }
 
 TEST_F(SmallDialogsTest, BackKeyOnTheBareHangarAsksAndNoKeepsTheGameRunning) {
