@@ -14,6 +14,7 @@ void FullScreen::DeclareFields(engine::FieldBinder& b) {
     b.Value("ExtendToBottom", ExtendToBottom);
     b.Value("ExtendToLeft", ExtendToLeft);
     b.Value("ExtendToRight", ExtendToRight);
+    b.Value("ScaleWithSafeArea", ScaleWithSafeArea);
 }
 
 void FullScreen::OnEnable() {
@@ -59,6 +60,15 @@ void FullScreen::Fit() {
     engine::Vector2 size{std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
     engine::Vector2 centre{(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
     engine::Rect pr = rt->ParentRect();
+    const bool insideSafe = !ExtendToLeft && !ExtendToRight && !ExtendToTop && !ExtendToBottom;
+    if (ScaleWithSafeArea && insideSafe && fit->SafeArea) {
+        // The safe panel's scale seen from the parent: its own times the area's over the parent's.
+        float k = fit->SafeArea->node()->localScale().x * area->lossyScale().x / parent->lossyScale().x;
+        if (k > 0.0f) {
+            size = {size.x / k, size.y / k};
+            node()->SetLocalScale(engine::Vector3{k, k, 1.0f});
+        }
+    }
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetPivot({0.5f, 0.5f});
     rt->SetSizeDelta(size);

@@ -13,6 +13,10 @@ public:
     bool ExtendToBottom = true;
     bool ExtendToLeft = true;
     bool ExtendToRight = true;
+    // With all four sides stopping at the safe panel: take the safe panel's own size and scale as
+    // well, so content laid out like the safe panel's lands exactly on it (the panel shrinks
+    // uniformly on inset screens).
+    bool ScaleWithSafeArea = false;
 
     void DeclareFields(engine::FieldBinder& b);
     // Places the panel now; nothing without a ScreenFit or a parent.

@@ -55,6 +55,7 @@
 #include "game/hangar/SaveObject.h"
 #include "game/hangar/Utils.h"
 #include "game/rewards/AutoMerge.h"
+#include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/DailySign.h"
 #include "game/rewards/DailyTask.h"
 #include "game/rewards/FlyerDialog.h"
@@ -474,6 +475,16 @@ bool RubyShopShot(const fs::path& work, const std::string& lang, const std::stri
     return s.Shoot(file);
 }
 
+// The auto-merge hint in a landscape window: finger and tip on the bottom bar's button.
+bool AutoMergeHelpShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en", 1920, 1080);
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(1.0f);
+    game::AutoMergeHelp::Show();
+    s.Seconds(0.6f);
+    return s.Shoot(file);
+}
+
 // The desktop store's checkout over the ruby shop, after the 300-diamond product was pressed.
 bool CheckoutShot(const fs::path& work, const std::string& file) {
     Session s(work, "en");
@@ -792,6 +803,7 @@ int main(int argc, char** argv) {
         {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
         {"ruby-shop.png", [&](const std::string& f) { return RubyShopShot(work, "en", f); }},
         {"ruby-shop-zh.png", [&](const std::string& f) { return RubyShopShot(work, "zh", f); }},
+        {"auto-merge-help-landscape.png", [&](const std::string& f) { return AutoMergeHelpShot(work, f); }},
         {"checkout.png", [&](const std::string& f) { return CheckoutShot(work, f); }},
         {"account-login.png",
          [&](const std::string& f) {

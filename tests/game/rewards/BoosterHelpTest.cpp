@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/rewards/AutoMerge.h"
 #include "game/rewards/AutoMergeHelp.h"
 #include "game/rewards/SpeedButton.h"
@@ -19,11 +20,13 @@ struct HintCase {
     std::function<void()> show;
     bool* isShow;
     const char* dialog;  // what a tap on the target opens
+    const char* button;  // the hangar button it points at
 };
 
 std::vector<HintCase> Hints() {
-    return {{"speed x2", [] { game::SpeedX2Help::Show(); }, &game::SpeedX2Help::IsShow, "speedX2"},
-            {"auto merge", [] { game::AutoMergeHelp::Show(); }, &game::AutoMergeHelp::IsShow, "autoMerge"}};
+    return {{"speed x2", [] { game::SpeedX2Help::Show(); }, &game::SpeedX2Help::IsShow, "speedX2", "Speed"},
+            {"auto merge", [] { game::AutoMergeHelp::Show(); }, &game::AutoMergeHelp::IsShow, "autoMerge",
+             "AutoMerge"}};
 }
 
 TEST_F(BoosterHelpTest, AHintPulsesBlocksTheHangarAndATapClosesIt) {
@@ -62,6 +65,27 @@ TEST_F(BoosterHelpTest, AHintPulsesBlocksTheHangarAndATapClosesIt) {
         EXPECT_EQ(OnStack<game::BoosterHelp>(), nullptr);
         EXPECT_EQ(rec.sideDialogs, (std::vector<std::string>{c.dialog}));
     }
+}
+
+TEST_F(BoosterHelpTest, TheTargetSitsOnItsButtonWhenThePlatformInsetsTheScreen) {
+    // A phone with a notch and a home bar: the hangar's buttons move up into the safe area.
+    engine::Canvas::SetSafeArea({0, 160, 1080, 1640});
+    StartOnStack();
+    for (const HintCase& c : Hints()) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        Frames(2);
+        game::BoosterHelp* help = OnStack<game::BoosterHelp>();
+        ASSERT_NE(help, nullptr);
+        engine::Node* button = Home()->node()->Find(std::string("Canvas/Buttons/") + c.button);
+        ASSERT_NE(button, nullptr);
+        engine::Vector2 want = UiCenter(button), got = UiCenter(help->target->node());
+        EXPECT_NEAR(got.x, want.x, 2.0f);
+        EXPECT_NEAR(got.y, want.y, 2.0f);
+        help->block->Click();
+        Frames(1);
+    }
+    engine::Canvas::SetSafeArea({0, 0, 1080, 1920});
 }
 
 TEST_F(BoosterHelpTest, TheBoosterButtonsCloseTheirHintAndDoNothingDuringATutorialStep) {
