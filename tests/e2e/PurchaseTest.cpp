@@ -15,6 +15,7 @@
 #include "engine/ui/RecycleScrollList.h"
 #include "framework/json/JToken.h"
 #include "game/rewards/RubyShop.h"
+#include "tests/support/DbQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace e2e {
@@ -51,6 +52,14 @@ protected:
         return done();
     }
     int64_t Rubies() { return (*Dump())["rubies"]->OptLong(-1); }
+    int64_t Db(const std::string& sql) { return testsupport::QueryInt(server->DatabasePath(), sql); }
+    // Presses the ruby shop's product in row `row` and waits for the store's checkout.
+    void Buy(int row) {
+        engine::Node* cell = game::RubyShop::Ins->scroller->CellAt(row);
+        ASSERT_TRUE(cell);
+        cell->GetComponent<game::RubyItem>()->OnClick();
+        ASSERT_TRUE(RunUntil([&] { return CheckoutOpen(); })) << "the order was created, the checkout shows";
+    }
     bool CheckoutOpen() { return (*Dump())["checkout"]->IsObject(); }
 
     testsupport::TempDir work;
@@ -65,24 +74,42 @@ TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
     game::RubyShop::Show();
     ASSERT_TRUE(RunUntil([] { return game::RubyShop::Ins && game::RubyShop::Ins->ProductCount() == 6; }));
     const int64_t before = Rubies();
-    auto buy = [](int row) {
-        engine::Node* cell = game::RubyShop::Ins->scroller->CellAt(row);
-        ASSERT_TRUE(cell);
-        cell->GetComponent<game::RubyItem>()->OnClick();
-    };
-    buy(1);  // 300 diamonds
-    ASSERT_TRUE(RunUntil([&] { return CheckoutOpen(); })) << "the order was created, the checkout shows";
+    Buy(1);  // 300 diamonds
     driver->ExecuteLineResult(R"({"cmd":"host","action":"pay"})");
     ASSERT_TRUE(RunUntil([&] { return Rubies() == before + 300; })) << Rubies();
 
-    buy(0);
-    ASSERT_TRUE(RunUntil([&] { return CheckoutOpen(); }));
+    Buy(0);
     driver->ExecuteLineResult(R"({"cmd":"host","action":"cancelCheckout"})");
     // Any later result fetch (a restart's pending results) finds nothing more.
     driver->ExecuteLineResult(R"({"cmd":"restart","awaySeconds":5})");
     auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     RunUntil([&] { return std::chrono::steady_clock::now() > settle; });
     EXPECT_EQ(Rubies(), before + 300);
+    // The server agrees: one order paid and delivered, the cancelled one never paid.
+    EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE paid IS NOT NULL AND delivered IS NOT NULL"), 1);
+    EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE paid IS NULL AND delivered IS NULL"), 1);
+}
+
+TEST_F(Purchase, AnOrderPaidJustBeforeTheGameWentIsCreditedOnceAtTheNextStart) {
+    ASSERT_TRUE(RunUntil([] { return client::Client::IsInited(); }));
+    game::RubyShop::Show();
+    ASSERT_TRUE(RunUntil([] { return game::RubyShop::Ins && game::RubyShop::Ins->ProductCount() == 6; }));
+    const int64_t before = Rubies();
+    Buy(2);  // 680 diamonds
+    // Paid at the back end, then the game goes in the same step: its result fetch never ran.
+    driver->ExecuteLineResult(R"({"cmd":"host","action":"pay"})");
+    driver->ExecuteLineResult(R"({"cmd":"restart"})");
+    EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE paid IS NOT NULL AND delivered IS NULL"), 1);
+    ASSERT_TRUE(RunUntil([&] { return Rubies() == before + 680; })) << Rubies();
+    EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE delivered IS NOT NULL"), 1);
+
+    // Neither another start nor a replayed fetch pays it again.
+    driver->ExecuteLineResult(R"({"cmd":"restart","awaySeconds":5})");
+    auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    RunUntil([&] { return std::chrono::steady_clock::now() > settle; });
+    EXPECT_EQ(Rubies(), before + 680);
+    EXPECT_EQ(Db("SELECT count(*) FROM orders"), 1);
+    EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE paid IS NOT NULL AND delivered IS NOT NULL"), 1);
 }
 
 }  // namespace

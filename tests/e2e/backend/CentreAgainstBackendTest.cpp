@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "backend/Log.h"
 #include "engine/time/SystemClock.h"
 #include "framework/json/JToken.h"
+#include "tests/support/DbQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,19 +18,6 @@ namespace {
 using framework::JObjectPtr;
 using framework::JTokenPtr;
 
-std::int64_t Count(const std::filesystem::path& db, const std::string& sql) {
-    sqlite3* handle = nullptr;
-    std::int64_t n = -1;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            n = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(handle);
-    return n;
-}
 
 class CentreAgainstBackendTest : public ::testing::Test {
 protected:
@@ -73,7 +60,7 @@ protected:
         }
     }
     std::int64_t Entries(const std::string& where = "") {
-        return Count(server->DatabasePath(), "SELECT count(*) FROM entries" + where);
+        return testsupport::QueryInt(server->DatabasePath(), "SELECT count(*) FROM entries" + where);
     }
 
     testsupport::TempDir tmp;
@@ -115,13 +102,13 @@ TEST_F(CentreAgainstBackendTest, AnHourOfPlayEndsWithEveryEntryStoredOnce) {
     EXPECT_EQ(Entries(), 2 + 2 * breaks + 3);
     EXPECT_EQ(Entries(" WHERE type='login'"), 2);
     EXPECT_EQ(Entries(" WHERE type='close'"), breaks + 1);
-    EXPECT_EQ(Count(server->DatabasePath(), "SELECT count(*) FROM sessions"), breaks + 2);
-    EXPECT_EQ(Count(server->DatabasePath(),
+    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(), "SELECT count(*) FROM sessions"), breaks + 2);
+    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(),
                     "SELECT count(*) FROM entries WHERE sid NOT IN (SELECT sid FROM sessions)"),
               0);
     // Sent once each: what the uploads carried equals what is stored.
-    EXPECT_EQ(Count(server->DatabasePath(), "SELECT sum(entries) FROM uploads"), Entries());
-    EXPECT_EQ(Count(server->DatabasePath(), "SELECT count(*) FROM sessions WHERE app_id='hangar-merge'"),
+    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(), "SELECT sum(entries) FROM uploads"), Entries());
+    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(), "SELECT count(*) FROM sessions WHERE app_id='hangar-merge'"),
               breaks + 2)
         << "every open batch carried the app's identity";
 }
