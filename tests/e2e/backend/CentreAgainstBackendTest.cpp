@@ -18,7 +18,6 @@ namespace {
 using framework::JObjectPtr;
 using framework::JTokenPtr;
 
-
 class CentreAgainstBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,12 +102,14 @@ TEST_F(CentreAgainstBackendTest, AnHourOfPlayEndsWithEveryEntryStoredOnce) {
     EXPECT_EQ(Entries(" WHERE type='login'"), 2);
     EXPECT_EQ(Entries(" WHERE type='close'"), breaks + 1);
     EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(), "SELECT count(*) FROM sessions"), breaks + 2);
-    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(),
-                    "SELECT count(*) FROM entries WHERE sid NOT IN (SELECT sid FROM sessions)"),
-              0);
+    EXPECT_EQ(
+        testsupport::QueryInt(server->DatabasePath(),
+                              "SELECT count(*) FROM entries WHERE sid NOT IN (SELECT sid FROM sessions)"),
+        0);
     // Sent once each: what the uploads carried equals what is stored.
     EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(), "SELECT sum(entries) FROM uploads"), Entries());
-    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(), "SELECT count(*) FROM sessions WHERE app_id='hangar-merge'"),
+    EXPECT_EQ(testsupport::QueryInt(server->DatabasePath(),
+                                    "SELECT count(*) FROM sessions WHERE app_id='hangar-merge'"),
               breaks + 2)
         << "every open batch carried the app's identity";
 }
