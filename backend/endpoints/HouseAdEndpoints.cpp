@@ -50,10 +50,12 @@ void Fail(httplib::Response& response, const std::string& msg) {
     response.set_content(answer->ToString(), "application/json");
 }
 
-// A form field, or none when it is missing, empty or too long (the reason in error).
-std::optional<std::string> Field(const httplib::Request& request, const char* name, std::string& error) {
+// A form field, or none when it is missing or empty (unless optional) or too long (the reason in
+// error).
+std::optional<std::string> Field(const httplib::Request& request, const char* name, std::string& error,
+                                 bool optional = false) {
     std::string value = request.has_param(name) ? request.get_param_value(name) : std::string();
-    if (value.empty()) {
+    if (value.empty() && !optional) {
         error = std::string("\"") + name + "\" is missing";
         return std::nullopt;
     }
@@ -82,7 +84,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 // The house-ads service. POST /api/Adv/get_adv (form app_id, udid) answers
-// {"code": 1, "data": {"id", "type", "url", "img", "rewarded"}}: the first seeded ad (by id) this
+// {"code": 1, "data": {"id", "type", "url", "img", "rewarded"}} (app_id may be empty): the first seeded ad (by id) this
 // device was not rewarded for, or, once all were, the first one with "rewarded": true. "img" is
 // GET /api/Adv/img/<name> on the address the client used (pictures shipped in
 // HM_BACKEND_ASSETS_DIR/houseads). POST /api/Adv/get_adv_reward (app_id, udid, adv_id) answers
@@ -91,7 +93,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 void RegisterHouseAds(Router& router, Services& services) {
     router.Post("/api/Adv/get_adv", [&services](const httplib::Request& request, httplib::Response& response) {
         std::string error;
-        auto appId = Field(request, "app_id", error);
+        // A game without an account-service app id sends it empty.
+        auto appId = Field(request, "app_id", error, true);
         auto udid = appId ? Field(request, "udid", error) : std::nullopt;
         if (!appId || !udid) return Fail(response, error);
         JObjectPtr ad;
@@ -124,7 +127,8 @@ void RegisterHouseAds(Router& router, Services& services) {
     router.Post("/api/Adv/get_adv_reward", [&services](const httplib::Request& request,
                                                        httplib::Response& response) {
         std::string error;
-        auto appId = Field(request, "app_id", error);
+        // A game without an account-service app id sends it empty.
+        auto appId = Field(request, "app_id", error, true);
         auto udid = appId ? Field(request, "udid", error) : std::nullopt;
         auto advText = udid ? Field(request, "adv_id", error) : std::nullopt;
         if (!appId || !udid || !advText) return Fail(response, error);

@@ -82,7 +82,7 @@ TEST_F(HouseAdTest, RefusalsAreCodeZeroWithAMessageAndStoreNothing) {
         const char* msg;
     } cases[] = {
         {"/api/Adv/get_adv", {{"app_id", "zapp"}}, "\"udid\" is missing"},
-        {"/api/Adv/get_adv", {{"udid", "d1"}}, "\"app_id\" is missing"},
+        {"/api/Adv/get_adv", {{"app_id", std::string(300, 'a')}, {"udid", "d1"}}, "\"app_id\" is too long"},
         {"/api/Adv/get_adv", {{"app_id", "zapp"}, {"udid", std::string(300, 'u')}}, "\"udid\" is too long"},
         {"/api/Adv/get_adv_reward", {{"app_id", "zapp"}, {"udid", "d1"}}, "\"adv_id\" is missing"},
         {"/api/Adv/get_adv_reward", {{"app_id", "zapp"}, {"udid", "d1"}, {"adv_id", "-1"}}, "\"adv_id\" is not an ad id"},
@@ -99,6 +99,9 @@ TEST_F(HouseAdTest, RefusalsAreCodeZeroWithAMessageAndStoreNothing) {
         EXPECT_EQ((*r.json)["msg"]->OptString(), c.msg) << r.body;
     }
     EXPECT_EQ(Rewards(), 0);
+    // A game without an app id is still served.
+    Reply anonymous = Form("/api/Adv/get_adv", {{"udid", "d1"}});
+    EXPECT_EQ((*anonymous.json)["code"]->OptInt(-1), 1) << anonymous.body;
 }
 
 TEST_F(HouseAdTest, ConcurrentClaimsOfOneAdGrantItOnce) {
