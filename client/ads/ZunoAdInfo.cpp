@@ -88,14 +88,15 @@ void ZunoAdInfo::LoadADTextureAysnc(std::function<void()> onDone) {
     }
     _loading = true;
     _waiting.push_back(std::move(onDone));
-    framework::UResources::LoadAssetAsync(texturePath, ImageUrl, [self = shared_from_this()](const engine::WebRequest& www) {
-        self->SetPic(www);
-        self->_loading = false;
-        std::vector<std::function<void()>> waiting = std::move(self->_waiting);
-        self->_waiting.clear();
-        for (auto& f : waiting)
-            if (f) f();
-    });
+    framework::UResources::LoadAssetAsync(
+        texturePath, ImageUrl, [self = shared_from_this()](const engine::WebRequest& www) {
+            self->SetPic(www);
+            self->_loading = false;
+            std::vector<std::function<void()>> waiting = std::move(self->_waiting);
+            self->_waiting.clear();
+            for (auto& f : waiting)
+                if (f) f();
+        });
 }
 
 void ZunoAdInfo::LoadADTexture() {
@@ -133,8 +134,8 @@ void ZunoAdInfo::MergeQRCode() {
     }
     const int side = code->PixelSide(QR_SCALE, QR_QUIET);
     std::vector<uint32_t> px = code->ToPixels(QR_SCALE, QR_QUIET);
-    QRCodeTexture = engine::Sprite::FromTexture(engine::Texture::FromPixels(side, side, px.data(), "ADQRCode"),
-                                                "ADQRCode");
+    QRCodeTexture = engine::Sprite::FromTexture(
+        engine::Texture::FromPixels(side, side, px.data(), "ADQRCode"), "ADQRCode");
 }
 
 }  // namespace client

@@ -25,7 +25,8 @@ public:
     static constexpr const char* NO_SERVICE = "No house-ads service";
 
     using AdCallback = std::function<void(bool ok, const ZunoAdInfoPtr& info, const std::string& error)>;
-    using ApiCallback = std::function<void(bool ok, const framework::JTokenPtr& data, const std::string& error)>;
+    using ApiCallback =
+        std::function<void(bool ok, const framework::JTokenPtr& data, const std::string& error)>;
 
     ZunoAds();
     ~ZunoAds() override;

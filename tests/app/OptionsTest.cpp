@@ -143,10 +143,9 @@ TEST(OptionsWindowAndScene, KeepTheShapeAndTheScene) {
 
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
-    for (const char* opt :
-         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend",
-          "--assets", "--export", "--import", "--simulate", "--strategy", "--csv", "--window", "--scene",
-          "--tv-mode"})
+    for (const char* opt : {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script",
+                            "--backend", "--assets", "--export", "--import", "--simulate", "--strategy",
+                            "--csv", "--window", "--scene", "--tv-mode"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);

@@ -27,7 +27,9 @@ protected:
         reply.json = JObject::OptParse(res->body, nullptr);
         return reply;
     }
-    Reply GetAd(const std::string& udid) { return Form("/api/Adv/get_adv", {{"app_id", "zapp"}, {"udid", udid}}); }
+    Reply GetAd(const std::string& udid) {
+        return Form("/api/Adv/get_adv", {{"app_id", "zapp"}, {"udid", udid}});
+    }
     Reply Claim(const std::string& udid, const std::string& adv) {
         return Form("/api/Adv/get_adv_reward", {{"app_id", "zapp"}, {"udid", udid}, {"adv_id", adv}});
     }
@@ -62,7 +64,8 @@ TEST_F(HouseAdTest, EachDeviceGetsTheFirstAdNotRewardedAndEveryRewardOnce) {
 
     EXPECT_EQ(Claim("d1", "1").body, R"({"code":1,"data":{"reward":true}})");
     EXPECT_EQ(Claim("d1", "1").body, R"({"code":1,"data":{"reward":false}})") << "once per ad and device";
-    EXPECT_EQ(Claim("d2", "1").body, R"({"code":1,"data":{"reward":true}})") << "another device claims its own";
+    EXPECT_EQ(Claim("d2", "1").body, R"({"code":1,"data":{"reward":true}})")
+        << "another device claims its own";
     EXPECT_EQ(Rewards(), 2);
     EXPECT_EQ((*Data(GetAd("d1")))["id"]->OptInt(0), 2) << "the next ad not rewarded";
 
@@ -85,8 +88,12 @@ TEST_F(HouseAdTest, RefusalsAreCodeZeroWithAMessageAndStoreNothing) {
         {"/api/Adv/get_adv", {{"app_id", std::string(300, 'a')}, {"udid", "d1"}}, "\"app_id\" is too long"},
         {"/api/Adv/get_adv", {{"app_id", "zapp"}, {"udid", std::string(300, 'u')}}, "\"udid\" is too long"},
         {"/api/Adv/get_adv_reward", {{"app_id", "zapp"}, {"udid", "d1"}}, "\"adv_id\" is missing"},
-        {"/api/Adv/get_adv_reward", {{"app_id", "zapp"}, {"udid", "d1"}, {"adv_id", "-1"}}, "\"adv_id\" is not an ad id"},
-        {"/api/Adv/get_adv_reward", {{"app_id", "zapp"}, {"udid", "d1"}, {"adv_id", "1x"}}, "\"adv_id\" is not an ad id"},
+        {"/api/Adv/get_adv_reward",
+         {{"app_id", "zapp"}, {"udid", "d1"}, {"adv_id", "-1"}},
+         "\"adv_id\" is not an ad id"},
+        {"/api/Adv/get_adv_reward",
+         {{"app_id", "zapp"}, {"udid", "d1"}, {"adv_id", "1x"}},
+         "\"adv_id\" is not an ad id"},
         {"/api/Adv/get_adv_reward",
          {{"app_id", "zapp"}, {"udid", "d1"}, {"adv_id", "99999999999999999999999"}},
          "\"adv_id\" is not an ad id"},

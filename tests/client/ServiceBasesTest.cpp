@@ -121,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"an array on top", R"(["http://b"])", {}, {"not a JSON object"}},
         FileCase{"hot update switched on", R"({"hotUpdate":true})", {"", "", "", "", true}, {}},
         FileCase{"hot update not a switch", R"({"hotUpdate":"yes"})", {}, {"\"hotUpdate\" is ignored"}},
-        FileCase{"TV mode switched on", R"({"tvMode":true,"hotUpdate":null})", {"", "", "", "", false, true}, {}},
-        FileCase{"TV mode not a switch", R"({"tvMode":1})", {}, {"\"tvMode\" is ignored: not true or false"}}));
+        FileCase{
+            "TV mode switched on", R"({"tvMode":true,"hotUpdate":null})", {"", "", "", "", false, true}, {}},
+        FileCase{
+            "TV mode not a switch", R"({"tvMode":1})", {}, {"\"tvMode\" is ignored: not true or false"}}));
 
 TEST(SettingsFile, MissingIsSilentAndUnreadableIsOneLine) {
     testsupport::TempDir tmp;

@@ -16,8 +16,8 @@
 #include "client/ads/AdsModule.h"
 #include "client/ads/ZunoAdDialog.h"
 #include "engine/core/Node.h"
-#include "engine/ui/Button.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/json/JToken.h"
 #include "framework/ui/CommonTip.h"
@@ -74,9 +74,11 @@ protected:
     std::int64_t RewardRows() {
         sqlite3* db = nullptr;
         std::int64_t n = -1;
-        if (sqlite3_open_v2(server->DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(server->DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
             sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM house_ad_rewards", -1, &s, nullptr) == SQLITE_OK &&
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM house_ad_rewards", -1, &s, nullptr) ==
+                    SQLITE_OK &&
                 sqlite3_step(s) == SQLITE_ROW)
                 n = sqlite3_column_int64(s, 0);
             sqlite3_finalize(s);
@@ -98,7 +100,8 @@ TEST_F(HouseAd, TheAdFetchedAtStartPaysOnceAndASecondClaimIsRefusedWithoutAReque
     ASSERT_TRUE(RunUntil([&] { return HouseAdState()->Get("ad")->IsObject(); })) << "fetched at start";
     auto state = HouseAdState();
     EXPECT_TRUE(state->Get("tvMode")->OptBool(false)) << "the settings switch";
-    EXPECT_EQ(state->Get("ad")->ToString(), R"({"id":1,"type":1,"rewarded":false,"picture":false,"qr":false})");
+    EXPECT_EQ(state->Get("ad")->ToString(),
+              R"({"id":1,"type":1,"rewarded":false,"picture":false,"qr":false})");
     EXPECT_FALSE(state->Get("dialogOpen")->OptBool(true));
 
     std::vector<bool> rewards;
@@ -129,7 +132,8 @@ TEST_F(HouseAd, TheAdFetchedAtStartPaysOnceAndASecondClaimIsRefusedWithoutAReque
     ASSERT_TRUE(RunUntil([&] { return server->faults().ToJson()->Get("/api/Adv/get_adv")->IsNone(); }))
         << "the close fetched the next ad";
     driver->ExecuteLineResult(R"({"cmd":"advance","frames":10})");
-    EXPECT_EQ(HouseAdState()->Get("ad")->ToString(), R"({"id":1,"type":1,"rewarded":true,"picture":true,"qr":true})")
+    EXPECT_EQ(HouseAdState()->Get("ad")->ToString(),
+              R"({"id":1,"type":1,"rewarded":true,"picture":true,"qr":true})")
         << "the failed fetch kept the ad";
 
     // The same ad again: the claim is refused on the device.

@@ -57,22 +57,23 @@ class HouseAdsTest : public ::testing::Test, public hosttest::ClientFixture {
 protected:
     void SetUp() override {
         auto& s = server.server();
-        s.Post(R"(/api/Adv/(get_adv|get_adv_reward))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string body;
-            int status = 200;
-            {
-                std::lock_guard lock(mutex);
-                requests.push_back(req.path + "?" + req.body);
-                const bool reward = req.matches[1] == "get_adv_reward";
-                body = reward ? rewardAnswer : adAnswers.empty() ? adAnswer : adAnswers.front();
-                if (!reward && !adAnswers.empty()) adAnswers.erase(adAnswers.begin());
-                status = reward ? 200 : adStatus;
-            }
-            // The first of two overlapping fetches answers last.
-            if (slowFirst.exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
+        s.Post(R"(/api/Adv/(get_adv|get_adv_reward))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   std::string body;
+                   int status = 200;
+                   {
+                       std::lock_guard lock(mutex);
+                       requests.push_back(req.path + "?" + req.body);
+                       const bool reward = req.matches[1] == "get_adv_reward";
+                       body = reward ? rewardAnswer : adAnswers.empty() ? adAnswer : adAnswers.front();
+                       if (!reward && !adAnswers.empty()) adAnswers.erase(adAnswers.begin());
+                       status = reward ? 200 : adStatus;
+                   }
+                   // The first of two overlapping fetches answers last.
+                   if (slowFirst.exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                   res.status = status;
+                   res.set_content(body, "application/json");
+               });
         s.Get(R"(/pic/(\w+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             ++pictureGets;
             if (req.matches[1] == "missing") {
@@ -179,7 +180,8 @@ TEST_F(HouseAdsTest, FetchAnswersAreReadAndAFailureKeepsThePreviousAd) {
         {"[]", 200, ZunoAds::EMPTY_ANSWER, false},
         {"", 200, ZunoAds::EMPTY_ANSWER, false},
         {"not json", 200, ZunoAds::EMPTY_ANSWER, false},
-        {R"({"code":1})", 200, TokenMessage([] { (*JObject::Parse(R"({"code":1})"))["data"]->AsObject(); }), true},
+        {R"({"code":1})", 200, TokenMessage([] { (*JObject::Parse(R"({"code":1})"))["data"]->AsObject(); }),
+         true},
         {R"({"code":1,"data":{"type":1,"url":"u","img":"i"}})", 200,
          TokenMessage([] { (*JObject::Parse(R"({"type":1})"))["id"]->AsInt(); }), true},
         {R"({"msg":"no code"})", 200, TokenMessage([] { (*JObject::Parse("{}"))["code"]->AsInt(); }), true},
@@ -311,7 +313,8 @@ TEST_F(HouseAdsTest, PicturesComeOnceThroughTheCacheAndAnEmptyAddressShowsNone) 
     EXPECT_TRUE(Active(d->goView.Get()));
     EXPECT_FALSE(Active(d->goInstall.Get()));
     EXPECT_EQ(pictureGets, 1);
-    EXPECT_TRUE(std::filesystem::exists(framework::UResources::AssetFile(first->texturePath, first->ImageUrl)));
+    EXPECT_TRUE(
+        std::filesystem::exists(framework::UResources::AssetFile(first->texturePath, first->ImageUrl)));
     menu->Back(true);
     Frames(1);
 
