@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/time/SystemClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/json/JToken.h"
@@ -385,6 +386,24 @@ TEST_F(HouseAdsTest, TheDialogOpensOnlyOnAnAdAndItsBackButtonWaitsThreeSeconds) 
     EXPECT_EQ(ZunoAdDialog::Opened(), nullptr);
     EXPECT_EQ(Count("/api/Adv/get_adv"), fetches + 1) << "outside TV mode a close fetches nothing";
     EXPECT_TRUE(rewards.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HouseAdsTest, TheHidingScheduleIsReadAgainAtEveryCheck) {
+    StartTV();
+    engine::DateTime utc;
+    utc.year = 2027, utc.month = 1, utc.day = 6, utc.hour = 10;  // a Wednesday
+    engine::SystemClock::SetManual(engine::SystemClock::FromUtc(utc), 0);
+    c->Config->AdHideTime = nullptr;
+    EXPECT_TRUE(c->Ads->IsZunoAdReady()) << "no schedule";
+    c->Config->AdHideTime = framework::JArray::Parse("[[1,5],[9,18]]");
+    EXPECT_FALSE(c->Ads->IsZunoAdReady());
+    c->Config->AdHideTime = framework::JArray::Parse("[[6,0],[9,18]]");
+    EXPECT_TRUE(c->Ads->IsZunoAdReady()) << "a configuration change counts at the next check";
+    engine::SystemClock::UseSystem();
 }
 
 }  // namespace
