@@ -59,6 +59,8 @@ Options Options::Parse(const std::vector<std::string>& args) {
             flag(o.version);
         } else if (name == "--headless") {
             flag(o.headless);
+        } else if (name == "--tv-mode") {
+            flag(o.tvMode);
         } else if (name == "--data-dir") {
             if (auto v = value()) {
                 if (v->empty()) fail("option --data-dir needs a directory");
@@ -175,6 +177,8 @@ std::string Options::Usage() {
            "  --seed N            seed the random generator with N (0..4294967295)\n"
            "  --backend URL       use URL (http or https) as the base address of every web service\n"
            "                      (default: settings.json in the data directory; none: no back end)\n"
+           "  --tv-mode           run in TV mode (house ads, QR codes for web pages); also \"tvMode\": true\n"
+           "                      in settings.json\n"
            "  --assets DIR        read the game's assets from DIR\n"
            "                      (default: beside the program, then under its install prefix)\n"
            "  --window WxH        open the window (headless: the screen) at W x H pixels, any shape\n"

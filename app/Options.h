@@ -23,6 +23,8 @@ struct Options {
     // --backend URL: the http/https base address of every web service (normalised), replacing the
     // addresses of the settings file.
     std::optional<std::string> backend;
+    // --tv-mode: run in TV mode (as the settings file's "tvMode": true does).
+    bool tvMode = false;
     // --assets DIR: the packaged assets folder (default: found beside the program, under its install
     // prefix, or in the source tree it was built from).
     std::optional<std::string> assets;

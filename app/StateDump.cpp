@@ -3,7 +3,10 @@
 #include "app/GameApp.h"
 #include "app/NodeLookup.h"
 #include "client/Client.h"
+#include "client/ClientConfig.h"
 #include "client/ServiceBases.h"
+#include "client/ads/AdsModule.h"
+#include "client/ads/ZunoAdDialog.h"
 #include "client/analytics/OrbalCenter.h"
 #include "client/iap/IAPModule.h"
 #include "client/update/ModMenu.h"
@@ -319,6 +322,28 @@ framework::JObjectPtr Purchases() {
     return o;
 }
 
+// House ads: TV mode, the ad the service holds (its picture and QR code loaded or not) or null,
+// and whether the house-ad dialog is open.
+framework::JObjectPtr HouseAd() {
+    auto o = std::make_shared<framework::JObject>();
+    client::Client* c = client::Client::Ins();
+    o->Add("tvMode", c && c->Config && c->Config->TVMode);
+    client::ZunoAdInfoPtr ad = c && c->Ads ? c->Ads->CurrentZunoAd() : nullptr;
+    if (ad) {
+        auto a = std::make_shared<framework::JObject>();
+        a->Add("id", static_cast<int64_t>(ad->ID));
+        a->Add("type", static_cast<int64_t>(ad->ADType));
+        a->Add("rewarded", ad->IsRewarded);
+        a->Add("picture", ad->ADTexture != nullptr);
+        a->Add("qr", ad->QRCodeTexture != nullptr);
+        o->Add("ad", a);
+    } else {
+        o->SetToken("ad", std::make_shared<framework::JNull>());
+    }
+    o->Add("dialogOpen", client::ZunoAdDialog::Opened() != nullptr);
+    return o;
+}
+
 }  // namespace
 
 JObjectPtr StateDump::Centre() {
@@ -610,6 +635,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     o->SetToken("network", Network());
     o->SetToken("update", Update());
     o->SetToken("purchases", Purchases());
+    o->SetToken("houseAd", HouseAd());
     orNull("shooter", Shooter());
     o->SetToken("centre", Centre());
     o->Add("daily", Daily());

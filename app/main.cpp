@@ -219,5 +219,6 @@ int main(int argc, char** argv) {
         return ok ? app::EXIT_OK : app::EXIT_FAILURE_RUN;
     }
     settings.services = app::ServiceSettings(settings.dataDir, options.backend);
+    if (options.tvMode) settings.services.tvMode = true;
     return options.headless ? RunHeadless(options, std::move(settings)) : RunWindow(std::move(settings));
 }

@@ -7,6 +7,7 @@ void RegisterEndpoints(Router& router, Services& services) {
     RegisterStatusPage(router, services);
     RegisterUpdate(router, services);
     RegisterOrders(router, services);
+    RegisterHouseAds(router, services);
     if (services.control) RegisterControl(router, services);
 }
 

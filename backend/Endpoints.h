@@ -14,5 +14,6 @@ void RegisterStatusPage(Router& router, Services& services);
 void RegisterControl(Router& router, Services& services);
 void RegisterUpdate(Router& router, Services& services);
 void RegisterOrders(Router& router, Services& services);
+void RegisterHouseAds(Router& router, Services& services);
 
 }  // namespace backend

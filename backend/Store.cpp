@@ -61,6 +61,24 @@ CREATE TABLE orders(
   delivered INTEGER);
 CREATE INDEX orders_undelivered ON orders(udid, delivered);
 )sql",
+    // 3: house ads (a few seeded) and their rewards, granted once per ad and device.
+    R"sql(
+CREATE TABLE house_ads(
+  id INTEGER PRIMARY KEY,
+  type INTEGER NOT NULL,
+  url TEXT NOT NULL,
+  img TEXT NOT NULL);
+INSERT INTO house_ads(id, type, url, img) VALUES
+  (1, 1, 'https://hangar-merge.example/apps/sky-tycoon', 'ad1.png'),
+  (2, 2, 'https://hangar-merge.example/news/winter-airshow', 'ad2.png'),
+  (3, 1, 'https://hangar-merge.example/apps/cargo-runner', 'ad3.png');
+CREATE TABLE house_ad_rewards(
+  adv_id INTEGER NOT NULL,
+  udid TEXT NOT NULL,
+  app_id TEXT NOT NULL,
+  granted INTEGER NOT NULL,
+  PRIMARY KEY(adv_id, udid));
+)sql",
 };
 constexpr int kMigrationCount = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));
 

@@ -4,6 +4,7 @@
 
 #include "client/ClientConfig.h"
 #include "client/EventModule.h"
+#include "client/ServiceBases.h"
 #include "client/ads/AdsModule.h"
 #include "client/analytics/AnalytcsModule.h"
 #include "client/iap/IAPModule.h"
@@ -36,6 +37,8 @@ Client* Client::Create() {
 
 void Client::Awake() {
     Config = ClientConfig::Load();
+    // The desktop's settings switch turns TV mode on over the packaged configuration.
+    if (ServiceBases::Current().tvMode) Config->TVMode = true;
     // The web layer runs from the first frame: reachability is probed before any module asks.
     framework::HttpManager::Ins();
     _hook = engine::Engine::Get().AddFrameHook(engine::FramePhase::BeginFrame,

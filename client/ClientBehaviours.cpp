@@ -1,6 +1,7 @@
 #include "client/ClientBehaviours.h"
 
 #include "client/NetControlBtn.h"
+#include "client/ads/ZunoAdDialog.h"
 #include "client/login/ZNPassUI.h"
 #include "client/native/NativeBackPress.h"
 #include "client/native/QRCodeDialog.h"
@@ -18,6 +19,7 @@ void ClientBehaviours::Register() {
     engine::Templates::RegisterBehaviour<NetControlBtn>("NetControlBtn");
     engine::Templates::RegisterBehaviour<SNSButton>("SNSButton");
     engine::Templates::RegisterBehaviour<NativeBackPress>("NativeBackPress");
+    engine::Templates::RegisterBehaviour<ZunoAdDialog>("ZunoAdDialog");
 }
 
 }  // namespace client

@@ -188,13 +188,16 @@ ServiceBases ServiceBases::FromText(std::string_view text, std::vector<std::stri
     bases.account = pick("account");
     bases.houseAds = pick("houseAds");
     bases.patch = pick("patch");
-    if (framework::JTokenPtr hot = (*root)["hotUpdate"];
-        hot && hot->Type() != framework::JType::None && !hot->IsNull()) {
-        if (hot->IsBool())
-            bases.hotUpdate = hot->AsBool();
+    auto flag = [&](const char* name, bool& out) {
+        framework::JTokenPtr value = (*root)[name];
+        if (!value || value->Type() == framework::JType::None || value->IsNull()) return;
+        if (value->IsBool())
+            out = value->AsBool();
         else
-            errors.push_back("\"hotUpdate\" is ignored: not true or false");
-    }
+            errors.push_back(std::string("\"") + name + "\" is ignored: not true or false");
+    };
+    flag("hotUpdate", bases.hotUpdate);
+    flag("tvMode", bases.tvMode);
     return bases;
 }
 

@@ -24,6 +24,9 @@ struct ServiceBases {
     std::string patch;
     // Hot update is on ("hotUpdate": true in the settings file; off by default).
     bool hotUpdate = false;
+    // TV mode is on ("tvMode": true in the settings file; off by default): the client configuration's
+    // TVMode is set at start, whatever the packaged configuration says.
+    bool tvMode = false;
 
     bool Any() const { return !center.empty() || !account.empty() || !houseAds.empty() || !patch.empty(); }
     // The same base for all four services.
@@ -36,10 +39,10 @@ struct ServiceBases {
     static std::optional<std::string> ParseBaseUrl(std::string_view text, std::string& reason);
 
     // Reads settings JSON text: {"backend": base for every service, "center", "account",
-    // "houseAds", "patch": a base for that service alone, "hotUpdate": true to turn hot update on};
-    // a member that is absent or null leaves its service to "backend". Text that is not a JSON object gives
-    // no addresses; an address that is not a string or not an http/https base is left out. Each problem adds
-    // one line to errors.
+    // "houseAds", "patch": a base for that service alone, "hotUpdate": true to turn hot update on, "tvMode":
+    // true to turn TV mode on}; a member that is absent or null leaves its service to "backend". Text that is
+    // not a JSON object gives no addresses; an address that is not a string or not an http/https base is left
+    // out. Each problem adds one line to errors.
     static ServiceBases FromText(std::string_view text, std::vector<std::string>& errors);
     // FromText on a file; a missing file gives no addresses and no error, one that cannot be read
     // gives no addresses and one error. Lines in errors start with the file's path.

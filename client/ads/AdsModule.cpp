@@ -3,6 +3,7 @@
 #include "client/Client.h"
 #include "client/ClientConfig.h"
 #include "client/ads/AdShowTime.h"
+#include "client/ads/ZunoAds.h"
 #include "client/native/NativeModule.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -77,7 +78,9 @@ bool AdsModule::TVMode() {
 }
 
 void AdsModule::Ready() {
-    if (TVMode()) House().Start();
+    if (!TVMode()) return;
+    if (!_house) _house = std::make_unique<ZunoAds>();
+    House().Start();
 }
 
 void AdsModule::UpdateAdsConfig() {
@@ -156,6 +159,10 @@ void AdsModule::HideBox() {
 
 framework::JObjectPtr AdsModule::ZunoAdInfo() {
     return TVMode() ? House().Info() : nullptr;
+}
+
+std::shared_ptr<client::ZunoAdInfo> AdsModule::CurrentZunoAd() {
+    return TVMode() ? House().CurrentAd() : nullptr;
 }
 
 bool AdsModule::IsZunoAdReady() {

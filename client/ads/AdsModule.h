@@ -16,6 +16,7 @@ class RectTransform;
 namespace client {
 
 class NativeModule;
+class ZunoAdInfo;
 
 // The house-advertising service the advertising module owns in TV mode. Default: no ads; the
 // schedule check answers from the configuration's "AdHideTime".
@@ -26,6 +27,8 @@ public:
     virtual void Start() {}
     // The current ad's description; null when there is none.
     virtual framework::JObjectPtr Info() { return nullptr; }
+    // The current ad itself (pictures included); null when there is none.
+    virtual std::shared_ptr<ZunoAdInfo> CurrentAd() { return nullptr; }
     // The hiding schedule allows a house ad now.
     virtual bool IsShow();
     // Shows the held ad, or fetches one first; onReward(false) when none can be shown (the
@@ -58,7 +61,8 @@ public:
 
     // Calls cb at once, then asks the host to initialise advertising.
     void Init(InitCallback cb) override;
-    // In TV mode starts the house-ad service; otherwise nothing.
+    // In TV mode makes the house-ad service (unless one was installed) and starts it; otherwise
+    // nothing.
     void Ready() override;
 
     // Sends {"IsRemoveAds": IsRemoveAds} to the host.
@@ -90,6 +94,8 @@ public:
 
     // House ads; outside TV mode there is no service: not ready, no info, nothing shown.
     framework::JObjectPtr ZunoAdInfo();
+    // The current house ad itself; null outside TV mode or when none is held.
+    std::shared_ptr<client::ZunoAdInfo> CurrentZunoAd();
     bool IsZunoAdReady();
     // Outside TV mode onReward is never called.
     void ShowZunoAd(std::function<void(bool)> onReward);

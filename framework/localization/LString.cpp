@@ -4,8 +4,8 @@
 
 namespace framework {
 
-const std::array<std::string_view, 250>& LString::All() {
-    static const std::array<std::string_view, 250> all = {
+const std::array<std::string_view, 254>& LString::All() {
+    static const std::array<std::string_view, 254> all = {
         ZunoAdDialog_Content_BtnReward_Text,
         ZNPass_Login_Title,
         ZNPass_Login_UserName_UserNameInit,
@@ -256,6 +256,10 @@ const std::array<std::string_view, 250>& LString::All() {
         ReturnGuide_Tip,
         Dialog_Coming,
         SettingDialog_Rate,
+        HouseAd_Title,
+        HouseAd_Install,
+        HouseAd_View,
+        HouseAd_GetReward,
     };
     return all;
 }

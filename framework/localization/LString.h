@@ -267,9 +267,13 @@ struct LString {
     static constexpr std::string_view ReturnGuide_Tip = "ReturnGuide_Tip";
     static constexpr std::string_view Dialog_Coming = "Dialog_Coming";
     static constexpr std::string_view SettingDialog_Rate = "SettingDialog_Rate";
+    static constexpr std::string_view HouseAd_Title = "HouseAd_Title";
+    static constexpr std::string_view HouseAd_Install = "HouseAd_Install";
+    static constexpr std::string_view HouseAd_View = "HouseAd_View";
+    static constexpr std::string_view HouseAd_GetReward = "HouseAd_GetReward";
 
     // Every key, in table order.
-    static const std::array<std::string_view, 250>& All();
+    static const std::array<std::string_view, 254>& All();
     // LocalizedDict::Load of "ZunoText", "UIPrefabText" and "ClientScriptText".
     static void Load_ZunoText();
     static void Load_UIPrefabText();

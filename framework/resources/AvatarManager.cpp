@@ -1,7 +1,5 @@
 #include "framework/resources/AvatarManager.h"
 
-#include <SDL_image.h>
-
 #include <utility>
 
 #include "engine/ProcessState.h"
@@ -10,6 +8,7 @@
 #include "framework/json/JToken.h"
 #include "framework/resources/Atlas.h"
 #include "framework/resources/HttpManager.h"
+#include "framework/resources/SpriteBytes.h"
 #include "framework/resources/UResources.h"
 
 namespace framework {
@@ -26,14 +25,6 @@ engine::SpritePtr AtlasSprite(std::string_view name) {
     auto& atlas = AvatarAtlas();
     if (!atlas) atlas = UResources::Load<Atlas>("Avatars");
     return atlas ? atlas->GetSprite(name) : nullptr;
-}
-
-// A sprite over the whole decoded picture, or null when the bytes are no picture.
-engine::SpritePtr Decode(const std::string& bytes, const std::string& url) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
-    return engine::Sprite::FromTexture(engine::Texture::FromSurface(surface, url), url);
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ void AvatarManager::GetAvatar(const JToken& urlOrNum, AvatarCallback onDone, boo
         url,
         [url, keep, onDone = std::move(onDone)](const std::optional<std::string>& error,
                                                 const engine::WebRequest& www) {
-            engine::SpritePtr sprite = error ? nullptr : Decode(www.text(), url);
+            engine::SpritePtr sprite = error ? nullptr : DecodeSprite(www.text(), url);
             if (!sprite) {
                 engine::Log::Warning("Avatar download failed: " + url +
                                      (error ? " (" + *error + ")" : " (no picture)"));

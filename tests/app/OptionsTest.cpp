@@ -115,6 +115,12 @@ TEST(OptionsBackend, KeepsTheNormalisedBaseAndTheLastRepeat) {
               "https://b/x");
 }
 
+TEST(OptionsTVMode, IsASwitchWithoutAValue) {
+    EXPECT_FALSE(Options::Parse(std::vector<std::string>{}).tvMode);
+    EXPECT_TRUE(Options::Parse({"--tv-mode"}).tvMode);
+    EXPECT_NE(Options::Parse({"--tv-mode=yes"}).error.find("--tv-mode takes no value"), std::string::npos);
+}
+
 TEST(OptionsWindowAndScene, KeepTheShapeAndTheScene) {
     const struct {
         std::vector<std::string> args;
@@ -137,9 +143,9 @@ TEST(OptionsWindowAndScene, KeepTheShapeAndTheScene) {
 
 TEST(OptionsText, UsageNamesEveryOptionAndTheDataDirRule) {
     std::string usage = Options::Usage();
-    for (const char* opt :
-         {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script", "--backend",
-          "--assets", "--export", "--import", "--simulate", "--strategy", "--csv", "--window", "--scene"})
+    for (const char* opt : {"--help", "--version", "--data-dir", "--lang", "--seed", "--headless", "--script",
+                            "--backend", "--assets", "--export", "--import", "--simulate", "--strategy",
+                            "--csv", "--window", "--scene", "--tv-mode"})
         EXPECT_NE(usage.find(opt), std::string::npos) << opt;
     EXPECT_NE(usage.find("$XDG_DATA_HOME/hangar-merge"), std::string::npos);
     EXPECT_EQ(Options::VersionLine().rfind("hangar-merge ", 0), 0u);

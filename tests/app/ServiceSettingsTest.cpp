@@ -46,6 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"option over a file naming services", R"({"center":"http://c","account":"http://a"})",
                 "https://o", ServiceBases::All("https://o"), 0},
         RunCase{"malformed file", "{\"backend\":", {}, {}, 1},
+        RunCase{"the file's TV mode stays under the option", R"({"center":"http://c","tvMode":true})",
+                "http://o",
+                [] {
+                    ServiceBases b = ServiceBases::All("http://o");
+                    b.tvMode = true;
+                    return b;
+                }(),
+                0},
         RunCase{"malformed file with the option", "not json", "http://o", ServiceBases::All("http://o"), 1}));
 
 }  // namespace

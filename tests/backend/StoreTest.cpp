@@ -88,7 +88,8 @@ TEST_F(StoreTest, StatusPageShowsCountsAndEscapesEveryStoredText) {
     EXPECT_EQ(
         status.body,
         R"({"sessions":1,"entries":3,"uploads":2,"alives":0,"entriesByType":{"<i>odd</i>":1,"login":1,"open":1},)"
-        R"("schemaVersion":2})");
+        R"("schemaVersion":)" +
+            std::to_string(backend::Store::SchemaVersion()) + "}");
 }
 
 TEST_F(StoreTest, FeedbackPageShowsWhoOpenedItEscaped) {

@@ -77,6 +77,7 @@ TEST_P(SettingsText, GiveEachServiceItsBaseAndOneLinePerProblem) {
     EXPECT_EQ(bases.houseAds, c.expect.houseAds) << c.what;
     EXPECT_EQ(bases.patch, c.expect.patch) << c.what;
     EXPECT_EQ(bases.hotUpdate, c.expect.hotUpdate) << c.what;
+    EXPECT_EQ(bases.tvMode, c.expect.tvMode) << c.what;
     ASSERT_EQ(errors.size(), c.errors.size()) << c.what;
     for (size_t i = 0; i < errors.size(); ++i) {
         EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << c.what << ": " << errors[i];
@@ -119,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
             "a raw line break in an address", "{\"backend\":\"http://h\n\"}", {}, {"bad character 0x0a"}},
         FileCase{"an array on top", R"(["http://b"])", {}, {"not a JSON object"}},
         FileCase{"hot update switched on", R"({"hotUpdate":true})", {"", "", "", "", true}, {}},
-        FileCase{"hot update not a switch", R"({"hotUpdate":"yes"})", {}, {"\"hotUpdate\" is ignored"}}));
+        FileCase{"hot update not a switch", R"({"hotUpdate":"yes"})", {}, {"\"hotUpdate\" is ignored"}},
+        FileCase{
+            "TV mode switched on", R"({"tvMode":true,"hotUpdate":null})", {"", "", "", "", false, true}, {}},
+        FileCase{
+            "TV mode not a switch", R"({"tvMode":1})", {}, {"\"tvMode\" is ignored: not true or false"}}));
 
 TEST(SettingsFile, MissingIsSilentAndUnreadableIsOneLine) {
     testsupport::TempDir tmp;

@@ -1,7 +1,7 @@
 #!/ usr / bin / env python3
 """Writes the game's SVG art and atlas files under assets/ (standard library only).
 
-Usage: python3 tools/art/gen_art.py [--out ASSETS_DIR]
+Usage: python3 tools/art/gen_art.py [--out ASSETS_DIR] [--backend-out DIR]
        python3 tools/art/gen_art.py --icon FILE     (only the desktop icon, 256 x 256 SVG)
 Output is deterministic: running it twice gives identical files.
 """
@@ -13,6 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import house_ads_art  # noqa: E402
 import planes  # noqa: E402
 import rewards_art  # noqa: E402
 import shooter_art  # noqa: E402
@@ -48,6 +49,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "assets")))
+    ap.add_argument("--backend-out", default=os.path.normpath(os.path.join(here, "..", "..", "backend", "assets")),
+                    help="where the development back-end's house-ad pictures go")
     ap.add_argument("--icon", help="write only the desktop icon SVG to this file")
     args = ap.parse_args()
     if args.icon:
@@ -89,6 +92,14 @@ def main():
     for rel, (svg, w, h, _border) in shooter_art.all_sprites().items():
         write(root, rel, svg)
         manifest.append((rel, w, h, 0))
+    for rel, (svg, w, h, border) in house_ads_art.all_sprites().items():
+        write(root, rel, svg)
+        manifest.append((rel, w, h, border))
+    pictures = os.path.join(args.backend_out, "houseads")
+    os.makedirs(pictures, exist_ok=True)
+    for name, data in house_ads_art.ad_pictures().items():
+        with open(os.path.join(pictures, name), "wb") as f:
+            f.write(data)
     for rel, data in sprites.data_files().items():
         write(root, rel, data)
     total = sum(os.path.getsize(os.path.join(root, m[0])) for m in manifest)

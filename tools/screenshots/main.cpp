@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,11 @@
 
 #include "app/GameApp.h"
 #include "app/NodeLookup.h"
+#include "client/Client.h"
+#include "client/ClientConfig.h"
+#include "client/ads/AdsModule.h"
+#include "client/ads/ZunoAdDialog.h"
+#include "client/ads/ZunoAds.h"
 #include "client/login/ZNPassUI.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -36,9 +43,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RecycleScrollList.h"
 #include "engine/ui/Toggle.h"
+#include "framework/json/JToken.h"
 #include "framework/localization/Localization.h"
 #include "framework/localization/LocalizedDict.h"
 #include "framework/localization/LocalizedUtil.h"
+#include "framework/resources/SpriteBytes.h"
 #include "framework/security/PlayerPrefsAES.h"
 #include "framework/ui/UIMod.h"
 #include "game/hangar/CPlayerPrefs.h"
@@ -513,6 +522,30 @@ bool AccountScreen(const fs::path& work, client::ZNPassUIType panel, const std::
     return s.Shoot(file);
 }
 
+// The house-ad dialog in TV mode over a fresh hangar: an install ad with the development
+// back-end's first picture and the QR code of its link, the back button shown after 3 s.
+bool HouseAdShot(const fs::path& work, const std::string& file) {
+    Session s(work, "en");
+    if (!s.Boot(nullptr)) return false;
+    s.Seconds(1.0f);
+    client::Client* c = client::Client::Ins();
+    std::ifstream in(fs::path(HM_SOURCE_DIR) / "backend/assets/houseads/ad1.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto info = std::make_shared<client::ZunoAdInfo>(*framework::JObject::Parse(
+        R"({"id":1,"type":1,"url":"https://hangar-merge.example/apps/sky-tycoon","img":""})"));
+    info->ADTexture = framework::DecodeSprite(bytes, "ad1");
+    info->MergeQRCode();
+    if (!c || !info->ADTexture || !info->QRCodeTexture) return false;
+    c->Config->TVMode = true;
+    auto service = std::make_unique<client::ZunoAds>();
+    service->AdInfo = info;
+    c->Ads->SetHouseAds(std::move(service));
+    c->Ads->ShowZunoAd(nullptr);
+    s.Seconds(3.3f);
+    if (!client::ZunoAdDialog::Opened()) return false;
+    return s.Shoot(file);
+}
+
 // Types text into the account screen's field at path (relative to the screen) and leaves it focused.
 void TypeInto(const char* path, const char* text) {
     client::ZNPassUI* ui = client::ZNPassUI::Current();
@@ -826,6 +859,7 @@ int main(int argc, char** argv) {
          }},
         {"account-about.png",
          [&](const std::string& f) { return AccountScreen(work, client::ZNPassUIType::About, nullptr, f); }},
+        {"house-ad.png", [&](const std::string& f) { return HouseAdShot(work, f); }},
         {"shop-planes.png", [&](const std::string& f) { return ShopShot(work, f, false); }},
         {"shop-airline.png", [&](const std::string& f) { return ShopShot(work, f, true); }},
         {"gift-box-dialog.png", [&](const std::string& f) { return GiftBoxShot(work, f); }},

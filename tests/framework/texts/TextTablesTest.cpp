@@ -144,7 +144,7 @@ LanguageTexts FromTables(const std::vector<std::pair<std::string, std::string>>&
 
 TEST(TextKeyList, HoldsEveryKeyOnceWithThePlaneAndCarNames) {
     auto keys = KeyList();
-    ASSERT_EQ(keys.size(), 250u);
+    ASSERT_EQ(keys.size(), 254u);
     std::set<std::string> unique(keys.begin(), keys.end());
     EXPECT_EQ(unique.size(), keys.size()) << "a key is listed twice";
     for (int i = 1; i <= 41; ++i) EXPECT_TRUE(unique.contains("Name_" + std::to_string(i))) << i;
