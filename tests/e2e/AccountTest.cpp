@@ -2,7 +2,6 @@
 // registration typed into its fields, the real-name binding, and the automatic login of the next
 // start with what the player typed; the back end holds one account and no clear secret.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
 #include "framework/json/JToken.h"
+#include "tests/support/DbQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace e2e {
@@ -82,20 +82,7 @@ protected:
         Tap(below);
         Do(R"({"cmd":"type","text":")" + text + "\"}");
     }
-    std::int64_t Count(const std::string& sql) {
-        sqlite3* db = nullptr;
-        std::int64_t n = -1;
-        if (sqlite3_open_v2(server->DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW)
-                n = sqlite3_column_int64(s, 0);
-            sqlite3_finalize(s);
-        }
-        sqlite3_close(db);
-        return n;
-    }
+    std::int64_t Count(const std::string& sql) { return testsupport::QueryInt(server->DatabasePath(), sql); }
 
     testsupport::TempDir work;
     std::unique_ptr<backend::Backend> server;
