@@ -1,3 +1,5 @@
+#include "backend/endpoints/AccountEndpoints.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -20,33 +22,6 @@
 namespace backend {
 
 namespace {
-
-using framework::JObject;
-using framework::JObjectPtr;
-
-// The "code" of an account answer; 0 is success, every other value comes with a "msg".
-enum Code : int {
-    kOk = 0,
-    kBadForm = 1,
-    kBadName = 2,
-    kBadPassword = 3,
-    kNameTaken = 4,
-    kWrongCredentials = 5,
-    kBadToken = 6,
-    kBadCard = 7,
-    kStorage = 500,
-};
-
-// A form value longer than this is refused whole (the longest real one is a 20-character name in
-// UTF-8); the form itself is capped by the server before it gets here.
-constexpr std::size_t kMaxField = 256;
-constexpr std::size_t kMaxFields = 32;
-constexpr int kSaltBytes = 16;
-constexpr int kHashBytes = 32;
-// Live tokens kept per account; a new login beyond it ends the oldest session.
-constexpr int kTokensPerAccount = 20;
-
-using Form = std::map<std::string, std::string, std::less<>>;
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -73,17 +48,19 @@ std::string DecodeComponent(std::string_view text) {
     return out;
 }
 
-// An application/x-www-form-urlencoded body; the first of repeated names counts. Null when it
-// has too many fields or a value over kMaxField (error names why).
-std::optional<Form> ParseForm(std::string_view body, std::string& error) {
-    Form form;
+}  // namespace
+
+// A value longer than kAccountFieldMax is refused whole (the longest real one is a 20-character
+// name in UTF-8); the whole form is capped by the server before it gets here.
+std::optional<AccountForm> ParseAccountForm(std::string_view body, std::string& error) {
+    AccountForm form;
     size_t fields = 0;
     while (!body.empty()) {
         size_t amp = body.find('&');
         std::string_view pair = body.substr(0, amp);
         body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
         if (pair.empty()) continue;
-        if (++fields > kMaxFields) {
+        if (++fields > kAccountFieldsMax) {
             error = "the form has too many fields";
             return std::nullopt;
         }
@@ -91,7 +68,7 @@ std::optional<Form> ParseForm(std::string_view body, std::string& error) {
         std::string name = DecodeComponent(pair.substr(0, eq));
         std::string value =
             eq == std::string_view::npos ? std::string() : DecodeComponent(pair.substr(eq + 1));
-        if (name.size() > kMaxField || value.size() > kMaxField) {
+        if (name.size() > kAccountFieldMax || value.size() > kAccountFieldMax) {
             error = "\"" + name.substr(0, 32) + "\" is too long";
             return std::nullopt;
         }
@@ -100,20 +77,17 @@ std::optional<Form> ParseForm(std::string_view body, std::string& error) {
     return form;
 }
 
-std::string Value(const Form& form, std::string_view name) {
-    auto it = form.find(name);
-    return it == form.end() ? std::string() : it->second;
-}
-
-bool IsUserName(const std::string& name) {
+bool IsAccountName(const std::string& name) {
     static const std::regex pattern("^[a-zA-Z0-9_]{6,16}$");
     return std::regex_match(name, pattern);
 }
 
-bool IsPassword(const std::string& password) {
+bool IsAccountPassword(const std::string& password) {
     static const std::regex pattern("^[A-Za-z0-9+=-_.,<>?]{6,16}$");
     return std::regex_match(password, pattern);
 }
+
+namespace {
 
 // UTF-8 code points; empty when the text is not valid UTF-8.
 std::u32string CodePoints(std::string_view text) {
@@ -134,9 +108,9 @@ std::u32string CodePoints(std::string_view text) {
     return out;
 }
 
-// The real name: 2 to 20 Chinese ideographs (or compatibility ideographs), middle dots or the
-// letter s, as the game checks it.
-bool IsCardName(const std::string& name) {
+}  // namespace
+
+bool IsCardName(std::string_view name) {
     std::u32string cps = CodePoints(name);
     if (cps.size() < 2 || cps.size() > 20) return false;
     for (char32_t c : cps)
@@ -145,12 +119,41 @@ bool IsCardName(const std::string& name) {
     return true;
 }
 
-// An 18-digit identity-card number (birth date 18xx to 23xx) or the old 15-digit form.
 bool IsCardNumber(const std::string& id) {
     static const std::regex pattern(
         "^[1-9]\\d{5}(18|19|([23]\\d))\\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\\d{3}[0-9Xx]$|"
         "^[1-9]\\d{5}\\d{2}((0[1-9])|(10|11|12))(([0-2][1-9])|10|20|30|31)\\d{2}$");
     return std::regex_match(id, pattern);
+}
+
+namespace {
+
+using framework::JObject;
+using framework::JObjectPtr;
+
+// The "code" of an account answer; 0 is success, every other value comes with a "msg".
+enum Code : int {
+    kOk = 0,
+    kBadForm = 1,
+    kBadName = 2,
+    kBadPassword = 3,
+    kNameTaken = 4,
+    kWrongCredentials = 5,
+    kBadToken = 6,
+    kBadCard = 7,
+    kStorage = 500,
+};
+
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+// Live tokens kept per account; a new login beyond it ends the oldest session.
+constexpr int kTokensPerAccount = 20;
+
+using Form = AccountForm;
+
+std::string Value(const Form& form, std::string_view name) {
+    auto it = form.find(name);
+    return it == form.end() ? std::string() : it->second;
 }
 
 std::string RandomBytes(int count) {
@@ -285,7 +288,7 @@ JObjectPtr LoginData(const Account& a, const std::string& token) {
 std::optional<Form> ReadForm(const httplib::Request& request, httplib::Response& response,
                              std::initializer_list<const char*> required) {
     std::string error;
-    auto form = ParseForm(request.body, error);
+    auto form = ParseAccountForm(request.body, error);
     if (!form) {
         Answer(response, kBadForm, error);
         return std::nullopt;
@@ -326,9 +329,9 @@ void RegisterAccounts(Router& router, Services& services) {
             auto form = ReadForm(request, response, {"username", "pwd"});
             if (!form) return;
             const std::string name = Value(*form, "username"), pwd = Value(*form, "pwd");
-            if (!IsUserName(name))
+            if (!IsAccountName(name))
                 return Answer(response, kBadName, "The user name is 6 to 16 letters, digits or underscores.");
-            if (!IsPassword(pwd))
+            if (!IsAccountPassword(pwd))
                 return Answer(response, kBadPassword,
                               "The password is 6 to 16 letters, digits or the signs + = - _ . , < > ?");
             const std::int64_t now = services.now();
