@@ -17,6 +17,7 @@
 #include "client/login/LoginModule.h"
 #include "client/login/ZNPassLogin.h"
 #include "client/login/ZNPassUI.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
 #include "framework/json/JToken.h"
@@ -90,6 +91,7 @@ protected:
 };
 
 TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
+    engine::LogCapture log;
     ASSERT_TRUE(RunUntil([] { return client::Client::IsInited(); }));
     EXPECT_EQ(
         Login()->ToString(),
@@ -99,6 +101,7 @@ TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
     client::Client* c = client::Client::Ins();
     c->Config->UseZuno = true;
     c->Config->ZunoAppID = "hm-e2e";
+    c->Config->Log = true;  // the account requests' debug lines too must keep the secrets out
     int answered = 0;
     c->Login->Login(false, [&](framework::JObjectPtr) { ++answered; });
     ASSERT_TRUE(RunUntil([&] { return Screen() == "Login"; })) << Login()->ToString();
@@ -126,6 +129,20 @@ TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
         Login()->ToString(),
         R"({"provider":"zuno","openId":true,"bound":true,"useZuno":true,"screen":null,"waiting":false})");
 
+    // The user centre's address carries the token; the dump records the call without it.
+    c->Login->OpenUserCenter();
+    bool opened = false;
+    auto calls = (*Dump())["hostCalls"];
+    for (int i = 0; i < calls->Count(); ++i) {
+        auto call = (*calls)[i];
+        const std::string arg = (*(*call)["args"])[0]->OptString();
+        if ((*call)["method"]->OptString() != "openWebView") continue;
+        opened = arg.find("/user/my.html?data=") != std::string::npos;
+        EXPECT_NE(arg.find("<token>"), std::string::npos) << arg;
+        EXPECT_EQ(arg.find(token), std::string::npos) << arg;
+    }
+    EXPECT_TRUE(opened) << calls->ToString();
+
     // The next start logs in with the stored account before the game goes on, and needs no binding.
     Boot();
     ASSERT_TRUE(RunUntil([] { return client::Client::IsInited(); }));
@@ -134,6 +151,10 @@ TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
         Login()->ToString(),
         R"({"provider":"zuno","openId":true,"bound":true,"useZuno":true,"screen":null,"waiting":false})");
     EXPECT_NE(client::ZNPassLogin::Token, token) << "a new session";
+    const std::string secrets[] = {"Secret.77", "110101199003074514", token, client::ZNPassLogin::Token};
+    for (const auto& line : log.Lines())
+        for (const auto& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    EXPECT_TRUE(log.Contains("Username=pilot_one")) << "the account requests were logged";
 
     EXPECT_EQ(Count("SELECT count(*) FROM accounts"), 1);
     EXPECT_EQ(Count("SELECT count(*) FROM accounts WHERE username = 'pilot_one' AND bound IS NOT NULL"), 1);
@@ -152,7 +173,7 @@ TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
-        for (const std::string& secret : {std::string("Secret.77"), std::string("110101199003074514")})
+        for (const auto& secret : secrets)
             EXPECT_EQ(s.str().find(secret), std::string::npos) << entry.path() << " holds " << secret;
     }
 }
