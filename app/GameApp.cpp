@@ -128,7 +128,8 @@ GameApp::GameApp(GameSettings settings, std::unique_ptr<engine::IAudioBackend> a
         // No outside programs from a headless run: notifications and links become log lines.
         _desktop->SetNotifier([](const std::string&, const std::string&) { return false; });
         _desktop->SetUrlOpener([](const std::string& url) {
-            engine::Log::Info("[DesktopHost] would open " + url);
+            // Without its query: the user centre's address carries the session token there.
+            engine::Log::Info("[DesktopHost] would open " + url.substr(0, url.find_first_of("?#")));
             return true;
         });
     }

@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "client/login/ZNPassLogin.h"
+
 namespace app {
 
 std::string RecordingHost::ArgText(const client::HostArg& arg) {
@@ -46,7 +48,15 @@ client::HostResult RecordingHost::Call(std::string_view method, const client::Ho
         ++_dropped;
     } else if (_recording) {
         HostCall c{std::string(method), {}};
-        for (const auto& a : args) c.args.push_back(ArgText(a));
+        // The account's session token never reaches a dump: the user centre's address carries it,
+        // so it is recorded as "<token>".
+        const std::string& token = client::ZNPassLogin::Token;
+        for (const auto& a : args) {
+            std::string text = ArgText(a);
+            for (size_t at; !token.empty() && (at = text.find(token)) != std::string::npos;)
+                text.replace(at, token.size(), "<token>");
+            c.args.push_back(std::move(text));
+        }
         _calls.push_back(std::move(c));
     }
     return _inner->Call(method, args);

@@ -9,6 +9,9 @@
 #include "client/ads/ZunoAdDialog.h"
 #include "client/analytics/OrbalCenter.h"
 #include "client/iap/IAPModule.h"
+#include "client/login/LoginModule.h"
+#include "client/login/ZNPassLogin.h"
+#include "client/login/ZNPassUI.h"
 #include "client/update/ModMenu.h"
 #include "client/update/UpdateManager.h"
 #include "engine/Engine.h"
@@ -369,6 +372,32 @@ JObjectPtr StateDump::Centre() {
     return o;
 }
 
+JObjectPtr StateDump::Login() {
+    auto o = Obj();
+    client::Client* c = client::Client::Ins();
+    framework::JObjectPtr data = c && c->Login ? c->Login->LoginData : nullptr;
+    const bool zuno = data && (*data)["type"]->OptString() == client::ZNPassLogin::ZNPASS_NAME;
+    if (!data)
+        o->SetToken("provider", std::make_shared<framework::JNull>());
+    else
+        o->Add("provider", zuno ? "zuno" : "host");
+    const std::string openId = zuno   ? client::ZNPassLogin::OpenID
+                               : data ? (*data)["openid"]->OptString()
+                                      : "";
+    o->Add("openId", !openId.empty());
+    o->Add("bound", zuno && client::ZNPassLogin::isBindCard);
+    o->Add("useZuno", c && c->Config && c->Config->UseZuno);
+    static const char* const panels[] = {"UserAgreement", "Login",    "Register",
+                                         "FindPassword",  "BindCard", "About"};
+    if (client::ZNPassUI* ui = client::ZNPassUI::Current())
+        o->Add("screen", panels[static_cast<int>(ui->uiType())]);
+    else
+        o->SetToken("screen", std::make_shared<framework::JNull>());
+    client::WaitTip* wait = client::WaitTip::Instance();
+    o->Add("waiting", wait && wait->node()->activeSelf());
+    return o;
+}
+
 JObjectPtr StateDump::Network() {
     auto o = Obj();
     const std::string& origin = engine::Reachability::Origin();
@@ -636,6 +665,7 @@ JObjectPtr StateDump::Take(GameApp& app) {
     o->SetToken("update", Update());
     o->SetToken("purchases", Purchases());
     o->SetToken("houseAd", HouseAd());
+    o->SetToken("login", Login());
     orNull("shooter", Shooter());
     o->SetToken("centre", Centre());
     o->Add("daily", Daily());

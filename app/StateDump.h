@@ -34,6 +34,11 @@ public:
     // or null, "completeNotClaimed", "sign": {"streak", "todayTaken", "lastSignTime"} or null,
     // "spin": {"sector", "prize" of the last finished spin or null, "open", "spinning", "angle"}}.
     static framework::JObjectPtr Daily();
+    // The login: {"provider": "zuno" | "host" | null (no login data), "openId" (the account's open id
+    // is present; never its value), "bound" (the account service's real-name binding), "useZuno",
+    // "screen": the account screen's visible panel or null, "waiting" (its waiting indicator shows)}.
+    // Never the token, the password or a card number.
+    static framework::JObjectPtr Login();
 };
 
 }  // namespace app

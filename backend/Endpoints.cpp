@@ -8,6 +8,7 @@ void RegisterEndpoints(Router& router, Services& services) {
     RegisterUpdate(router, services);
     RegisterOrders(router, services);
     RegisterHouseAds(router, services);
+    RegisterAccounts(router, services);
     if (services.control) RegisterControl(router, services);
 }
 

@@ -15,5 +15,6 @@ void RegisterControl(Router& router, Services& services);
 void RegisterUpdate(Router& router, Services& services);
 void RegisterOrders(Router& router, Services& services);
 void RegisterHouseAds(Router& router, Services& services);
+void RegisterAccounts(Router& router, Services& services);
 
 }  // namespace backend

@@ -145,8 +145,8 @@ void Router::Get(std::string pattern, PageHandler handler) {
     _routes.push_back({false, std::move(pattern), std::move(handler)});
 }
 
-void Router::Post(std::string pattern, PageHandler handler) {
-    _routes.push_back({true, std::move(pattern), std::move(handler)});
+void Router::Post(std::string pattern, PageHandler handler, BodyLog log) {
+    _routes.push_back({true, std::move(pattern), std::move(handler), log});
 }
 
 std::vector<std::string> Router::ApiPaths() const {
@@ -178,56 +178,56 @@ void Router::AnswerApi(const ApiHandler& handler, const httplib::Request& reques
         answer.error.empty() ? Envelope::Payload(answer.payload) : Envelope::Error(answer.error), kJson);
 }
 
-PageHandler Router::Guard(PageHandler handler) {
-    return
-        [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-            if (_requests && request.path.rfind("/control/", 0) != 0)
-                _requests->Record(request.path, BodyEncoding(request),
-                                  request.get_header_value("Content-Type"), request.body);
-            auto fault = _faults.Take(request.path);
-            if (!fault) {
+PageHandler Router::Guard(PageHandler handler, BodyLog log) {
+    return [this, handler = std::move(handler), log](const httplib::Request& request,
+                                                     httplib::Response& response) {
+        if (_requests && request.path.rfind("/control/", 0) != 0)
+            _requests->Record(request.path, BodyEncoding(request), request.get_header_value("Content-Type"),
+                              log == BodyLog::Keep ? request.body : std::string());
+        auto fault = _faults.Take(request.path);
+        if (!fault) {
+            handler(request, response);
+            return;
+        }
+        if (fault->delayMs > 0 && !_faults.Sleep(std::chrono::milliseconds(fault->delayMs))) {
+            response.status = 503;
+            response.set_content("Stopping", "text/plain");
+            return;
+        }
+        switch (fault->kind) {
+            case FaultRule::Kind::None:
+            case FaultRule::Kind::Delay:
                 handler(request, response);
                 return;
-            }
-            if (fault->delayMs > 0 && !_faults.Sleep(std::chrono::milliseconds(fault->delayMs))) {
-                response.status = 503;
-                response.set_content("Stopping", "text/plain");
+            case FaultRule::Kind::Http500:
+                response.status = 500;
+                response.set_content(fault->text.empty() ? "Internal Server Error" : fault->text,
+                                     "text/plain");
                 return;
-            }
-            switch (fault->kind) {
-                case FaultRule::Kind::None:
-                case FaultRule::Kind::Delay:
-                    handler(request, response);
-                    return;
-                case FaultRule::Kind::Http500:
-                    response.status = 500;
-                    response.set_content(fault->text.empty() ? "Internal Server Error" : fault->text,
-                                         "text/plain");
-                    return;
-                case FaultRule::Kind::Malformed:
-                    response.status = 200;
-                    response.set_content(
-                        fault->text.empty() ? "<html><body>Bad Gateway</body></html>" : fault->text, kJson);
-                    return;
-                case FaultRule::Kind::Error:
-                    response.status = 200;
-                    response.set_content(
-                        Envelope::Error(fault->text.empty() ? "Injected error" : fault->text), kJson);
-                    return;
-                case FaultRule::Kind::Reset:
-                    ResetConnection(request);
-                    response.status = 500;
-                    response.set_content("Connection reset", "text/plain");
-                    return;
-                case FaultRule::Kind::Truncate:
-                    handler(request, response);
-                    TruncateAnswer(response);
-                    return;
-                case FaultRule::Kind::Oversize:
-                    OversizeAnswer(response, fault->bytes);
-                    return;
-            }
-        };
+            case FaultRule::Kind::Malformed:
+                response.status = 200;
+                response.set_content(
+                    fault->text.empty() ? "<html><body>Bad Gateway</body></html>" : fault->text, kJson);
+                return;
+            case FaultRule::Kind::Error:
+                response.status = 200;
+                response.set_content(Envelope::Error(fault->text.empty() ? "Injected error" : fault->text),
+                                     kJson);
+                return;
+            case FaultRule::Kind::Reset:
+                ResetConnection(request);
+                response.status = 500;
+                response.set_content("Connection reset", "text/plain");
+                return;
+            case FaultRule::Kind::Truncate:
+                handler(request, response);
+                TruncateAnswer(response);
+                return;
+            case FaultRule::Kind::Oversize:
+                OversizeAnswer(response, fault->bytes);
+                return;
+        }
+    };
 }
 
 void Router::Mount(httplib::Server& server) {
@@ -243,7 +243,7 @@ void Router::Mount(httplib::Server& server) {
         return httplib::Server::HandlerResponse::Unhandled;
     });
     for (auto& route : _routes) {
-        auto guarded = Guard(route.handler);
+        auto guarded = Guard(route.handler, route.log);
         if (route.post)
             server.Post(route.pattern, guarded);
         else
@@ -256,10 +256,17 @@ void Router::Mount(httplib::Server& server) {
         std::string text = response.status == 404   ? "No such request: " + request.path
                            : response.status == 413 ? std::string("Request body too large")
                                                     : "HTTP " + std::to_string(response.status);
-        if (request.path.rfind("/api/", 0) == 0)
+        if (request.path.rfind("/api/", 0) == 0) {
             response.set_content(Envelope::Error(text), kJson);
-        else
+        } else if (request.path.rfind("/ucenter/", 0) == 0) {
+            // The account service's forms are answered {"code", "msg"} even when refused here.
+            auto answer = std::make_shared<framework::JObject>();
+            answer->Add("code", static_cast<std::int64_t>(response.status));
+            answer->Add("msg", text);
+            response.set_content(answer->ToString(), kJson);
+        } else {
             response.set_content(text + "\n", "text/plain");
+        }
     });
     server.set_exception_handler(
         [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {

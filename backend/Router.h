@@ -46,8 +46,11 @@ public:
     static std::string ApiPath(std::string_view name);
     void Api(std::string_view name, ApiHandler handler);
     // A plain route; pattern is a cpp-httplib path pattern (a regular expression).
+    // What the request log keeps of a route's requests: Omit records them without their body
+    // (forms that carry a password, token or card number).
+    enum class BodyLog { Keep, Omit };
     void Get(std::string pattern, PageHandler handler);
-    void Post(std::string pattern, PageHandler handler);
+    void Post(std::string pattern, PageHandler handler, BodyLog log = BodyLog::Keep);
     // Every envelope path registered, in order.
     std::vector<std::string> ApiPaths() const;
     void Mount(httplib::Server& server);
@@ -61,8 +64,9 @@ private:
         bool post;
         std::string pattern;
         PageHandler handler;
+        BodyLog log = BodyLog::Keep;
     };
-    PageHandler Guard(PageHandler handler);
+    PageHandler Guard(PageHandler handler, BodyLog log);
     void AnswerApi(const ApiHandler& handler, const httplib::Request& request, httplib::Response& response);
 
     FaultTable& _faults;

@@ -62,6 +62,25 @@ std::optional<Settings> Settings::Parse(std::string_view text, std::string& erro
         }
         out.products = products->AsArray();
     }
+    // A whole number in [low, high], or the default when absent.
+    auto whole = [&](const char* name, std::int64_t low, std::int64_t high, std::int64_t& into) {
+        auto v = (*top)[name];
+        if (!v->IsValid()) return true;
+        auto n = v->GetLong();
+        auto d = v->GetDouble();
+        if (!v->IsNumber() || !n || !d || *d != static_cast<double>(*n) || *n < low || *n > high) {
+            error = "\"" + std::string(name) + "\" is a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high);
+            return false;
+        }
+        into = *n;
+        return true;
+    };
+    std::int64_t iterations = out.passwordIterations;
+    if (!whole("passwordIterations", 1, kMaxPasswordIterations, iterations) ||
+        !whole("tokenSeconds", 1, 366LL * 86400, out.tokenSeconds))
+        return std::nullopt;
+    out.passwordIterations = static_cast<int>(iterations);
     auto faults = (*top)["faults"];
     if (faults->IsValid()) {
         if (!faults->IsObject()) {

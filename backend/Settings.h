@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "backend/Faults.h"
@@ -11,7 +12,8 @@
 namespace backend {
 
 // What the operator hands out, read from the settings file:
-// {"hbTime": seconds, "config": {...}, "redPoint": bool, "faults": {"/api/...": {fault}}}.
+// {"hbTime": seconds, "config": {...}, "redPoint": bool, "products": [...], "passwordIterations": n,
+// "tokenSeconds": seconds, "faults": {"/api/...": {fault}}}.
 struct Settings {
     // The heartbeat interval answered to every upload (0: no heartbeat).
     int hbTime = 60;
@@ -22,6 +24,12 @@ struct Settings {
     // The store's products ("Order.GetList"): order objects {"id", "name", "payload", "info",
     // "usPrice", "cnPrice", "order", "googlePlayID"}; null: the built-in catalogue.
     framework::JArrayPtr products;
+    // PBKDF2-HMAC-SHA256 rounds for a new or changed account password (each account keeps the count
+    // it was hashed with, so changing this never locks anyone out).
+    int passwordIterations = 100000;
+    static constexpr std::int64_t kMaxPasswordIterations = 10'000'000;
+    // How long an account-service session token stays valid, in seconds.
+    std::int64_t tokenSeconds = 7 * 86400;
     std::map<std::string, FaultRule> faults;
 
     // Parses the file's text; nothing (and the reason in error) when it is not a valid settings object.

@@ -79,6 +79,29 @@ CREATE TABLE house_ad_rewards(
   granted INTEGER NOT NULL,
   PRIMARY KEY(adv_id, udid));
 )sql",
+    // 4: account-service accounts (a salted PBKDF2 hash, never the password; a bound flag, never
+    // the card) and their session tokens (stored as SHA-256 of the token).
+    R"sql(
+CREATE TABLE accounts(
+  id INTEGER PRIMARY KEY,
+  open_id TEXT NOT NULL UNIQUE,
+  username TEXT UNIQUE COLLATE NOCASE,
+  salt BLOB,
+  hash BLOB,
+  iterations INTEGER,
+  app_id TEXT NOT NULL DEFAULT '',
+  device TEXT NOT NULL DEFAULT '',
+  visitor INTEGER NOT NULL DEFAULT 0,
+  bound INTEGER,
+  created INTEGER NOT NULL);
+CREATE UNIQUE INDEX accounts_visitor ON accounts(app_id, device) WHERE visitor = 1;
+CREATE TABLE account_tokens(
+  token_hash TEXT PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id),
+  created INTEGER NOT NULL,
+  expires INTEGER NOT NULL);
+CREATE INDEX account_tokens_expires ON account_tokens(expires);
+)sql",
 };
 constexpr int kMigrationCount = static_cast<int>(sizeof(kMigrations) / sizeof(kMigrations[0]));
 
@@ -410,6 +433,14 @@ void Store::PruneUploads() {
 std::int64_t Store::CountEntries() {
     std::lock_guard lock(_readMutex);
     return QueryInt(_readDb, "SELECT count(*) FROM entries");
+}
+
+void Store::Read(const std::function<void(sqlite3*)>& read) {
+    std::lock_guard lock(_readMutex);
+    std::string error;
+    Exec(_readDb, "BEGIN", error);
+    read(_readDb);
+    Exec(_readDb, "COMMIT", error);
 }
 
 StoreStatus Store::Status(int recent) {

@@ -87,6 +87,9 @@ public:
     // write returns false with a reason to fail the whole commit. Blocks until committed.
     bool Write(std::function<bool(sqlite3*, std::string& error)> write, std::string& error);
     std::int64_t CountEntries();
+    // Runs read on the reading connection inside one read transaction (one committed state);
+    // never waits for the writer. Serialised with the other reads.
+    void Read(const std::function<void(sqlite3*)>& read);
 
     // Writes waiting for the writer at most; a caller beyond it waits for room.
     static constexpr std::size_t kQueueLimit = 1024;

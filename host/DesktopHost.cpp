@@ -179,11 +179,13 @@ void DesktopHost::Changed() {
 }
 
 void DesktopHost::OpenUrl(const std::string& url) {
+    // Logged without its query: the user centre's address carries the session token there.
+    const std::string shown = url.substr(0, url.find_first_of("?#"));
     if (!IsOpenableUrl(url)) {
-        engine::Log::Warning("[DesktopHost] refused to open " + url);
+        engine::Log::Warning("[DesktopHost] refused to open " + shown);
         return;
     }
-    if (!_opener || !_opener(url)) engine::Log::Warning("[DesktopHost] could not open " + url);
+    if (!_opener || !_opener(url)) engine::Log::Warning("[DesktopHost] could not open " + shown);
 }
 
 HostResult DesktopHost::Call(std::string_view method, const HostArgs& args) {

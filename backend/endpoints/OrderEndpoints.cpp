@@ -24,8 +24,10 @@ framework::JArrayPtr BuiltInProducts() {
  {"id":104,"name":"diamonds_1280","payload":[1280],"info":{"name":"1280 Diamonds","img":"Diamonds4","type":0},"usPrice":19.99,"cnPrice":128,"order":4,"googlePlayID":"hangar.merge.diamonds1280"},
  {"id":105,"name":"diamonds_3280","payload":[3280],"info":{"name":"3280 Diamonds","img":"Diamonds5","type":0},"usPrice":49.99,"cnPrice":328,"order":5,"googlePlayID":"hangar.merge.diamonds3280"},
  {"id":106,"name":"diamonds_6480","payload":[6480],"info":{"name":"6480 Diamonds","img":"Diamonds6","type":0},"usPrice":99.99,"cnPrice":648,"order":6,"googlePlayID":"hangar.merge.diamonds6480"}])";
-    static const framework::JArrayPtr products = JArray::Parse(text);
-    return products;
+    // Never destroyed: it is parsed on whichever server thread asks first, and releasing its
+    // tokens at exit on the main thread corrupted the heap in the token arena.
+    static const auto* products = new framework::JArrayPtr(JArray::Parse(text));
+    return *products;
 }
 
 framework::JArrayPtr Products(Services& services) {

@@ -41,7 +41,15 @@ void LoginModule::Destroy() {
 void LoginModule::Login(bool isAuto, LoginCallback cb) {
     Client* c = Client::Ins();
     if (UsesAccountService()) {
-        ZNPassUI::Show(c->Config->ZunoAppID, std::move(cb), ZNPassUIType::Login);
+        // A login made on the screen becomes the current login data, as the start's would.
+        ZNPassUI::Show(
+            c->Config->ZunoAppID,
+            [cb = std::move(cb)](framework::JObjectPtr result) {
+                // Looked up again: the screen may outlive this module.
+                if (Client* now = Client::Ins(); result && now && now->Login) now->Login->LoginData = result;
+                if (cb) cb(result);
+            },
+            ZNPassUIType::Login);
         return;
     }
     if (!c || !c->Native) {

@@ -21,7 +21,8 @@ public:
     void Destroy() override;
 
     // With the account service: the account screen on its login panel, cb called once when it
-    // closes; otherwise the host's "login" with {"autoVisitor", "deviceid"}.
+    // closes (a login made there becomes LoginData); otherwise the host's "login" with
+    // {"autoVisitor", "deviceid"}.
     void Login(bool isAuto, LoginCallback cb);
     void Logout();
     void OpenUserCenter();

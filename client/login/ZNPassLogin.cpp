@@ -104,6 +104,12 @@ framework::JObjectPtr ZNPassLogin::LoginResult() {
 
 framework::JObjectPtr ZNPassLogin::RequestCallback(const std::optional<std::string>& error,
                                                    const std::string& body) {
+    return ReadAnswer(error, body, nullptr, nullptr);
+}
+
+framework::JObjectPtr ZNPassLogin::ReadAnswer(const std::optional<std::string>& error,
+                                              const std::string& body, const std::string* typedName,
+                                              const std::string* typedPassword) {
     if (error && !error->empty()) {
         if (LogOn()) engine::Log::Info("[ZNPass] RequestCallback: " + *error);
         Tip(framework::LocalizedUtil::t("GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK_1"));
@@ -128,8 +134,14 @@ framework::JObjectPtr ZNPassLogin::RequestCallback(const std::optional<std::stri
         if (v && v->IsString()) return v->OptString();
         return std::nullopt;
     };
-    if (auto name = text("username")) framework::PlayerPrefsAES::SetString(ZNPASS_USERNAME, *name);
-    if (auto pwd = text("password")) framework::PlayerPrefsAES::SetString(ZNPASS_PASSWORD, *pwd);
+    if (auto name = text("username"))
+        framework::PlayerPrefsAES::SetString(ZNPASS_USERNAME, *name);
+    else if (typedName)
+        framework::PlayerPrefsAES::SetString(ZNPASS_USERNAME, *typedName);
+    if (auto pwd = text("password"))
+        framework::PlayerPrefsAES::SetString(ZNPASS_PASSWORD, *pwd);
+    else if (typedPassword)
+        framework::PlayerPrefsAES::SetString(ZNPASS_PASSWORD, *typedPassword);
     OpenID = text("open_id").value_or("");
     Token = text("token").value_or("");
     framework::JTokenPtr card = (*d)["id_card"];
@@ -163,8 +175,9 @@ void ZNPassLogin::Credentials(const char* path, const char* what, const std::str
           {"appid", AppID},
           {"device", device},
           {"version", ZNPASS_VERSION}},
-         [cb = std::move(cb)](const std::optional<std::string>& e, const std::string& body) {
-             framework::JObjectPtr r = RequestCallback(e, body);
+         [cb = std::move(cb), username, password](const std::optional<std::string>& e,
+                                                  const std::string& body) {
+             framework::JObjectPtr r = ReadAnswer(e, body, &username, &password);
              if (cb) cb(r);
          });
 }

@@ -66,6 +66,11 @@ public:
     static void Reset();
 
 private:
+    // RequestCallback; after a successful login or registration the typed name and password are
+    // stored when the answer carries none of its own (a service need not echo the password), so the
+    // next start logs in with what the player typed.
+    static framework::JObjectPtr ReadAnswer(const std::optional<std::string>& error, const std::string& body,
+                                            const std::string* typedName, const std::string* typedPassword);
     static void Credentials(const char* path, const char* what, const std::string& username,
                             const std::string& password, LoginCallback cb);
     static void Post(const std::string& path, std::vector<std::pair<std::string, std::string>> form,

@@ -13,10 +13,13 @@ using backend::Settings;
 TEST(SettingsTest, ReadsEveryMemberAndDefaultsTheMissingOnes) {
     std::string error;
     auto all = Settings::Parse(
-        R"({"hbTime": 90, "config": {"A": [1]}, "redPoint": true, "faults": {"*": {"kind": "delay", "delayMs": 5}}})",
+        R"({"hbTime": 90, "config": {"A": [1]}, "redPoint": true, "passwordIterations": 1000, "tokenSeconds": 30,
+            "faults": {"*": {"kind": "delay", "delayMs": 5}}})",
         error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->hbTime, 90);
+    EXPECT_EQ(all->passwordIterations, 1000);
+    EXPECT_EQ(all->tokenSeconds, 30);
     EXPECT_EQ(all->config->ToString(), R"({"A":[1]})");
     EXPECT_TRUE(all->redPoint);
     ASSERT_EQ(all->faults.count("*"), 1u);
@@ -27,6 +30,8 @@ TEST(SettingsTest, ReadsEveryMemberAndDefaultsTheMissingOnes) {
     EXPECT_EQ(none->hbTime, 60);
     EXPECT_EQ(none->config->ToString(), "{}");
     EXPECT_FALSE(none->redPoint);
+    EXPECT_EQ(none->passwordIterations, 100000);
+    EXPECT_EQ(none->tokenSeconds, 7 * 86400);
     auto defaults = Settings::Parse(Settings::DefaultText(), error);
     ASSERT_TRUE(defaults) << error;
     EXPECT_EQ(defaults->hbTime, 60);
@@ -48,6 +53,11 @@ TEST(SettingsTest, RefusesMalformedMembersWithTheirName) {
         {R"({"hbTime": 86401})", "\"hbTime\""},
         {R"({"config": []})", "\"config\" is an object"},
         {R"({"redPoint": 1})", "\"redPoint\""},
+        {R"({"passwordIterations": 0})", "\"passwordIterations\""},
+        {R"({"passwordIterations": 10000001})", "\"passwordIterations\""},
+        {R"({"passwordIterations": "1000"})", "\"passwordIterations\""},
+        {R"({"tokenSeconds": 0})", "\"tokenSeconds\""},
+        {R"({"tokenSeconds": 1.5})", "\"tokenSeconds\""},
         {R"({"faults": []})", "\"faults\" is an object"},
         {R"({"faults": {"/x": {"kind": "boom"}}})", "faults \"/x\""},
         {manyFaults, "more than 256 paths"},

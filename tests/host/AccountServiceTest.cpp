@@ -85,9 +85,10 @@ TEST_F(AccountServiceTest, LoginSendsTheFormAndReadsTheAnswerWithoutLoggingSecre
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ToString(), R"({"type":"zuno","appid":"app-9","openid":"oid-1","token":"tok-SECRET"})");
     EXPECT_TRUE(ZNPassLogin::isBindCard);
-    // Without "username" and "password" in the answer the stored ones stay.
-    EXPECT_EQ(ZNPassLogin::Username(), "stored_name");
-    EXPECT_EQ(ZNPassLogin::Password(), "stored-pass");
+    // Without "username" and "password" in the answer the typed ones replace the stored ones, so
+    // the next start logs in as this account.
+    EXPECT_EQ(ZNPassLogin::Username(), "pilot_one");
+    EXPECT_EQ(ZNPassLogin::Password(), "pw-SECRET");
     ASSERT_EQ(Requests().size(), 1u);
     const std::string device = c->Native->GetDeviceID();
     EXPECT_EQ(Requests()[0],
@@ -98,6 +99,11 @@ TEST_F(AccountServiceTest, LoginSendsTheFormAndReadsTheAnswerWithoutLoggingSecre
     }
     EXPECT_TRUE(log.Contains("Username=pilot_one"));
 
+    // A visitor login types nothing: without them in the answer the stored ones stay.
+    SetAnswer(R"({"code":0,"data":{"open_id":"o3","token":"t3"}})");
+    ASSERT_TRUE(Await([](auto cb) { ZNPassLogin::QuickLogin(cb); }));
+    EXPECT_EQ(ZNPassLogin::Username(), "pilot_one");
+    EXPECT_EQ(ZNPassLogin::Password(), "pw-SECRET");
     // The answer's own user name and password replace the stored ones.
     SetAnswer(
         R"({"code":0,"data":{"username":"visitor_77","password":"v-pass","open_id":"o2","token":"t2"}})");
@@ -128,6 +134,8 @@ TEST_F(AccountServiceTest, FailedAnswersGiveNoResultAndTheServicesTip) {
                                : framework::LocalizedUtil::t("GAMECLIENT_ZNPASSLOGIN_REQUESTCALLBACK"))
             << k.answer;
     }
+    EXPECT_EQ(ZNPassLogin::Username(), "") << "a refused registration keeps nothing it typed";
+    EXPECT_EQ(ZNPassLogin::Password(), "");
 }
 
 TEST_F(AccountServiceTest, BindingIsTrueOnlyForCodeZero) {
