@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/Endpoints.h"
+#include "backend/SqlStatement.h"
 
 #ifndef HM_BACKEND_ASSETS_DIR
 #define HM_BACKEND_ASSETS_DIR "backend/assets"
@@ -22,19 +23,6 @@ using framework::JObjectPtr;
 
 // Longest app id, device id or ad id text taken.
 constexpr std::size_t kMaxField = 256;
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Stmt() { sqlite3_finalize(s); }
-    void Text(int i, const std::string& v) {
-        sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-    std::string Column(int i) {
-        const unsigned char* t = sqlite3_column_text(s, i);
-        return t ? reinterpret_cast<const char*>(t) : std::string();
-    }
-};
 
 void Reply(httplib::Response& response, const JObjectPtr& data) {
     auto answer = std::make_shared<JObject>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/Endpoints.h"
+#include "backend/SqlStatement.h"
 #include "engine/crypto/Crypto.h"
 
 namespace backend {
@@ -46,21 +47,6 @@ std::string NewOrderId() {
     return buf;
 }
 
-bool Step(sqlite3* db, sqlite3_stmt* s, std::string& error) {
-    int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) error = sqlite3_errmsg(db);
-    return rc == SQLITE_DONE || rc == SQLITE_ROW;
-}
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Stmt() { sqlite3_finalize(s); }
-    void Text(int i, const std::string& v) {
-        sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-    }
-};
-
 }  // namespace
 
 // Purchase orders of the centre ("Order.*", envelope requests) and the simulated store's payment.
@@ -99,7 +85,7 @@ void RegisterOrders(Router& router, Services& services) {
                 sqlite3_bind_int(s.s, 5, count);
                 s.Text(6, payload);
                 sqlite3_bind_int64(s.s, 7, context.now);
-                return Step(db, s.s, err);
+                return s.Run(db, err);
             },
             error);
         if (!ok) return ApiAnswer::Fail("Storage failed: " + error, 503);
@@ -135,7 +121,7 @@ void RegisterOrders(Router& router, Services& services) {
                     Stmt mark(db, "UPDATE orders SET delivered = ? WHERE order_id = ?");
                     sqlite3_bind_int64(mark.s, 1, context.now);
                     mark.Text(2, id);
-                    if (!Step(db, mark.s, err)) return false;
+                    if (!mark.Run(db, err)) return false;
                 }
                 return true;
             },
@@ -155,7 +141,7 @@ void RegisterOrders(Router& router, Services& services) {
                           Stmt s(db, "UPDATE orders SET paid = ? WHERE order_id = ? AND paid IS NULL");
                           sqlite3_bind_int64(s.s, 1, services.now());
                           s.Text(2, orderId);
-                          if (!Step(db, s.s, err)) return false;
+                          if (!s.Run(db, err)) return false;
                           changed = sqlite3_changes(db);
                           return true;
                       },

@@ -21,59 +21,18 @@
 #include "engine/core/Node.h"
 #include "engine/time/SystemClock.h"
 #include "framework/json/JToken.h"
-#include "tests/support/DbQuery.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/BackendDriverFixture.h"
 
 namespace e2e {
 namespace {
 
-class Account : public ::testing::Test {
+class Account : public BackendDriverFixture {
 protected:
-    void SetUp() override {
-        backend::Log::SetQuiet(true);
-        std::filesystem::create_directories(work.Path() / "backend");
-        std::ofstream(work.Path() / "backend" / "settings.json") << R"({"passwordIterations": 2000})";
-        backend::BackendOptions options;
-        options.port = 0;
-        options.dataDir = work.Path() / "backend";
-        std::string error;
-        server = backend::Backend::Start(options, error);
-        ASSERT_TRUE(server) << error;
-        Boot();
-    }
-    void TearDown() override {
-        driver.reset();
-        if (server) server->Stop();
-        engine::SystemClock::UseSystem();
-    }
-    // A fresh game on the same data directory, as a new start of the program.
-    void Boot() {
-        driver.reset();
-        app::GameSettings settings;
-        settings.dataDir = work.Path() / "game";
-        settings.services = client::ServiceBases::All(server->Url());
-        driver = std::make_unique<app::Driver>(settings);
-        ASSERT_TRUE((*driver->Boot())["ok"]->OptBool(false));
-    }
-    framework::JObjectPtr Do(const std::string& line) {
-        framework::JObjectPtr r = driver->ExecuteLineResult(line);
-        EXPECT_TRUE(r && (*r)["ok"]->OptBool(false)) << line << " -> " << (r ? r->ToString() : "null");
-        return r;
-    }
-    framework::JObjectPtr Dump() { return driver->ExecuteLineResult(R"({"cmd":"dump"})"); }
+    std::string BackendSettings() override { return R"({"passwordIterations": 2000})"; }
     framework::JTokenPtr Login() { return (*Dump())["login"]; }
     std::string Screen() {
         auto s = (*Login())["screen"];
         return s->IsString() ? s->AsString() : std::string();
-    }
-    // Frames in real time (the transfers are real) until done() or 15 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < until) {
-            if (done()) return true;
-            driver->ExecuteLineResult(R"({"cmd":"advance","frames":2})");
-        }
-        return done();
     }
     // A node of the showing account screen by its path under the screen (the screen's root is
     // found by its name).
@@ -83,11 +42,6 @@ protected:
         Tap(below);
         Do(R"({"cmd":"type","text":")" + text + "\"}");
     }
-    std::int64_t Count(const std::string& sql) { return testsupport::QueryInt(server->DatabasePath(), sql); }
-
-    testsupport::TempDir work;
-    std::unique_ptr<backend::Backend> server;
-    std::unique_ptr<app::Driver> driver;
 };
 
 TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
@@ -113,7 +67,7 @@ TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
     TypeInto("Panel/Register/Repeat", "Secret.77");
     Tap("Panel/Register/RegisterButton");
     ASSERT_TRUE(RunUntil([&] { return Screen() == "BindCard"; })) << Login()->ToString();
-    EXPECT_EQ(Count("SELECT count(*) FROM accounts"), 1);
+    EXPECT_EQ(Db("SELECT count(*) FROM accounts"), 1);
 
     TypeInto("Panel/BindCard/CardName", "王小明");
     TypeInto("Panel/BindCard/CardNumber", "110101199003074514");
@@ -156,8 +110,8 @@ TEST_F(Account, RegisterTypedInTheScreenBindAndTheNextStartLogsInByItself) {
         for (const auto& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
     EXPECT_TRUE(log.Contains("Username=pilot_one")) << "the account requests were logged";
 
-    EXPECT_EQ(Count("SELECT count(*) FROM accounts"), 1);
-    EXPECT_EQ(Count("SELECT count(*) FROM accounts WHERE username = 'pilot_one' AND bound IS NOT NULL"), 1);
+    EXPECT_EQ(Db("SELECT count(*) FROM accounts"), 1);
+    EXPECT_EQ(Db("SELECT count(*) FROM accounts WHERE username = 'pilot_one' AND bound IS NOT NULL"), 1);
     std::string bytes;
     for (const char* suffix : {"", "-wal"}) {
         std::ifstream in(server->DatabasePath().string() + suffix, std::ios::binary);

@@ -3,8 +3,6 @@
 // on the device without a request, and the back-end's database holds one reward row.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -21,43 +19,16 @@
 #include "engine/ui/Text.h"
 #include "framework/json/JToken.h"
 #include "framework/ui/CommonTip.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/BackendDriverFixture.h"
 
 namespace e2e {
 namespace {
 
-class HouseAd : public ::testing::Test {
+class HouseAd : public BackendDriverFixture {
 protected:
-    void SetUp() override {
-        backend::BackendOptions options;
-        options.port = 0;
-        options.dataDir = work.Path() / "backend";
-        std::string error;
-        server = backend::Backend::Start(options, error);
-        ASSERT_TRUE(server) << error;
-        app::GameSettings settings;
-        settings.dataDir = work.Path() / "game";
-        settings.services = client::ServiceBases::All(server->Url());
-        settings.services.tvMode = true;
-        driver = std::make_unique<app::Driver>(settings);
-        ASSERT_TRUE((*driver->Boot())["ok"]->OptBool(false));
-    }
-    void TearDown() override {
-        driver.reset();
-        if (server) server->Stop();
-        engine::SystemClock::UseSystem();
-    }
+    void Configure(app::GameSettings& settings) override { settings.services.tvMode = true; }
     framework::JObjectPtr HouseAdState() {
         return (*driver->ExecuteLineResult(R"({"cmd":"dump"})"))["houseAd"]->AsObject();
-    }
-    // Frames in real time (the transfers are real) until done() or 15 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < until) {
-            if (done()) return true;
-            driver->ExecuteLineResult(R"({"cmd":"advance","frames":2})");
-        }
-        return done();
     }
     framework::JObjectPtr TapReward() {
         client::ZunoAdDialog* d = client::ZunoAdDialog::Opened();
@@ -71,29 +42,11 @@ protected:
         auto rule = (*server->faults().ToJson())["/api/Adv/get_adv_reward"];
         return rule->IsObject() ? (*rule)["times"]->OptInt(0) : 0;
     }
-    std::int64_t RewardRows() {
-        sqlite3* db = nullptr;
-        std::int64_t n = -1;
-        if (sqlite3_open_v2(server->DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM house_ad_rewards", -1, &s, nullptr) ==
-                    SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW)
-                n = sqlite3_column_int64(s, 0);
-            sqlite3_finalize(s);
-        }
-        sqlite3_close(db);
-        return n;
-    }
+    std::int64_t RewardRows() { return Db("SELECT count(*) FROM house_ad_rewards"); }
     std::string Tip() {
         auto* tip = framework::CommonTip::Instance();
         return tip && tip->text ? tip->text->text : std::string();
     }
-
-    testsupport::TempDir work;
-    std::unique_ptr<backend::Backend> server;
-    std::unique_ptr<app::Driver> driver;
 };
 
 TEST_F(HouseAd, TheAdFetchedAtStartPaysOnceAndASecondClaimIsRefusedWithoutARequest) {

@@ -4,55 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 
-#include "app/Driver.h"
-#include "backend/Backend.h"
 #include "client/Client.h"
 #include "client/iap/IAPModule.h"
 #include "engine/core/Node.h"
-#include "engine/time/SystemClock.h"
 #include "engine/ui/RecycleScrollList.h"
-#include "framework/json/JToken.h"
 #include "game/rewards/RubyShop.h"
-#include "tests/support/DbQuery.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/BackendDriverFixture.h"
 
 namespace e2e {
 namespace {
 
-class Purchase : public ::testing::Test {
+class Purchase : public BackendDriverFixture {
 protected:
-    void SetUp() override {
-        backend::BackendOptions options;
-        options.port = 0;
-        options.dataDir = work.Path() / "backend";
-        std::string error;
-        server = backend::Backend::Start(options, error);
-        ASSERT_TRUE(server) << error;
-        app::GameSettings settings;
-        settings.dataDir = work.Path() / "game";
-        settings.services = client::ServiceBases::All(server->Url());
-        driver = std::make_unique<app::Driver>(settings);
-        ASSERT_TRUE((*driver->Boot())["ok"]->OptBool(false));
-    }
-    void TearDown() override {
-        driver.reset();
-        if (server) server->Stop();
-        engine::SystemClock::UseSystem();
-    }
-    framework::JObjectPtr Dump() { return driver->ExecuteLineResult(R"({"cmd":"dump"})"); }
-    // Frames in real time (the transfers are real) until done() or 15 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < until) {
-            if (done()) return true;
-            driver->ExecuteLineResult(R"({"cmd":"advance","frames":2})");
-        }
-        return done();
-    }
     int64_t Rubies() { return (*Dump())["rubies"]->OptLong(-1); }
-    int64_t Db(const std::string& sql) { return testsupport::QueryInt(server->DatabasePath(), sql); }
     // Presses the ruby shop's product in row `row` and waits for the store's checkout.
     void Buy(int row) {
         engine::Node* cell = game::RubyShop::Ins->scroller->CellAt(row);
@@ -61,10 +26,6 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return CheckoutOpen(); })) << "the order was created, the checkout shows";
     }
     bool CheckoutOpen() { return (*Dump())["checkout"]->IsObject(); }
-
-    testsupport::TempDir work;
-    std::unique_ptr<backend::Backend> server;
-    std::unique_ptr<app::Driver> driver;
 };
 
 TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
@@ -82,8 +43,7 @@ TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
     driver->ExecuteLineResult(R"({"cmd":"host","action":"cancelCheckout"})");
     // Any later result fetch (a restart's pending results) finds nothing more.
     driver->ExecuteLineResult(R"({"cmd":"restart","awaySeconds":5})");
-    auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    RunUntil([&] { return std::chrono::steady_clock::now() > settle; });
+    Settle(std::chrono::seconds(2));
     EXPECT_EQ(Rubies(), before + 300);
     // The server agrees: one order paid and delivered, the cancelled one never paid.
     EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE paid IS NOT NULL AND delivered IS NOT NULL"), 1);
@@ -105,8 +65,7 @@ TEST_F(Purchase, AnOrderPaidJustBeforeTheGameWentIsCreditedOnceAtTheNextStart) {
 
     // Neither another start nor a replayed fetch pays it again.
     driver->ExecuteLineResult(R"({"cmd":"restart","awaySeconds":5})");
-    auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    RunUntil([&] { return std::chrono::steady_clock::now() > settle; });
+    Settle(std::chrono::seconds(2));
     EXPECT_EQ(Rubies(), before + 680);
     EXPECT_EQ(Db("SELECT count(*) FROM orders"), 1);
     EXPECT_EQ(Db("SELECT count(*) FROM orders WHERE paid IS NOT NULL AND delivered IS NOT NULL"), 1);
