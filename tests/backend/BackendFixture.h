@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "backend/Envelope.h"
 #include "backend/Log.h"
 #include "framework/json/JToken.h"
+#include "tests/support/DbQuery.h"
 #include "tests/support/TempDir.h"
 
 namespace backendtest {
@@ -52,21 +52,21 @@ protected:
         client.set_read_timeout(readTimeoutMs / 1000, (readTimeoutMs % 1000) * 1000);
         httplib::Headers headers;
         if (!encoding.empty()) headers.emplace("Content-Encoding", encoding);
-        auto res = client.Post(path, headers, body, "application/json");
-        Reply reply;
-        if (!res) return reply;
-        reply.answered = true;
-        reply.status = res->status;
-        reply.body = res->body;
-        reply.json = JObject::OptParse(res->body, nullptr);
-        return reply;
+        return ReplyOf(client.Post(path, headers, body, "application/json"));
     }
     Reply Post(const std::string& path, const JObjectPtr& params) {
         return PostRaw(path, backend::Envelope::EncodeRequest(params));
     }
     Reply Get(const std::string& path) {
         httplib::Client client("127.0.0.1", backend->Port());
-        auto res = client.Get(path);
+        return ReplyOf(client.Get(path));
+    }
+    // POSTs an HTML form, application/x-www-form-urlencoded, as the game's form requests do.
+    Reply Form(const std::string& path, const httplib::Params& form) {
+        httplib::Client client("127.0.0.1", backend->Port());
+        return ReplyOf(client.Post(path, form));
+    }
+    static Reply ReplyOf(const httplib::Result& res) {
         Reply reply;
         if (!res) return reply;
         reply.answered = true;
@@ -77,20 +77,7 @@ protected:
     }
 
     // One row count straight from the database file.
-    std::int64_t Count(const std::string& sql) {
-        sqlite3* db = nullptr;
-        std::int64_t n = -1;
-        if (sqlite3_open_v2(backend->DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK &&
-                sqlite3_step(s) == SQLITE_ROW)
-                n = sqlite3_column_int64(s, 0);
-            sqlite3_finalize(s);
-        }
-        sqlite3_close(db);
-        return n;
-    }
+    std::int64_t Count(const std::string& sql) { return testsupport::QueryInt(backend->DatabasePath(), sql); }
     std::int64_t Entries() { return Count("SELECT count(*) FROM entries"); }
 
     testsupport::TempDir tmp;

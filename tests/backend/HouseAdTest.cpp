@@ -16,17 +16,6 @@ namespace {
 
 class HouseAdTest : public BackendFixture {
 protected:
-    Reply Form(const std::string& path, const httplib::Params& form) {
-        httplib::Client client("127.0.0.1", backend->Port());
-        auto res = client.Post(path, form);
-        Reply reply;
-        if (!res) return reply;
-        reply.answered = true;
-        reply.status = res->status;
-        reply.body = res->body;
-        reply.json = JObject::OptParse(res->body, nullptr);
-        return reply;
-    }
     Reply GetAd(const std::string& udid) {
         return Form("/api/Adv/get_adv", {{"app_id", "zapp"}, {"udid", udid}});
     }
