@@ -321,6 +321,8 @@ framework::JObjectPtr Purchases() {
     }
     o->Add("products", products);
     o->Add("pendingRubies", iap ? iap->PendingRubies() : int64_t(0));
+    o->Add("ordersInFlight", iap ? iap->OrdersInFlight() : 0);
+    o->Add("purchasedRubies", iap ? iap->PurchasedRubies() : int64_t(0));
     o->Add("backEnd", iap && iap->Backend());
     return o;
 }

@@ -265,12 +265,20 @@ void IAPModule::SetCreditRubies(std::function<void(int32_t)> credit) {
     Credit(waiting);
 }
 
-void IAPModule::UpdateResults(const framework::JArrayPtr& result, bool) {
-    if (!result || result->Count() == 0) return;
+int64_t IAPModule::RubiesOf(const framework::JArrayPtr& goods) {
     int64_t sum = 0;
     // Negative amounts count 0 and each is capped, so a hostile answer neither takes rubies nor
     // overflows the sum.
-    for (const auto& g : result->Items()) sum += std::clamp<int64_t>(g ? g->OptInt(0) : 0, 0, 1'000'000'000);
+    if (goods)
+        for (const auto& g : goods->Items())
+            sum += std::clamp<int64_t>(g ? g->OptInt(0) : 0, 0, 1'000'000'000);
+    return sum;
+}
+
+void IAPModule::UpdateResults(const framework::JArrayPtr& result, bool) {
+    if (!result || result->Count() == 0) return;
+    const int64_t sum = RubiesOf(result);
+    _purchased += sum;
     Credit(sum);
     framework::CommonTip::Show(framework::LocalizedUtil::t("Purchase_Success"));
 }
@@ -284,6 +292,15 @@ void IAPModule::Consumable(const IAPProduct& product, GoodsCallback callback, bo
     const OrbalPayOrder order = product.PayOrder;
     const framework::JObjectPtr other = product.OtherInfo;
     std::weak_ptr<IAPModule*> self = _self;
+    // Every path below answers once; the answer ends the purchase's flight and counts its goods.
+    ++_inFlight;
+    callback = [self, callback = std::move(callback)](framework::JArrayPtr goods) {
+        if (auto o = self.lock(); o && *o) {
+            --(*o)->_inFlight;
+            (*o)->_purchased += RubiesOf(goods);
+        }
+        callback(goods);
+    };
     auto pay = [self, order, isOnline, callback](const framework::JObjectPtr& data) {
         Client* c = Client::Ins();
         if (!c || !c->Native) return callback(nullptr);

@@ -98,6 +98,12 @@ public:
     void SetCreditRubies(std::function<void(int32_t)> credit);
     // Rubies waiting for the credit function.
     int64_t PendingRubies() const { return _pending; }
+    // Purchases started and not answered yet (creating the order, at the store, fetching the result).
+    int OrdersInFlight() const { return _inFlight; }
+    // Rubies purchases handed out this run: goods of answered purchases and credited results.
+    int64_t PurchasedRubies() const { return _purchased; }
+    // The rubies goods stand for: integers, each capped at 1e9; anything else, or a negative, 0.
+    static int64_t RubiesOf(const framework::JArrayPtr& goods);
 
     // The goods of a pay-result answer: each item's "payload" repeated "count" times (at most
     // MAX_REPEAT times; a count of 0 or less adds nothing).
@@ -112,6 +118,8 @@ private:
     std::unique_ptr<IAPBackend> _backend;
     std::function<void(int32_t)> _credit;
     int64_t _pending = 0;
+    int _inFlight = 0;
+    int64_t _purchased = 0;
     int _updateListener = -1, _resultListener = -1;
     // Cleared when the module goes away, so late answers find no module.
     std::shared_ptr<IAPModule*> _self = std::make_shared<IAPModule*>(this);

@@ -82,8 +82,7 @@ void RubyItem::CreditResult(const framework::JArrayPtr& result) {
         seams.Presentation().ShowToast(framework::LocalizedUtil::t("Purchase_Fail"));
         return;
     }
-    int64_t sum = 0;
-    for (const auto& g : result->Items()) sum += std::clamp<int64_t>(g ? g->OptInt(0) : 0, 0, 1'000'000'000);
+    const int64_t sum = client::IAPModule::RubiesOf(result);
     CurrencyController::ChangeRuby(static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX)));
     seams.Presentation().ShowToast(framework::LocalizedUtil::t("Purchase_Success"));
 }

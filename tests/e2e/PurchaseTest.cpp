@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return CheckoutOpen(); })) << "the order was created, the checkout shows";
     }
     bool CheckoutOpen() { return (*Dump())["checkout"]->IsObject(); }
+    framework::JTokenPtr Purchases() { return (*Dump())["purchases"]; }
 };
 
 TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
@@ -36,11 +37,17 @@ TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
     ASSERT_TRUE(RunUntil([] { return game::RubyShop::Ins && game::RubyShop::Ins->ProductCount() == 6; }));
     const int64_t before = Rubies();
     Buy(1);  // 300 diamonds
+    EXPECT_EQ((*Purchases())["ordersInFlight"]->OptInt(-1), 1) << "at the checkout";
     driver->ExecuteLineResult(R"({"cmd":"host","action":"pay"})");
     ASSERT_TRUE(RunUntil([&] { return Rubies() == before + 300; })) << Rubies();
+    EXPECT_EQ((*Purchases())["ordersInFlight"]->OptInt(-1), 0);
+    EXPECT_EQ((*Purchases())["purchasedRubies"]->OptLong(-1), 300);
 
     Buy(0);
     driver->ExecuteLineResult(R"({"cmd":"host","action":"cancelCheckout"})");
+    ASSERT_TRUE(RunUntil([&] { return (*Purchases())["ordersInFlight"]->OptInt(-1) == 0; }));
+    EXPECT_EQ((*Purchases())["purchasedRubies"]->OptLong(-1), 300)
+        << "a cancelled checkout hands out nothing";
     // Any later result fetch (a restart's pending results) finds nothing more.
     driver->ExecuteLineResult(R"({"cmd":"restart","awaySeconds":5})");
     Settle(std::chrono::seconds(2));
