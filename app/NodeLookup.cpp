@@ -22,6 +22,43 @@ std::vector<engine::Node*> Roots() {
     return roots;
 }
 
+// The child a path segment names: "name" is the first child of that name, "name[k]" the k-th
+// (from 0) among the children of that name. Null when there is none.
+engine::Node* Child(engine::Node* parent, std::string_view segment) {
+    std::string_view name = segment;
+    size_t index = 0;
+    if (segment.size() > 3 && segment.back() == ']') {
+        size_t open = segment.rfind('[');
+        std::string_view digits = open == std::string_view::npos
+                                      ? std::string_view()
+                                      : segment.substr(open + 1, segment.size() - open - 2);
+        bool number = !digits.empty() && digits.size() <= 6 &&
+                      digits.find_first_not_of("0123456789") == std::string_view::npos;
+        if (number && open > 0) {
+            name = segment.substr(0, open);
+            index = 0;
+            for (char c : digits) index = index * 10 + static_cast<size_t>(c - '0');
+        }
+    }
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        engine::Node* c = parent->GetChild(i);
+        if (c->name() == name && index-- == 0) return c;
+    }
+    return nullptr;
+}
+
+// Down from start by the "/"-separated child segments of path.
+engine::Node* Descend(engine::Node* start, std::string_view path) {
+    engine::Node* n = start;
+    while (n && !path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (!segment.empty()) n = Child(n, segment);
+    }
+    return n;
+}
+
 }  // namespace
 
 engine::Node* NodeLookup::Find(std::string_view path) {
@@ -30,9 +67,7 @@ engine::Node* NodeLookup::Find(std::string_view path) {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    auto descend = [rest](engine::Node* start) -> engine::Node* {
-        return rest.empty() ? start : start->Find(rest);
-    };
+    auto descend = [rest](engine::Node* start) -> engine::Node* { return Descend(start, rest); };
     std::vector<engine::Node*> roots = Roots();
     for (engine::Node* r : roots)
         if (r->name() == first)

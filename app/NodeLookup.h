@@ -16,7 +16,8 @@ class NodeLookup {
 public:
     // The node at a "/"-separated path. The first name is looked up as a scene root first (active
     // scene, then the kept-across-loads scene), else as the first node of that name in breadth-first
-    // order over both scenes; the rest of the path then goes down by child names. Null when missing.
+    // order over both scenes; the rest of the path then goes down by child names, where "name[k]"
+    // is the k-th (from 0) of the children of that name. Null when missing.
     static engine::Node* Find(std::string_view path);
     // The node's full path from its scene root ("ModMenu/Group/BaseUI/Canvas").
     static std::string PathOf(const engine::Node* node);

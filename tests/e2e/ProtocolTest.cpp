@@ -41,6 +41,8 @@ TEST_F(Protocol, FailedCommandsNameTheFaultAndChangeNothing) {
         {R"({"cmd":"clock","now":-5})", "between 1970 and 9999"},
         {R"({"cmd":"tap"})", "\"path\""},
         {R"({"cmd":"tap","path":"BaseUI/Canvas/NoSuchButton"})", "no node"},
+        {R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Buy[1]"})", "no node"},
+        {R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Buy[x]"})", "no node"},
         {R"({"cmd":"tap","path":"BaseUI/Canvas/FingerTip"})", "not active"},
         {R"({"cmd":"drag","from":0})", "to: missing pointer target"},
         {R"({"cmd":"drag","from":99,"to":0})", "no place 99"},

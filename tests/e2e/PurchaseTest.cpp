@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "app/NodeLookup.h"
 #include "client/Client.h"
 #include "client/iap/IAPModule.h"
 #include "engine/core/Node.h"
@@ -18,11 +19,18 @@ namespace {
 class Purchase : public BackendDriverFixture {
 protected:
     int64_t Rubies() { return (*Dump())["rubies"]->OptLong(-1); }
-    // Presses the ruby shop's product in row `row` and waits for the store's checkout.
+    // Opens the ruby shop from the hangar's button and waits for the back end's products.
+    void OpenShop() {
+        Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/RubyShop"})");
+        ASSERT_TRUE(RunUntil([] { return game::RubyShop::Ins && game::RubyShop::Ins->ProductCount() == 6; }));
+    }
+    // Taps the ruby shop's product cell `row` and waits for the store's checkout.
     void Buy(int row) {
-        engine::Node* cell = game::RubyShop::Ins->scroller->CellAt(row);
+        const std::string path = "ShopRuby/Panel/List/Content/RubyItem[" + std::to_string(row) + "]";
+        engine::Node* cell = app::NodeLookup::Find(path);
         ASSERT_TRUE(cell);
-        cell->GetComponent<game::RubyItem>()->OnClick();
+        ASSERT_EQ(cell, game::RubyShop::Ins->scroller->CellAt(row)) << "cells are in row order";
+        Do(R"({"cmd":"tap","path":")" + path + "\"}");
         ASSERT_TRUE(RunUntil([&] { return CheckoutOpen(); })) << "the order was created, the checkout shows";
     }
     bool CheckoutOpen() { return (*Dump())["checkout"]->IsObject(); }
@@ -33,8 +41,7 @@ TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
     ASSERT_TRUE(RunUntil([] { return client::Client::IsInited(); }));
     client::IAPModule* iap = client::Client::Ins()->IAP;
     ASSERT_TRUE(iap->Backend()) << "with a centre the orders go to the back end";
-    game::RubyShop::Show();
-    ASSERT_TRUE(RunUntil([] { return game::RubyShop::Ins && game::RubyShop::Ins->ProductCount() == 6; }));
+    OpenShop();
     const int64_t before = Rubies();
     Buy(1);  // 300 diamonds
     EXPECT_EQ((*Purchases())["ordersInFlight"]->OptInt(-1), 1) << "at the checkout";
@@ -59,8 +66,7 @@ TEST_F(Purchase, OnePaidOrderCreditsItsDiamondsOnceAndACancelledOneNothing) {
 
 TEST_F(Purchase, AnOrderPaidJustBeforeTheGameWentIsCreditedOnceAtTheNextStart) {
     ASSERT_TRUE(RunUntil([] { return client::Client::IsInited(); }));
-    game::RubyShop::Show();
-    ASSERT_TRUE(RunUntil([] { return game::RubyShop::Ins && game::RubyShop::Ins->ProductCount() == 6; }));
+    OpenShop();
     const int64_t before = Rubies();
     Buy(2);  // 680 diamonds
     // Paid at the back end, then the game goes in the same step: its result fetch never ran.
