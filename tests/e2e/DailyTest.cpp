@@ -203,8 +203,12 @@ TEST_F(DailyPlayer, SignsInEachDayAndTasksStartAgainEachMorning) {
     const std::string prize = (*spin)["prize"]->OptString();
     const int won = prize.starts_with("ruby+") ? std::stoi(prize.substr(5)) : 0;
     EXPECT_EQ((*spun)["rubies"]->OptInt(-1), beforeSpin - 50 + won) << prize;
-    if (prize.starts_with("speedX2+")) EXPECT_GT((*spun)["speedX2Left"]->OptInt(0), 0) << prize;
-    if (prize == "autoMerge") EXPECT_TRUE((*spun)["autoMergeRunning"]->OptBool(false)) << prize;
+    if (prize.starts_with("speedX2+")) {
+        EXPECT_GT((*spun)["speedX2Left"]->OptInt(0), 0) << prize;
+    }
+    if (prize == "autoMerge") {
+        EXPECT_TRUE((*spun)["autoMergeRunning"]->OptBool(false)) << prize;
+    }
     Do(R"({"cmd":"back"})");
     Advance(0.5);
     afterVideos = (*Dump())["rubies"]->OptInt(-1);

@@ -99,8 +99,8 @@ TEST_F(Prompts, QuitAndRatingPromptsThroughTheDriver) {
     auto d = Dump();
     EXPECT_EQ(Dialog(d), "UI/SettingDialog");
     bool opened = false;
-    for (size_t i = 0; i < (*d)["hostCalls"]->Count(); ++i) {
-        auto call = (*(*d)["hostCalls"])[static_cast<int>(i)];
+    for (int i = 0; i < (*d)["hostCalls"]->Count(); ++i) {
+        auto call = (*(*d)["hostCalls"])[i];
         if ((*call)["method"]->OptString() == "openWebView")
             opened = (*(*call)["args"])[0]->OptString().find("details?id=") != std::string::npos;
     }
