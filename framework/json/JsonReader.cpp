@@ -367,12 +367,12 @@ JTokenPtr Parser::Run() {
         JCollection* raw;
         // Siblings usually share a shape: a new collection reserves what the last one held.
         if (c == '{') {
-            auto o = jdetail::MakeParsed<JObject>();
+            auto o = jdetail::MakeParsedCollection<JObject>();
             if (!stack.empty()) o->Reserve(stack.back().objectHint);
             raw = o.get();
             t = std::move(o);
         } else {
-            auto a = jdetail::MakeParsed<JArray>();
+            auto a = jdetail::MakeParsedCollection<JArray>();
             if (!stack.empty()) a->Reserve(stack.back().arrayHint);
             raw = a.get();
             t = std::move(a);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace framework::jdetail {
@@ -25,6 +26,45 @@ struct ArenaAllocator {
     }
 };
 
+// Selects the constructor of a collection whose storage comes from the arena.
+struct ArenaStorage {};
+
+// Storage of a collection's members or items. A collection the reader builds carves it from the
+// arena; one built in code keeps the heap, so its growth never pins arena blocks. Requests above
+// kArenaStorageMax go to the heap either way: the choice depends only on the flag and the size, so
+// deallocate makes the same one allocate did.
+template <typename T>
+struct StorageAllocator {
+    static constexpr std::size_t kArenaStorageMax = 2048;
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    StorageAllocator() = default;
+    explicit StorageAllocator(bool inArena) : arena(inArena) {}
+    template <typename U>
+    StorageAllocator(const StorageAllocator<U>& other) : arena(other.arena) {}
+
+    bool Carved(std::size_t n) const { return arena && n * sizeof(T) <= kArenaStorageMax; }
+    T* allocate(std::size_t n) {
+        if (Carved(n)) return static_cast<T*>(ArenaAllocate(n * sizeof(T)));
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (Carved(n)) {
+            ArenaRelease(p);
+        } else {
+            std::allocator<T>().deallocate(p, n);
+        }
+    }
+    template <typename U>
+    bool operator==(const StorageAllocator<U>& other) const {
+        return arena == other.arena;
+    }
+
+    bool arena = false;
+};
+
 // Under AddressSanitizer the reader's tokens come from the plain heap, so it sees each one's
 // lifetime; -DHM_JSON_PLAIN_HEAP=0 keeps the arena there to sanitize the arena itself.
 #ifndef HM_JSON_PLAIN_HEAP
@@ -47,6 +87,16 @@ std::shared_ptr<T> MakeParsed(Args&&... args) {
     return std::make_shared<T>(std::forward<Args>(args)...);
 #else
     return std::allocate_shared<T>(ArenaAllocator<T>(), std::forward<Args>(args)...);
+#endif
+}
+
+// A new object or array of the reader's, its storage from the arena too.
+template <typename C>
+std::shared_ptr<C> MakeParsedCollection() {
+#if HM_JSON_PLAIN_HEAP
+    return std::make_shared<C>();
+#else
+    return std::allocate_shared<C>(ArenaAllocator<C>(), ArenaStorage());
 #endif
 }
 
