@@ -385,7 +385,12 @@ JTokenPtr JObject::operator[](int index) const {
 
 void JObject::SetToken(std::string_view name, JTokenPtr value) {
     if (!value) value = std::make_shared<JNull>();
-    value->_name.assign(name);
+    // A token fresh from the reader has no name yet: appending skips assign's overlap handling.
+    if (value->_name.empty()) {
+        value->_name.append(name);
+    } else {
+        value->_name.assign(name);
+    }
     const bool hashed = !_slots.empty() || _members.size() >= kLinearMembers;
     const size_t hash = hashed ? NameHash(name) : 0;
     long i = _slots.empty() ? FindLinear(name) : FindHashed(name, hash);
