@@ -170,7 +170,7 @@ void IAPModule::GetOrderList(std::function<void(std::vector<OrbalPayOrder>)> cb)
         if (!list)
             engine::Log::Error(std::string("[IAP] the packaged list \"") + OFFLINE_LIST +
                                "\" is not a JSON array");
-        for (const auto& item : list ? list->Items() : std::vector<framework::JTokenPtr>{})
+        for (const auto& item : list ? list->Items() : framework::JArray::ItemList{})
             if (item && item->IsObject()) orders.push_back(OrbalPayOrder::FromJson(*item->AsObject(), true));
         cb(std::move(orders));
         return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -328,6 +329,12 @@ namespace {
 size_t NameHash(std::string_view name) {
     return std::hash<std::string_view>()(name);
 }
+
+// Size and first byte settle most mismatches of sibling names without a memcmp call.
+bool SameName(const std::string& a, std::string_view b) {
+    return a.size() == b.size() &&
+           (b.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), b.size()) == 0));
+}
 }  // namespace
 
 long JObject::Find(std::string_view name) const {
@@ -336,7 +343,7 @@ long JObject::Find(std::string_view name) const {
 
 long JObject::FindLinear(std::string_view name) const {
     for (size_t i = 0; i < _members.size(); ++i) {
-        if (_members[i].first == name) return static_cast<long>(i);
+        if (SameName(_members[i].first, name)) return static_cast<long>(i);
     }
     return -1;
 }
@@ -346,7 +353,7 @@ long JObject::FindHashed(std::string_view name, size_t hash) const {
     for (size_t h = hash & mask;; h = (h + 1) & mask) {
         const std::uint32_t slot = _slots[h];
         if (slot == 0) return -1;
-        if (_members[slot - 1].first == name) return static_cast<long>(slot - 1);
+        if (SameName(_members[slot - 1].first, name)) return static_cast<long>(slot - 1);
     }
 }
 
@@ -378,7 +385,12 @@ JTokenPtr JObject::operator[](int index) const {
 
 void JObject::SetToken(std::string_view name, JTokenPtr value) {
     if (!value) value = std::make_shared<JNull>();
-    value->_name.assign(name);
+    // A token fresh from the reader has no name yet: appending skips assign's overlap handling.
+    if (value->_name.empty()) {
+        value->_name.append(name);
+    } else {
+        value->_name.assign(name);
+    }
     const bool hashed = !_slots.empty() || _members.size() >= kLinearMembers;
     const size_t hash = hashed ? NameHash(name) : 0;
     long i = _slots.empty() ? FindLinear(name) : FindHashed(name, hash);

@@ -16,6 +16,7 @@
 
 #include "framework/json/JsonException.h"
 #include "framework/json/JsonWriter.h"
+#include "framework/json/TokenArena.h"
 
 namespace framework {
 
@@ -402,8 +403,12 @@ protected:
 class JObject final : public JCollection {
 public:
     using Member = std::pair<std::string, JTokenPtr>;
+    using MemberList = std::vector<Member, jdetail::StorageAllocator<Member>>;
 
     JObject() : JCollection(JType::Object) {}
+    // The reader's objects: member storage carved from the token arena.
+    explicit JObject(jdetail::ArenaStorage)
+        : JCollection(JType::Object), _members(jdetail::StorageAllocator<Member>(true)) {}
     ~JObject() override;
 
     JTokenPtr operator[](std::string_view name) const override;
@@ -431,7 +436,7 @@ public:
     void Clear();
     bool ContainsKey(std::string_view name) const { return Find(name) >= 0; }
     std::vector<std::string> Keys() const;
-    const std::vector<Member>& Members() const { return _members; }
+    const MemberList& Members() const { return _members; }
     auto begin() const { return _members.begin(); }
     auto end() const { return _members.end(); }
     // Merges `other` into this object (nested objects and arrays merge, everything else is stored
@@ -459,7 +464,7 @@ private:
     // Enters the member at `position` into _slots.
     void Slot(size_t hash, size_t position);
 
-    std::vector<Member> _members;
+    MemberList _members;
     // Open-addressing table of member positions + 1 (0 is a free slot), hashed by name; a power of
     // two at most half full, built once an object has more than kLinearMembers, else empty.
     std::vector<std::uint32_t> _slots;
@@ -468,7 +473,12 @@ private:
 // An ordered list of tokens.
 class JArray final : public JCollection {
 public:
+    using ItemList = std::vector<JTokenPtr, jdetail::StorageAllocator<JTokenPtr>>;
+
     JArray() : JCollection(JType::Array) {}
+    // The reader's arrays: item storage carved from the token arena.
+    explicit JArray(jdetail::ArenaStorage)
+        : JCollection(JType::Array), _items(jdetail::StorageAllocator<JTokenPtr>(true)) {}
     // Each item through JToken::Create.
     template <std::ranges::range R>
     explicit JArray(const R& items) : JCollection(JType::Array) {
@@ -482,7 +492,7 @@ public:
     void SetToken(int index, JTokenPtr value) override;
     int Count() const override { return static_cast<int>(_items.size()); }
     JTokenPtr Copy() const override;
-    std::vector<JTokenPtr> Children() const override { return _items; }
+    std::vector<JTokenPtr> Children() const override { return {_items.begin(), _items.end()}; }
     JArrayPtr AsArray() const override;
     JArrayPtr GetArray() const override;
     JArrayPtr OptArray(JArrayPtr) const override;
@@ -517,7 +527,7 @@ public:
     // Null when empty.
     JTokenPtr First() const { return _items.empty() ? nullptr : _items.front(); }
     JTokenPtr Last() const { return _items.empty() ? nullptr : _items.back(); }
-    const std::vector<JTokenPtr>& Items() const { return _items; }
+    const ItemList& Items() const { return _items; }
     auto begin() const { return _items.begin(); }
     auto end() const { return _items.end(); }
     // Merges element by element (see JObject::Merge); returns this array.
@@ -560,7 +570,7 @@ protected:
     void MoveChildrenTo(std::vector<JTokenPtr>& out) override;
 
 private:
-    std::vector<JTokenPtr> _items;
+    ItemList _items;
 };
 
 namespace jdetail {

@@ -45,6 +45,39 @@ size_t Utf8Length(std::string_view s, size_t i) {
     return 0;
 }
 
+// The double a fractional number text stands for, when its digits fit a double's 53-bit
+// significand and its power of ten is at most 22: both are then exact, so one correctly rounded
+// multiplication or division gives what from_chars gives. False when the text needs from_chars.
+bool ExactFraction(std::string_view text, double& out) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = text[0] == '-';
+    size_t k = negative ? 1 : 0;
+    std::uint64_t m = 0;
+    int digits = 0, scale = 0;
+    auto isDigit = [&] { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    for (; isDigit(); ++k, ++digits) m = m * 10 + (text[k] - '0');
+    if (k < text.size() && text[k] == '.') {
+        for (++k; isDigit(); ++k, ++digits, --scale) m = m * 10 + (text[k] - '0');
+    }
+    if (digits > 19) return false;  // m may have wrapped
+    if (k < text.size()) {          // the exponent: the reader has checked its form
+        ++k;
+        const bool down = text[k] == '-';
+        if (text[k] == '+' || text[k] == '-') ++k;
+        if (text.size() - k > 3) return false;
+        int e = 0;
+        for (; k < text.size(); ++k) e = e * 10 + (text[k] - '0');
+        scale += down ? -e : e;
+    }
+    if (m > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    double v = static_cast<double>(m);
+    v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+    out = negative ? -v : v;
+    return true;
+}
+
 // Largest reservation taken from a sibling's size; longer collections grow as usual.
 constexpr int kMaxHint = 32;
 
@@ -284,7 +317,8 @@ JTokenPtr Parser::ReadNumber() {
     std::string_view text = _s.substr(start, _i - start);
     if (fractional) {
         double d = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+        auto r = ExactFraction(text, d) ? std::from_chars_result{text.data() + text.size(), std::errc()}
+                                        : std::from_chars(text.data(), text.data() + text.size(), d);
         if (r.ec == std::errc::result_out_of_range) {
             // Underflow reads as zero. Overflow with a fraction part reads as the largest finite
             // double of its sign, so the writer's 15-digit text of a value near it
@@ -367,12 +401,12 @@ JTokenPtr Parser::Run() {
         JCollection* raw;
         // Siblings usually share a shape: a new collection reserves what the last one held.
         if (c == '{') {
-            auto o = jdetail::MakeParsed<JObject>();
+            auto o = jdetail::MakeParsedCollection<JObject>();
             if (!stack.empty()) o->Reserve(stack.back().objectHint);
             raw = o.get();
             t = std::move(o);
         } else {
-            auto a = jdetail::MakeParsed<JArray>();
+            auto a = jdetail::MakeParsedCollection<JArray>();
             if (!stack.empty()) a->Reserve(stack.back().arrayHint);
             raw = a.get();
             t = std::move(a);

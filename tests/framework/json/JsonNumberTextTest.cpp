@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "engine/text/NumberFormat.h"
+#include "framework/json/JToken.h"
+#include "framework/json/JsonReader.h"
 #include "framework/json/JsonWriter.h"
 
 using framework::JsonWriter;
@@ -98,6 +101,53 @@ TEST(JsonNumberText, DoublesMatchTheGeneralFormat) {
     for (int i = -20000; i < 20000; ++i) {
         const double v = static_cast<double>(i) / 1000.0;
         ASSERT_EQ(Written(v), Expected(engine::NumberFormat::General(v))) << i;
+    }
+}
+
+// The reader computes short fractions itself; it must give the double from_chars gives, bit for bit,
+// on both sides of its short path (19 digits, 2^53, powers of ten past 22, exponent forms).
+TEST(JsonNumberText, FractionsReadAsFromChars) {
+    std::vector<std::string> texts = {"0.0",
+                                      "-0.0",
+                                      "0e5",
+                                      "-0E-3",
+                                      "1.5",
+                                      "12.35",
+                                      "0.1",
+                                      "0.3",
+                                      "9007199254740992.0",
+                                      "9007199254740993.0",
+                                      "9007199254740993e0",
+                                      "1234567890123456789.5",
+                                      "0.0000000000000000001",
+                                      "123.456e-20",
+                                      "1e22",
+                                      "1e23",
+                                      "1e-22",
+                                      "1e-23",
+                                      "4.35E+15",
+                                      "1.79769313486231E+308",
+                                      "2.2250738585072014e-308",
+                                      "5e-324",
+                                      "1e0000",
+                                      "17.0e+000"};
+    std::mt19937_64 rng(20270104);
+    for (int i = 0; i < 100000; ++i) {
+        std::string t = rng() % 2 ? "-" : "";
+        std::string digits = std::to_string(rng() >> (rng() % 64));
+        const size_t dot = rng() % (digits.size() + 1);
+        t += dot == 0 ? "0" : digits.substr(0, dot);
+        t += "." + (dot == digits.size() ? "0" : digits.substr(dot));
+        if (rng() % 2) t += (rng() % 2 ? "e" : "E-") + std::to_string(rng() % 40);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        double expected = 0;
+        std::from_chars(t.data(), t.data() + t.size(), expected);
+        const auto item =
+            framework::JsonReader::Read("[" + t + "]", framework::JsonReader::Fractions::Double);
+        const double read = (*item)[0]->AsDouble();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << t;
     }
 }
 

@@ -42,4 +42,28 @@ TEST(TokenArena, TreesOutliveAndCrossThreads) {
     EXPECT_EQ(kept.back()->Count(), 300) << "a tree parsed on a thread that has ended";
 }
 
+// A thread-local that outlives the arena's own thread-exit cleanup (it was made first, so it goes
+// last) still reads and drops its tree, and parses one more: nothing is cached or held back then,
+// so every block goes back to the heap (the leak checker of a sanitized arena build sees any).
+struct LateHolder {
+    JTokenPtr tree;
+    int* seen = nullptr;
+    ~LateHolder() {
+        if (!tree) return;
+        *seen = tree->Count() + JToken::Parse(Document(50))->Count();
+        tree.reset();
+    }
+};
+
+TEST(TokenArena, ReleasesAfterTheThreadsCleanup) {
+    int seen = 0;
+    std::thread t([&] {
+        thread_local LateHolder holder;
+        holder.seen = &seen;
+        holder.tree = JToken::Parse(Document(300));
+    });
+    t.join();
+    EXPECT_EQ(seen, 350);
+}
+
 }  // namespace
