@@ -27,8 +27,8 @@ framework::JArrayPtr BuiltInProducts() {
  {"id":106,"name":"diamonds_6480","payload":[6480],"info":{"name":"6480 Diamonds","img":"Diamonds6","type":0},"usPrice":99.99,"cnPrice":648,"order":6,"googlePlayID":"hangar.merge.diamonds6480"}])";
     // Never destroyed: it is parsed on whichever server thread asks first, and releasing its
     // tokens at exit on the main thread corrupted the heap in the token arena.
-    static const auto* products = new framework::JArrayPtr(JArray::Parse(text));
-    return *products;
+    static const framework::JArrayPtr products = JArray::Parse(text);
+    return products;
 }
 
 framework::JArrayPtr Products(Services& services) {

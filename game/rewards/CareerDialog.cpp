@@ -48,7 +48,7 @@ void CareerDialog::OnFeedbackClick() {
 
 void CareerDialog::SelectTab(int index) {
     if (!tab) return;
-    for (int i = 0; i < tab->childCount(); ++i) tab->GetChild(i)->SetActive(i == index);
+    for (size_t i = 0; i < tab->childCount(); ++i) tab->GetChild(i)->SetActive(static_cast<int>(i) == index);
 }
 
 void CareerDialog::OnUIShow(const framework::UIArgs& args) {
