@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/UIAssets.h"
 
@@ -153,6 +154,12 @@ void Animator::Sample() {
         tr.Sample(_time, v);
         switch (tr.property) {
             case AnimProperty::Position: {
+                // A UI node's position is its anchored position, so a clip keeps the node's anchors
+                // (a flyer anchored to the top stays in the top band on any screen height).
+                if (auto* rt = target->GetComponent<RectTransform>()) {
+                    rt->SetAnchoredPosition({v[0], v[1]});
+                    break;
+                }
                 Vector3 p = target->localPosition();
                 target->SetLocalPosition({v[0], v[1], p.z});
                 break;

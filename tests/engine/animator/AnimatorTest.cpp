@@ -149,3 +149,31 @@ TEST_F(AnimatorFixture, LoopingStatesWrapAndUnknownStatesChangeNothing) {
 }
 
 }  // namespace
+
+// A position track moves a UI node within its anchors, as its template places it; a plain node's
+// local position takes the keys.
+TEST(AnimatorPosition, AUiNodeKeepsItsAnchorsAndAPlainNodeMovesLocally) {
+    Engine::ResetStatics();
+    Engine engine;
+    Node* parent = Node::Create("Parent");
+    auto* prt = parent->AddComponent<RectTransform>();
+    prt->SetSizeDelta({1080, 1920});
+    Node* flyer = Node::Create("Flyer", parent);
+    auto* rt = flyer->AddComponent<RectTransform>();
+    rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});  // top centre
+    rt->SetSizeDelta({264, 100});
+    Node* plain = Node::Create("Plain", parent);
+    auto* anim = parent->AddComponent<Animator>();
+    AnimatorState fly{"fly", {}, true, 1, ""};
+    fly.clip.tracks = {Track("Flyer", AnimProperty::Position, {{0, {-700, -430}}, {1, {700, -430}}}),
+                       Track("Plain", AnimProperty::Position, {{0, {10, 20}}, {1, {30, 40}}})};
+    anim->states = {fly};
+    anim->Play("fly");
+    anim->Tick(0.5f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, -430.0f);
+    // 430 below the parent's top edge, so 530 above its centre.
+    EXPECT_NEAR(flyer->localPosition().y, 1920.0f / 2 - 430.0f, 0.01f);
+    EXPECT_FLOAT_EQ(plain->localPosition().x, 20.0f);
+    EXPECT_FLOAT_EQ(plain->localPosition().y, 30.0f);
+}
