@@ -109,10 +109,7 @@ void HomeController::Awake() {
             if (self) self->ChangeFreeTip(show);
         });
     }
-    if (buyButton)
-        buyButton->onClick.AddListener([self] {
-            if (self) self->OnBuyClick();
-        });
+    engine::BindClick(buyButton, this, &HomeController::OnBuyClick);
     const std::pair<engine::Ref<engine::Button>*, void (HomeController::*)()> handlers[] = {
         {&spinButton, &HomeController::ShowLuckyDialog},
         {&taskButton, &HomeController::ShowTaskDialog},
@@ -121,13 +118,7 @@ void HomeController::Awake() {
         {&shopButton, &HomeController::ShowShopDialog},
         {&rubyShopButton, &HomeController::ShowRubyShop},
         {&settingsButton, &HomeController::ShowSettingsDialog}};
-    for (const auto& entry : handlers) {
-        void (HomeController::*handler)() = entry.second;
-        if (*entry.first)
-            (*entry.first)->onClick.AddListener([self, handler] {
-                if (self) (self.Get()->*handler)();
-            });
-    }
+    for (const auto& [button, handler] : handlers) engine::BindClick(*button, this, handler);
 }
 
 void HomeController::Start() {

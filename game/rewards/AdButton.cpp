@@ -21,11 +21,7 @@ void AdButton::DeclareFields(engine::FieldBinder& b) {
 }
 
 void AdButton::Awake() {
-    engine::Ref<AdButton> self(this);
-    if (auto* button = GetComponent<engine::Button>())
-        button->onClick.AddListener([self] {
-            if (self) self->AdBtnClick();
-        });
+    if (auto* button = GetComponent<engine::Button>()) engine::BindClick(button, this, &AdButton::AdBtnClick);
 }
 
 void AdButton::Start() {

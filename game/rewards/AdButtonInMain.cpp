@@ -24,13 +24,9 @@ void AdButtonInMain::DeclareFields(engine::FieldBinder& b) {
 }
 
 void AdButtonInMain::Awake() {
-    engine::Ref<AdButtonInMain> self(this);
     engine::Button* button = adObj ? adObj->GetComponent<engine::Button>() : nullptr;
     if (!button) button = GetComponent<engine::Button>();
-    if (button)
-        button->onClick.AddListener([self] {
-            if (self) self->AdBtnClick();
-        });
+    engine::BindClick(button, this, &AdButtonInMain::AdBtnClick);
 }
 
 const char* AdButtonInMain::Key() const {

@@ -61,11 +61,7 @@ void AirlineItem::DeclareFields(engine::FieldBinder& b) {
 }
 
 void AirlineItem::Awake() {
-    engine::Ref<AirlineItem> self(this);
-    if (buyBtn)
-        buyBtn->onClick.AddListener([self] {
-            if (self) self->OnBuyClick();
-        });
+    engine::BindClick(buyBtn, this, &AirlineItem::OnBuyClick);
 }
 
 void AirlineItem::UpdateCell(const AirlineInfo& row) {

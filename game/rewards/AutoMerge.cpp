@@ -26,11 +26,8 @@ void AutoMerge::DeclareFields(engine::FieldBinder& b) {
 }
 
 void AutoMerge::Awake() {
-    engine::Ref<AutoMerge> self(this);
     if (auto* button = GetComponent<engine::Button>())
-        button->onClick.AddListener([self] {
-            if (self) self->OpenBuyDialog();
-        });
+        engine::BindClick(button, this, &AutoMerge::OpenBuyDialog);
 }
 
 void AutoMerge::Start() {

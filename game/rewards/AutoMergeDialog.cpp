@@ -28,19 +28,9 @@ void AutoMergeDialog::Show() {
 
 void AutoMergeDialog::Awake() {
     Ins = this;
-    engine::Ref<AutoMergeDialog> self(this);
-    if (freeBtn)
-        freeBtn->onClick.AddListener([self] {
-            if (self) self->FirstFreeClick();
-        });
-    if (adBtn)
-        adBtn->onClick.AddListener([self] {
-            if (self) self->AdClick();
-        });
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (self) self->Close();
-        });
+    engine::BindClick(freeBtn, this, &AutoMergeDialog::FirstFreeClick);
+    engine::BindClick(adBtn, this, &AutoMergeDialog::AdClick);
+    engine::BindClick(closeBtn, this, &AutoMergeDialog::Close);
 }
 
 void AutoMergeDialog::ResetStatics() {

@@ -15,15 +15,8 @@ void BoosterHelp::DeclareFields(engine::FieldBinder& b) {
 }
 
 void BoosterHelp::Awake() {
-    engine::Ref<BoosterHelp> self(this);
-    if (target)
-        target->onClick.AddListener([self] {
-            if (self) self->OnTarget();
-        });
-    if (block)
-        block->onClick.AddListener([self] {
-            if (self) self->Dismiss();
-        });
+    engine::BindClick(target, this, &BoosterHelp::OnTarget);
+    engine::BindClick(block, this, &BoosterHelp::Dismiss);
 }
 
 void BoosterHelp::OnUIShow(const framework::UIArgs&) {

@@ -37,7 +37,7 @@ void CareerDialog::Awake() {
         closeButton->onClick.AddListener([] {
             if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);
         });
-    if (aboutButton) aboutButton->onClick.AddListener([this] { OnFeedbackClick(); });
+    engine::BindClick(aboutButton, this, &CareerDialog::OnFeedbackClick);
 }
 
 void CareerDialog::OnFeedbackClick() {

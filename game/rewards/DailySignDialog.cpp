@@ -34,15 +34,8 @@ void DailySignDialog::DeclareFields(engine::FieldBinder& b) {
 }
 
 void DailySignDialog::Awake() {
-    engine::Ref<DailySignDialog> self(this);
-    if (signBtn)
-        signBtn->onClick.AddListener([self] {
-            if (self) self->SignClick(true);
-        });
-    if (adBtn)
-        adBtn->onClick.AddListener([self] {
-            if (self) self->AdClick();
-        });
+    engine::BindClick(signBtn, this, [](DailySignDialog& o) { o.SignClick(true); });
+    engine::BindClick(adBtn, this, &DailySignDialog::AdClick);
     if (closeBtn)
         closeBtn->onClick.AddListener([] {
             if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);

@@ -40,15 +40,8 @@ void FlyerDialog::DeclareFields(engine::FieldBinder& b) {
 }
 
 void FlyerDialog::Awake() {
-    engine::Ref<FlyerDialog> self(this);
-    if (adBtn)
-        adBtn->onClick.AddListener([self] {
-            if (self) self->AdClick();
-        });
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (self) self->CloseDialog(false);
-        });
+    engine::BindClick(adBtn, this, &FlyerDialog::AdClick);
+    engine::BindClick(closeBtn, this, [](FlyerDialog& o) { o.CloseDialog(false); });
 }
 
 void FlyerDialog::OnUIShow(const framework::UIArgs&) {

@@ -51,12 +51,9 @@ void GiftBoxController::DeclareFields(engine::FieldBinder& b) {
 }
 
 void GiftBoxController::Awake() {
-    engine::Ref<GiftBoxController> self(this);
     if (flyerObj)
         if (auto* button = flyerObj->GetComponent<engine::Button>())
-            button->onClick.AddListener([self] {
-                if (self) self->ShowFlyerDialog();
-            });
+            engine::BindClick(button, this, &GiftBoxController::ShowFlyerDialog);
 }
 
 void GiftBoxController::Start() {

@@ -62,11 +62,7 @@ void LevelUpBonus::DeclareFields(engine::FieldBinder& b) {
 }
 
 void LevelUpBonus::Awake() {
-    engine::Ref<LevelUpBonus> self(this);
-    if (claimBtn)
-        claimBtn->onClick.AddListener([self] {
-            if (self) self->ClaimClick();
-        });
+    engine::BindClick(claimBtn, this, &LevelUpBonus::ClaimClick);
 }
 
 bool LevelUpBonus::DeliverShowArgs(const framework::UIArgs& args) {

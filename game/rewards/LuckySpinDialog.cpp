@@ -163,19 +163,9 @@ void LuckySpinDialog::DeclareFields(engine::FieldBinder& b) {
 }
 
 void LuckySpinDialog::Awake() {
-    engine::Ref<LuckySpinDialog> self(this);
-    if (spinBtn)
-        spinBtn->onClick.AddListener([self] {
-            if (self) self->Click();
-        });
-    if (adBtn)
-        adBtn->onClick.AddListener([self] {
-            if (self) self->AdClick();
-        });
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (self) self->CloseClick();
-        });
+    engine::BindClick(spinBtn, this, &LuckySpinDialog::Click);
+    engine::BindClick(adBtn, this, &LuckySpinDialog::AdClick);
+    engine::BindClick(closeBtn, this, &LuckySpinDialog::CloseClick);
 }
 
 void LuckySpinDialog::OnUIShow(const framework::UIArgs& args) {

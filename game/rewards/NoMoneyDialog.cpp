@@ -30,11 +30,7 @@ void NoMoneyDialog::DeclareFields(engine::FieldBinder& b) {
 }
 
 void NoMoneyDialog::Awake() {
-    engine::Ref<NoMoneyDialog> self(this);
-    if (videoButton)
-        videoButton->onClick.AddListener([self] {
-            if (self) self->OnFreeGetClick();
-        });
+    engine::BindClick(videoButton, this, &NoMoneyDialog::OnFreeGetClick);
     if (closeButton)
         closeButton->onClick.AddListener([] {
             if (framework::UIModBase* menu = framework::UIModBase::Main()) menu->Back(true);

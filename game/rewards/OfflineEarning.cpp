@@ -39,19 +39,9 @@ void OfflineEarning::Show(int32_t time) {
 
 void OfflineEarning::Awake() {
     Ins = this;
-    engine::Ref<OfflineEarning> self(this);
-    if (claimBtn)
-        claimBtn->onClick.AddListener([self] {
-            if (self) self->ClaimClick();
-        });
-    if (adBtn)
-        adBtn->onClick.AddListener([self] {
-            if (self) self->AdClick();
-        });
-    if (rubyBtn)
-        rubyBtn->onClick.AddListener([self] {
-            if (self) self->RubyClick();
-        });
+    engine::BindClick(claimBtn, this, &OfflineEarning::ClaimClick);
+    engine::BindClick(adBtn, this, &OfflineEarning::AdClick);
+    engine::BindClick(rubyBtn, this, &OfflineEarning::RubyClick);
 }
 
 void OfflineEarning::ResetStatics() {

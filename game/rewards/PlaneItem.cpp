@@ -55,11 +55,7 @@ void PlaneItem::DeclareFields(engine::FieldBinder& b) {
 }
 
 void PlaneItem::Awake() {
-    engine::Ref<PlaneItem> self(this);
-    if (buyBtn)
-        buyBtn->onClick.AddListener([self] {
-            if (self) self->BuyPlaneClick();
-        });
+    engine::BindClick(buyBtn, this, &PlaneItem::BuyPlaneClick);
 }
 
 std::string PlaneItem::BuyKind(const PlaneInfo& row) {

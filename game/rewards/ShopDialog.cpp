@@ -89,10 +89,7 @@ void ShopDialog::DeclareFields(engine::FieldBinder& b) {
 
 void ShopDialog::Awake() {
     engine::Ref<ShopDialog> self(this);
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (self) self->CloseDialog();
-        });
+    engine::BindClick(closeBtn, this, &ShopDialog::CloseDialog);
     for (size_t i = 0; i < tab.size(); ++i)
         if (tab[i])
             tab[i]->onValueChanged.AddListener([self, i](bool on) {

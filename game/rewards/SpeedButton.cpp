@@ -21,10 +21,7 @@ void SpeedButton::Awake() {
     _listener = Utils::AddSpeedX2Changed([self] {
         if (self) self->Check();
     });
-    if (auto* button = GetComponent<engine::Button>())
-        button->onClick.AddListener([self] {
-            if (self) self->OnClick();
-        });
+    if (auto* button = GetComponent<engine::Button>()) engine::BindClick(button, this, &SpeedButton::OnClick);
 }
 
 void SpeedButton::Start() {

@@ -36,19 +36,9 @@ void SpeedX2Dialog::Show() {
 
 void SpeedX2Dialog::Awake() {
     Ins = this;
-    engine::Ref<SpeedX2Dialog> self(this);
-    if (freeBtn)
-        freeBtn->onClick.AddListener([self] {
-            if (self) self->FreeClick();
-        });
-    if (adBtn)
-        adBtn->onClick.AddListener([self] {
-            if (self) self->AdClick();
-        });
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (self) self->Close();
-        });
+    engine::BindClick(freeBtn, this, &SpeedX2Dialog::FreeClick);
+    engine::BindClick(adBtn, this, &SpeedX2Dialog::AdClick);
+    engine::BindClick(closeBtn, this, &SpeedX2Dialog::Close);
 }
 
 void SpeedX2Dialog::ResetStatics() {

@@ -30,10 +30,7 @@ void TaskItem::DeclareFields(engine::FieldBinder& b) {
 
 void TaskItem::Awake() {
     if (button) {
-        engine::Ref<TaskItem> self(this);
-        button->onClick.AddListener([self] {
-            if (self) self->ReceiveClick();
-        });
+        engine::BindClick(button, this, &TaskItem::ReceiveClick);
     }
 }
 

@@ -205,3 +205,26 @@ TEST_F(PointerRouting, TabsInAToggleGroupSwitch) {
 }
 
 }  // namespace
+
+// Counts the clicks bound to it; the owner a bound click runs on.
+class ClickOwner : public Component {
+public:
+    void Press() { ++presses; }
+    int presses = 0;
+};
+
+TEST_F(PointerRouting, ABoundClickRunsOnItsOwnerOnlyWhileTheOwnerLives) {
+    Button* button = MakeButton("Bound", {0, 0});
+    auto* owner = Node::Create("Owner")->AddComponent<ClickOwner>();
+    BindClick(button, owner, &ClickOwner::Press);
+    BindClick(button, owner, [](ClickOwner& o) { o.presses += 10; });
+    BindClick(static_cast<Button*>(nullptr), owner, &ClickOwner::Press);  // binds nothing
+    Tap({0, 0});
+    EXPECT_EQ(owner->presses, 11);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Bound"});
+    Destroy(owner->node());
+    eng().Step(0.016f);
+    Tap({0, 0});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Bound", "Bound"}))
+        << "the button still clicks; the owner's actions are gone";
+}
