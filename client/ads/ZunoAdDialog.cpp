@@ -60,8 +60,8 @@ void ZunoAdDialog::DeclareFields(engine::FieldBinder& b) {
 }
 
 void ZunoAdDialog::Awake() {
-    if (engine::Button* b = btnBack.Get()) b->onClick.AddListener([this] { OnCloseClick(); });
-    if (engine::Button* b = btnReward.Get()) b->onClick.AddListener([this] { GetReward(); });
+    engine::BindClick(btnBack, this, &ZunoAdDialog::OnCloseClick);
+    engine::BindClick(btnReward, this, &ZunoAdDialog::GetReward);
 }
 
 bool ZunoAdDialog::DeliverShowArgs(const framework::UIArgs& args) {

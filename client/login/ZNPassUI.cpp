@@ -61,11 +61,7 @@ std::string Field(const engine::Ref<engine::InputField>& f) {
 }
 
 void OnClick(const engine::Ref<engine::Button>& b, ZNPassUI* ui, void (ZNPassUI::*action)()) {
-    if (!b) return;
-    engine::Ref<ZNPassUI> self(ui);
-    b->onClick.AddListener([self, action] {
-        if (ZNPassUI* s = self.Get()) (s->*action)();
-    });
+    engine::BindClick(b, ui, action);
 }
 
 // Chinese ideographs (and compatibility ideographs), the middle dot, and the letter s, 2 to 20 of them.

@@ -49,23 +49,13 @@ void FreeUpgrade::DeclareFields(engine::FieldBinder& b) {
 }
 
 void FreeUpgrade::Awake() {
-    engine::Ref<FreeUpgrade> self(this);
     if (adButton) adBtn = engine::Ref<engine::Button>(adButton->GetComponent<engine::Button>());
     if (receiveButton)
         receiveBtn = engine::Ref<engine::Button>(receiveButton->GetComponent<engine::Button>());
-    auto on = [self](const engine::Ref<engine::Button>& b, void (FreeUpgrade::*f)()) {
-        if (b)
-            b->onClick.AddListener([self, f] {
-                if (self) (self.Get()->*f)();
-            });
-    };
-    on(adBtn, &FreeUpgrade::AdButtonClick);
-    on(receiveBtn, &FreeUpgrade::ReceiveClick);
-    on(rubyBtn, &FreeUpgrade::RubyClick);
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (self) DialogStack::CloseHolding(self->node());
-        });
+    engine::BindClick(adBtn, this, &FreeUpgrade::AdButtonClick);
+    engine::BindClick(receiveBtn, this, &FreeUpgrade::ReceiveClick);
+    engine::BindClick(rubyBtn, this, &FreeUpgrade::RubyClick);
+    engine::BindClick(closeBtn, this, [](FreeUpgrade& o) { DialogStack::CloseHolding(o.node()); });
 }
 
 bool FreeUpgrade::DeliverShowArgs(const framework::UIArgs& args) {

@@ -59,17 +59,10 @@ void GiftBoxDialog::Awake() {
     adBtn = ButtonOn(adButton);
     rubyBtn = ButtonOn(rubyButton);
     receiveBtn = ButtonOn(receiveButton);
-    engine::Ref<GiftBoxDialog> self(this);
-    auto on = [self](const engine::Ref<engine::Button>& b, void (GiftBoxDialog::*f)()) {
-        if (b)
-            b->onClick.AddListener([self, f] {
-                if (self) (self.Get()->*f)();
-            });
-    };
-    on(adBtn, &GiftBoxDialog::AdClick);
-    on(rubyBtn, &GiftBoxDialog::RubyClick);
-    on(receiveBtn, &GiftBoxDialog::ReceiveClick);
-    on(closeBtn, &GiftBoxDialog::CloseDialog);
+    engine::BindClick(adBtn, this, &GiftBoxDialog::AdClick);
+    engine::BindClick(rubyBtn, this, &GiftBoxDialog::RubyClick);
+    engine::BindClick(receiveBtn, this, &GiftBoxDialog::ReceiveClick);
+    engine::BindClick(closeBtn, this, &GiftBoxDialog::CloseDialog);
 }
 
 bool GiftBoxDialog::DeliverShowArgs(const framework::UIArgs& args) {

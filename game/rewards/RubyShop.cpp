@@ -55,12 +55,8 @@ void RubyItem::DeclareFields(engine::FieldBinder& b) {
 }
 
 void RubyItem::Awake() {
-    engine::Ref<RubyItem> self(this);
     if (!button) button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
-    if (button)
-        button->onClick.AddListener([self] {
-            if (RubyItem* s = self.Get()) s->OnClick();
-        });
+    engine::BindClick(button, this, &RubyItem::OnClick);
 }
 
 void RubyItem::UpdateCell(const client::IAPProduct& product) {
@@ -112,11 +108,7 @@ void RubyShop::DeclareFields(engine::FieldBinder& b) {
 
 void RubyShop::Awake() {
     Ins = this;
-    engine::Ref<RubyShop> self(this);
-    if (closeBtn)
-        closeBtn->onClick.AddListener([self] {
-            if (RubyShop* s = self.Get()) DialogStack::CloseHolding(s->node());
-        });
+    engine::BindClick(closeBtn, this, [](RubyShop& o) { DialogStack::CloseHolding(o.node()); });
     if (engine::RecycleScrollList* list = scroller.Get()) {
         if (!list->cellTemplate) list->cellTemplate = engine::Template::Load(CELL);
         if (!list->cellTemplate)
