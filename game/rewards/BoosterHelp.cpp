@@ -40,4 +40,13 @@ void BoosterHelp::Open(const char* who, const char* resource, std::weak_ptr<fram
     slot = DialogStack::Open(who, {resource});
 }
 
+bool BoosterHelp::IsOpen(const std::weak_ptr<framework::UIGroup>& slot) {
+    return DialogStack::IsOpen(slot);
+}
+
+void BoosterHelp::CloseGroup(std::weak_ptr<framework::UIGroup>& slot) {
+    DialogStack::Close(slot);
+    slot.reset();
+}
+
 }  // namespace game

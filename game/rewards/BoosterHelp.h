@@ -42,6 +42,40 @@ protected:
 
     // Opens the template as an overlay and remembers its group in slot.
     static void Open(const char* who, const char* resource, std::weak_ptr<framework::UIGroup>& slot);
+    static bool IsOpen(const std::weak_ptr<framework::UIGroup>& slot);
+    static void CloseGroup(std::weak_ptr<framework::UIGroup>& slot);
+};
+
+// One hint: its open flag and overlay group, one per hint type. Self names its template
+// (RESOURCE), its name on the dialog stack (NAME) and what a tap on the target does (OnTarget).
+template <typename Self>
+class BoosterHelpOf : public BoosterHelp {
+public:
+    // True while the hint is open.
+    static inline bool IsShow = false;
+
+    // Opens the hint over the hangar (once).
+    static void Show() {
+        if (IsShow && IsOpen(_group)) return;
+        Open(Self::NAME, Self::RESOURCE, _group);
+    }
+    // Closes the hint if it is open.
+    static void Close() {
+        CloseGroup(_group);
+        IsShow = false;
+    }
+    // Back to a fresh process.
+    static void ResetStatics() {
+        IsShow = false;
+        _group.reset();
+    }
+
+protected:
+    bool& ShownFlag() override { return IsShow; }
+    void Dismiss() override { Close(); }
+
+private:
+    static inline std::weak_ptr<framework::UIGroup> _group;
 };
 
 }  // namespace game

@@ -1,31 +1,16 @@
 #pragma once
-#include <memory>
-
 #include "game/rewards/BoosterHelp.h"
 
 namespace game {
 
 // The one-time hint pointing at the speed x2 button ("UI/SpeedX2Help", no backdrop).
-class SpeedX2Help : public BoosterHelp {
+class SpeedX2Help : public BoosterHelpOf<SpeedX2Help> {
 public:
     static constexpr const char* RESOURCE = "UI/SpeedX2Help";
-    // True while the hint is open.
-    static inline bool IsShow = false;
-
-    // Opens the hint over the hangar.
-    static void Show();
-    // Closes the hint if it is open.
-    static void Close();
-    // Back to a fresh process.
-    static void ResetStatics();
+    static constexpr const char* NAME = "SpeedX2Help";
 
 protected:
-    bool& ShownFlag() override { return IsShow; }
     void OnTarget() override;
-    void Dismiss() override { Close(); }
-
-private:
-    static inline std::weak_ptr<framework::UIGroup> _group;
 };
 
 }  // namespace game
