@@ -66,16 +66,27 @@ void StoreBusyHangar(int places) {
     game::CPlayerPrefs::SetString(game::SaveObject::KEY, save.ToJson());
 }
 
-void HangarSim(benchmark::State& state) {
+// Runs the busy hangar of twelve flying planes (boosted: speed x2 and auto merge for the whole
+// measurement) and counts game seconds per wall second.
+void RunBusyHangar(benchmark::State& state, bool boosted) {
     FreshProcess();
     StoreBusyHangar(12);
+    constexpr int64_t LONG_RUN = 100000000;
+    if (boosted) game::Utils::SetSpeedX2Time(engine::SystemClock::Now() + LONG_RUN);
     auto eng = std::make_unique<engine::Engine>();
     engine::Instantiate(engine::Template::Load("UI/BaseUI"));
     // Take-offs are staggered 0.3 s apart: all twelve fly after 3.3 s.
     eng->RunFrames(240, 60.0f);
-    if (!game::RunSlotManager::Ins || game::RunSlotManager::Ins->numRun != 12) {
+    if (!game::RunSlotManager::Ins || game::RunSlotManager::Ins->numRun != 12 || !game::AutoMerge::Ins) {
         state.SkipWithError("the busy hangar did not take off");
         return;
+    }
+    if (boosted) {
+        game::AutoMerge::Ins->AddMergeTime(LONG_RUN);
+        if (!game::Utils::IsSpeedX2() || !game::AutoMerge::Ins->IsRunning()) {
+            state.SkipWithError("the boosters are not running");
+            return;
+        }
     }
     engine::decimal before = game::CurrencyController::GetTotalCoin();
     for (auto _ : state) eng->RunFrames(60, 60.0f);
@@ -85,33 +96,14 @@ void HangarSim(benchmark::State& state) {
         std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
     eng.reset();
 }
+
+void HangarSim(benchmark::State& state) {
+    RunBusyHangar(state, false);
+}
 BENCHMARK(HangarSim)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The busy hangar with both boosters running for the whole measurement.
 void HangarSimBoosted(benchmark::State& state) {
-    FreshProcess();
-    StoreBusyHangar(12);
-    constexpr int64_t LONG_RUN = 100000000;
-    game::Utils::SetSpeedX2Time(engine::SystemClock::Now() + LONG_RUN);
-    auto eng = std::make_unique<engine::Engine>();
-    engine::Instantiate(engine::Template::Load("UI/BaseUI"));
-    eng->RunFrames(240, 60.0f);
-    if (!game::RunSlotManager::Ins || game::RunSlotManager::Ins->numRun != 12 || !game::AutoMerge::Ins) {
-        state.SkipWithError("the busy hangar did not take off");
-        return;
-    }
-    game::AutoMerge::Ins->AddMergeTime(LONG_RUN);
-    if (!game::Utils::IsSpeedX2() || !game::AutoMerge::Ins->IsRunning()) {
-        state.SkipWithError("the boosters are not running");
-        return;
-    }
-    engine::decimal before = game::CurrencyController::GetTotalCoin();
-    for (auto _ : state) eng->RunFrames(60, 60.0f);
-    state.counters["game_s_per_wall_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["coins_earned"] =
-        std::stod((game::CurrencyController::GetTotalCoin() - before).ToString());
-    eng.reset();
+    RunBusyHangar(state, true);
 }
 BENCHMARK(HangarSimBoosted)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
