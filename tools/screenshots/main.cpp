@@ -474,76 +474,90 @@ bool SpeedBannerShot(const fs::path& work, const std::string& file) {
     return s.Shoot(file);
 }
 
-// The ruby shop over a fresh hangar: the free video and the packaged products.
-bool RubyShopShot(const fs::path& work, const std::string& lang, const std::string& file) {
-    Session s(work, lang);
+// A fresh game in lang on a width x height window: a second after the start, act runs (false
+// when what it opened is not there), then the frame is shot.
+bool FreshGameShot(const fs::path& work, const std::string& lang, const std::function<bool(Session&)>& act,
+                   const std::string& file, int width = 1080, int height = 1920) {
+    Session s(work, lang, width, height);
     if (!s.Boot(nullptr)) return false;
     s.Seconds(1.0f);
+    if (!act(s)) return false;
+    return s.Shoot(file);
+}
+
+// The ruby shop over a fresh hangar: the free video and the packaged products.
+bool OpenRubyShop(Session& s) {
     game::RubyShop::Show();
     s.Seconds(1.0f);
-    return s.Shoot(file);
+    return game::RubyShop::Ins != nullptr;
 }
 
 // The auto-merge hint in a landscape window: finger and tip on the bottom bar's button.
 bool AutoMergeHelpShot(const fs::path& work, const std::string& file) {
-    Session s(work, "en", 1920, 1080);
-    if (!s.Boot(nullptr)) return false;
-    s.Seconds(1.0f);
-    game::AutoMergeHelp::Show();
-    s.Seconds(0.6f);
-    return s.Shoot(file);
+    return FreshGameShot(
+        work, "en",
+        [](Session& s) {
+            game::AutoMergeHelp::Show();
+            s.Seconds(0.6f);
+            return true;
+        },
+        file, 1920, 1080);
 }
 
 // The desktop store's checkout over the ruby shop, after the 300-diamond product was pressed.
 bool CheckoutShot(const fs::path& work, const std::string& file) {
-    Session s(work, "en");
-    if (!s.Boot(nullptr)) return false;
-    s.Seconds(1.0f);
-    game::RubyShop::Show();
-    s.Seconds(1.0f);
-    engine::Node* cell = game::RubyShop::Ins ? game::RubyShop::Ins->scroller->CellAt(1) : nullptr;
-    auto* item = cell ? cell->GetComponent<game::RubyItem>() : nullptr;
-    if (!item) return false;
-    item->OnClick();
-    s.Seconds(0.5f);
-    return s.Shoot(file);
+    return FreshGameShot(
+        work, "en",
+        [](Session& s) {
+            if (!OpenRubyShop(s)) return false;
+            engine::Node* cell = game::RubyShop::Ins->scroller->CellAt(1);
+            auto* item = cell ? cell->GetComponent<game::RubyItem>() : nullptr;
+            if (!item) return false;
+            item->OnClick();
+            s.Seconds(0.5f);
+            return true;
+        },
+        file);
 }
 
 // The account screen over a fresh hangar on one panel; `fill` types into its fields first.
 bool AccountScreen(const fs::path& work, client::ZNPassUIType panel, const std::function<void()>& fill,
                    const std::string& file) {
-    Session s(work, "en");
-    if (!s.Boot(nullptr)) return false;
-    s.Seconds(1.0f);
-    client::ZNPassUI::Show("hangar-merge", nullptr, panel);
-    s.Seconds(0.5f);
-    if (fill) fill();
-    s.Seconds(0.2f);
-    return s.Shoot(file);
+    return FreshGameShot(
+        work, "en",
+        [panel, &fill](Session& s) {
+            client::ZNPassUI::Show("hangar-merge", nullptr, panel);
+            s.Seconds(0.5f);
+            if (fill) fill();
+            s.Seconds(0.2f);
+            return true;
+        },
+        file);
 }
 
 // The house-ad dialog in TV mode over a fresh hangar: an install ad with the development
 // back-end's first picture and the QR code of its link, the back button shown after 3 s.
 bool HouseAdShot(const fs::path& work, const std::string& file) {
-    Session s(work, "en");
-    if (!s.Boot(nullptr)) return false;
-    s.Seconds(1.0f);
-    client::Client* c = client::Client::Ins();
-    std::ifstream in(fs::path(HM_SOURCE_DIR) / "backend/assets/houseads/ad1.png", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto info = std::make_shared<client::ZunoAdInfo>(*framework::JObject::Parse(
-        R"({"id":1,"type":1,"url":"https://hangar-merge.example/apps/sky-tycoon","img":""})"));
-    info->ADTexture = framework::DecodeSprite(bytes, "ad1");
-    info->MergeQRCode();
-    if (!c || !info->ADTexture || !info->QRCodeTexture) return false;
-    c->Config->TVMode = true;
-    auto service = std::make_unique<client::ZunoAds>();
-    service->AdInfo = info;
-    c->Ads->SetHouseAds(std::move(service));
-    c->Ads->ShowZunoAd(nullptr);
-    s.Seconds(3.3f);
-    if (!client::ZunoAdDialog::Opened()) return false;
-    return s.Shoot(file);
+    return FreshGameShot(
+        work, "en",
+        [](Session& s) {
+            client::Client* c = client::Client::Ins();
+            std::ifstream in(fs::path(HM_SOURCE_DIR) / "backend/assets/houseads/ad1.png", std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            auto info = std::make_shared<client::ZunoAdInfo>(*framework::JObject::Parse(
+                R"({"id":1,"type":1,"url":"https://hangar-merge.example/apps/sky-tycoon","img":""})"));
+            info->ADTexture = framework::DecodeSprite(bytes, "ad1");
+            info->MergeQRCode();
+            if (!c || !info->ADTexture || !info->QRCodeTexture) return false;
+            c->Config->TVMode = true;
+            auto service = std::make_unique<client::ZunoAds>();
+            service->AdInfo = info;
+            c->Ads->SetHouseAds(std::move(service));
+            c->Ads->ShowZunoAd(nullptr);
+            s.Seconds(3.3f);
+            return client::ZunoAdDialog::Opened() != nullptr;
+        },
+        file);
 }
 
 // Types text into the account screen's field at path (relative to the screen) and leaves it focused.
@@ -834,8 +848,9 @@ int main(int argc, char** argv) {
         {"speed-x2-dialog-fr.png", [&](const std::string& f) { return SpeedX2DialogShot(work, "fr", f); }},
         {"speed-x2-banner.png", [&](const std::string& f) { return SpeedBannerShot(work, f); }},
         {"auto-merge.png", [&](const std::string& f) { return AutoMergeShot(work, f); }},
-        {"ruby-shop.png", [&](const std::string& f) { return RubyShopShot(work, "en", f); }},
-        {"ruby-shop-zh.png", [&](const std::string& f) { return RubyShopShot(work, "zh", f); }},
+        {"ruby-shop.png", [&](const std::string& f) { return FreshGameShot(work, "en", OpenRubyShop, f); }},
+        {"ruby-shop-zh.png",
+         [&](const std::string& f) { return FreshGameShot(work, "zh", OpenRubyShop, f); }},
         {"auto-merge-help-landscape.png", [&](const std::string& f) { return AutoMergeHelpShot(work, f); }},
         {"checkout.png", [&](const std::string& f) { return CheckoutShot(work, f); }},
         {"account-login.png",
