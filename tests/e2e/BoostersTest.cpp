@@ -17,18 +17,7 @@ protected:
 };
 
 TEST_F(FirstBoosters, AutoMergeAndSpeedX2ThenAnHourAwayOffersTheRightAmount) {
-    // The tutorial's path: two planes, one merge, one flight and the plane called back.
-    TapBuy();
-    TapBuy();
-    Advance(0.5);
-    Do(R"({"cmd":"drag","from":1,"to":0})");
-    Advance(1.0);
-    Do(R"({"cmd":"tap","path":"MergePlane/Panel/Close"})");
-    Do(R"({"cmd":"drag","from":0,"to":"runway"})");
-    Advance(3.0);
-    Do(R"({"cmd":"press","at":0})");
-    Do(R"({"cmd":"release","at":0})");
-    Advance(8.0);
+    PlayTheTutorial();
 
     // Five seconds after the plane came back the auto-merge hint points at its button.
     auto hint = Dump();

@@ -43,6 +43,21 @@ protected:
     framework::JObjectPtr Dump() { return Do(R"({"cmd":"dump"})"); }
     void TapBuy() { Do(R"({"cmd":"tap","path":"BaseUI/Canvas/Buttons/Buy"})"); }
     void Advance(double seconds) { Do(R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}"); }
+    // The tutorial's path on a new game: two planes, one merge, one flight and the plane called
+    // back, then 8 s for the hangar to settle.
+    void PlayTheTutorial() {
+        TapBuy();
+        TapBuy();
+        Advance(0.5);
+        Do(R"({"cmd":"drag","from":1,"to":0})");
+        Advance(1.0);
+        Do(R"({"cmd":"tap","path":"MergePlane/Panel/Close"})");
+        Do(R"({"cmd":"drag","from":0,"to":"runway"})");
+        Advance(3.0);
+        Do(R"({"cmd":"press","at":0})");
+        Do(R"({"cmd":"release","at":0})");
+        Advance(8.0);
+    }
 
     static engine::decimal Dec(const framework::JTokenPtr& text) {
         auto d = engine::decimal::Parse(text->OptString());

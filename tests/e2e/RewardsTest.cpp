@@ -205,18 +205,7 @@ protected:
 };
 
 TEST_F(RewardsPlay, ShopHigherBoxFlyerAndLevelUpsPayWhatTheRulesSay) {
-    // The tutorial: two planes, one merge, one flight, the plane called back.
-    TapBuy();
-    TapBuy();
-    Advance(0.5);
-    Do(R"({"cmd":"drag","from":1,"to":0})");
-    Advance(1.0);
-    Do(R"({"cmd":"tap","path":"MergePlane/Panel/Close"})");
-    Do(R"({"cmd":"drag","from":0,"to":"runway"})");
-    Advance(3.0);
-    Do(R"({"cmd":"press","at":0})");
-    Do(R"({"cmd":"release","at":0})");
-    Advance(8.0);
+    PlayTheTutorial();
     // From here no plane flies: the balances move only by what the player does.
     auto start = Dump();
     coins = Dec((*start)["coins"]);
