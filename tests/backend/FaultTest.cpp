@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "backend/CommandLine.h"
+#include "backend/RequestLog.h"
 #include "engine/crypto/Crypto.h"
 #include "tests/backend/BackendFixture.h"
 
@@ -204,6 +205,25 @@ TEST(FaultRuleTest, MalformedRulesAreRefusedWithAReason) {
         EXPECT_FALSE(FaultRule::FromJson(framework::JToken::Parse(json), error)) << json;
         EXPECT_FALSE(error.empty()) << json;
     }
+}
+
+// Routes that take a name in their path record each name's path; the log keeps the most recent
+// MAX_PATHS of them, so requests for ever new names do not grow it.
+TEST(RequestLogTest, KeepsTheLastRequestOfTheMostRecentPathsOnly) {
+    backend::RequestLog log;
+    const std::size_t n = backend::RequestLog::MAX_PATHS;
+    for (std::size_t i = 0; i < n; ++i) log.Record("/patches/p" + std::to_string(i), "", "", "b");
+    log.Record("/patches/p0", "", "", "again");  // recorded again: now the newest
+    log.Record("/patches/new", "", "", "x");
+    EXPECT_FALSE(log.Last("/patches/p1")) << "the path recorded longest ago went";
+    ASSERT_TRUE(log.Last("/patches/p0"));
+    EXPECT_EQ(log.Last("/patches/p0")->body, "again");
+    EXPECT_EQ(log.Last("/patches/p0")->count, 2);
+    EXPECT_TRUE(log.Last("/patches/new"));
+    EXPECT_TRUE(log.Last("/patches/p" + std::to_string(n - 1)));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) kept += log.Last("/patches/p" + std::to_string(i)) ? 1 : 0;
+    EXPECT_EQ(kept + 1, n) << "one old path made room for the new one";
 }
 
 }  // namespace
